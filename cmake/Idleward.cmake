@@ -1,0 +1,34 @@
+# Helpers shared by the engine, game, test and benchmark folders.
+# Every module is a folder whose .cpp files are globbed, so adding a file needs no edit here.
+
+# idleward_module(NAME DIR [DEPS ...]): a static library from the .cpp files of DIR.
+function(idleward_module name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(ARGN)
+      target_link_libraries(${name} PUBLIC ${ARGN})
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    if(ARGN)
+      target_link_libraries(${name} INTERFACE ${ARGN})
+    endif()
+  endif()
+endfunction()
+
+# idleward_test(NAME DIR DEPS...): one GoogleTest program from the .cpp files of DIR.
+function(idleward_test name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE IDLEWARD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;IDLEWARD_CONTENT=${PROJECT_SOURCE_DIR}/content"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,40 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/World.h"
+
+namespace eng {
+
+GameObject::GameObject(World& world, uint64_t id, std::string objectName)
+    : name(std::move(objectName)), world_(world), id_(id) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform; t; t = t->parent()) {
+        if (!t->gameObject().active_) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (active && alive() && activeInHierarchy()) world_.OnActivated(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component* raw = component.get();
+    components_.push_back(std::move(component));
+    world_.OnAttached(raw);
+}
+
+GameObject* GameObject::FindChild(const std::string& childName) const {
+    for (Transform* child : transform.children()) {
+        if (child->gameObject().name == childName) return &child->gameObject();
+        if (GameObject* deeper = child->gameObject().FindChild(childName)) return deeper;
+    }
+    return nullptr;
+}
+
+}  // namespace eng

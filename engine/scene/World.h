@@ -1,0 +1,172 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Scheduler.h"
+
+namespace eng {
+
+// The running scene: owns every scene object, the frame clock and the routine scheduler, builds
+// templates and scenes by name and runs the frame. One frame: input; Start of new components;
+// Update in creation order; due routines and delayed calls; tweens; navigation; pending
+// destructions; a pending scene load; render; commit of the store. Engine services hook into
+// the phases with AddSystem; headless runs simply have no input or render systems.
+class World {
+public:
+    using TemplateBuilder = std::function<GameObject*(World&)>;
+    using SceneBuilder = std::function<void(World&, const std::string& sceneName)>;
+
+    enum class Phase { Input, Tween, Navigation, Render, Commit, BeforeSceneLoad, AfterSceneLoad };
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game runs in (the most recently created one that is still alive).
+    static World& Current();
+    static World* CurrentOrNull();
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Objects
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(const Ref<GameObject>& object, float delaySeconds = 0.0f) { Destroy(object.get(), delaySeconds); }
+    void DontDestroyOnLoad(GameObject* object);
+    // The first active object with this name, in creation order.
+    GameObject* Find(std::string_view name) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t aliveCount() const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (const auto& c : o->components()) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+            }
+        }
+        return out;
+    }
+
+    // Templates: builders registered by name, instantiated with Awake run on everything they
+    // made once the builder returns.
+    void RegisterTemplate(std::string name, TemplateBuilder builder);
+    bool HasTemplate(const std::string& name) const;
+    GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
+    GameObject* Instantiate(const std::string& name, const glm::vec3& position, Transform* parent = nullptr);
+
+    // Groups creations so that every Awake runs after the whole group is made.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+        ~BuildScope() { world_.EndBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // Scenes
+    void RegisterScene(std::string name, SceneBuilder builder);
+    // Builds any scene that has no builder of its own (the game's data-driven scenes).
+    void SetSceneLoader(SceneBuilder loader) { sceneLoader_ = std::move(loader); }
+    // Requests a scene. During a frame it loads at the end of the frame; while a scene is being
+    // built, right after the build. Returns false when no builder knows the name.
+    bool LoadScene(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+
+    // Frames
+    void AddSystem(Phase phase, std::function<void(World&)> step);
+    void Frame(int64_t dtTicks);
+    void Frame(double seconds) { Frame(Clock::SecondsToTicks(seconds)); }
+    // Steps n frames of the clock's fixed step (the headless runner).
+    void RunFrames(int n);
+    void RunSeconds(double seconds);
+    bool inFrame() const { return inFrame_; }
+
+    // Services: engine modules store themselves here, one per type.
+    template <class T>
+    void SetService(T* service) { services_[std::type_index(typeid(T))] = service; }
+    // Creates a service owned by the world (destroyed after every scene object).
+    template <class T, class... Args>
+    T& EmplaceService(Args&&... args) {
+        auto owned = std::make_shared<T>(std::forward<Args>(args)...);
+        ownedServices_.push_back(owned);
+        SetService<T>(owned.get());
+        return *owned;
+    }
+    template <class T>
+    T* GetService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Engine internals
+    void OnAttached(Component* c);
+    void OnActivated(GameObject& object);
+
+private:
+    void EndBuild();
+    void TryAwake(Component* c);
+    void Kill(GameObject* object);
+    void RunStarts();
+    void RunUpdates();
+    void RunSystems(Phase phase);
+    void ProcessDestructions();
+    void FreeDead();
+    void PerformSceneLoad();
+    bool IsKept(const GameObject& object) const;
+
+    Clock clock_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> updateOrder_;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> pendingAwake_;
+    struct DelayedDestroy {
+        int64_t due;
+        Ref<GameObject> object;
+    };
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::unordered_map<std::string, TemplateBuilder> templates_;
+    std::unordered_map<std::string, SceneBuilder> scenes_;
+    SceneBuilder sceneLoader_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::map<int, std::vector<std::function<void(World&)>>> systems_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::shared_ptr<void>> ownedServices_;  // cleared after objects_
+    uint64_t nextId_ = 1;
+    int buildDepth_ = 0;
+    bool inFrame_ = false;
+    bool deadPending_ = false;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace eng

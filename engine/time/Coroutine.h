@@ -1,0 +1,4 @@
+#pragma once
+
+// The one place the engine reaches the language's coroutine support.
+#include <coroutine>
