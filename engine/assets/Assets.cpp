@@ -1,0 +1,99 @@
+#include "engine/assets/Assets.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "engine/assets/AssetError.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsDirectory(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+bool IsFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::string DefaultRoot() {
+    const char* env = std::getenv("IDLEWARD_CONTENT");
+    if (env != nullptr && *env != '\0') return env;
+    if (IsDirectory("content")) return "content";
+#ifdef IDLEWARD_SOURCE_DIR
+    const fs::path source = fs::path(IDLEWARD_SOURCE_DIR) / "content";
+    if (IsDirectory(source)) return source.generic_string();
+#endif
+    return "content";
+}
+
+std::optional<std::string>& RootSetting() {
+    static std::optional<std::string> root;
+    return root;
+}
+
+bool EndsWithJson(std::string_view path) {
+    constexpr std::string_view ext = ".json";
+    return path.size() >= ext.size() && path.substr(path.size() - ext.size()) == ext;
+}
+
+// The parser's message without its "[json.exception.parse_error.101] " tag.
+std::string ParserMessage(const std::exception& e) {
+    std::string what = e.what();
+    const size_t tag = what.find("] ");
+    if (what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos) what.erase(0, tag + 2);
+    return what;
+}
+
+}  // namespace
+
+void Assets::SetRoot(std::string path) {
+    if (path.empty()) {
+        RootSetting().reset();
+    } else {
+        RootSetting() = std::move(path);
+    }
+}
+
+const std::string& Assets::Root() {
+    std::optional<std::string>& root = RootSetting();
+    if (!root) root = DefaultRoot();
+    return *root;
+}
+
+std::string Assets::Resolve(std::string_view relpath) {
+    const fs::path root(Root());
+    const fs::path plain = root / fs::path(std::string(relpath));
+    if (IsFile(plain)) return plain.generic_string();
+    const fs::path withJson = root / fs::path(std::string(relpath) + ".json");
+    if (IsFile(withJson) || !EndsWithJson(relpath)) return withJson.generic_string();
+    return plain.generic_string();
+}
+
+bool Assets::Exists(std::string_view relpath) { return IsFile(Resolve(relpath)); }
+
+JsonAsset Assets::LoadJson(std::string_view relpath) {
+    JsonAsset asset;
+    asset.file = Resolve(relpath);
+    if (!IsFile(asset.file)) throw AssetError(asset.file + ": file not found");
+    std::ifstream in(asset.file, std::ios::binary);
+    if (!in.is_open()) throw AssetError(asset.file + ": cannot be read");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw AssetError(asset.file + ": cannot be read");
+    try {
+        asset.json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw AssetError(asset.file + ": invalid JSON: " + ParserMessage(e));
+    }
+    return asset;
+}
+
+}  // namespace eng

@@ -1,0 +1,147 @@
+#include "engine/assets/Assets.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetError.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder of its own under the temp dir, made the asset root for one test.
+class AssetsFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("idleward-assets-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "content" / "Data");
+        root_ = (dir_ / "content").generic_string();
+        Assets::SetRoot(root_);
+    }
+    void TearDown() override {
+        Assets::SetRoot("");
+        fs::remove_all(dir_);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir_ / "content" / rel, std::ios::binary) << text;
+    }
+    // The message of the AssetError that LoadJson throws, or "" when it loads.
+    static std::string LoadError(const std::string& rel) {
+        try {
+            Assets::LoadJson(rel);
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.Messages().size(), 1u);
+            return e.what();
+        }
+        return "";
+    }
+
+    fs::path dir_;
+    std::string root_;
+};
+
+TEST_F(AssetsFiles, LoadsByPathWithOrWithoutTheJsonExtension) {
+    Write("game.json", R"({"a": 1})");
+    Write("Data/taskstate_1.json", R"([1, 2])");
+    Write("plain", R"({"b": 2})");
+    Write("plain.json", R"({"b": 3})");
+    const struct {
+        const char* rel;
+        const char* file;
+        const char* dump;
+    } cases[] = {
+        {"game", "/game.json", R"({"a":1})"},
+        {"game.json", "/game.json", R"({"a":1})"},
+        {"Data/taskstate_1", "/Data/taskstate_1.json", "[1,2]"},
+        {"plain", "/plain", R"({"b":2})"},  // the exact name comes first
+    };
+    for (const auto& c : cases) {
+        const JsonAsset asset = Assets::LoadJson(c.rel);
+        EXPECT_EQ(asset.file, root_ + c.file) << c.rel;
+        EXPECT_EQ(asset.json.dump(), c.dump) << c.rel;
+        EXPECT_TRUE(Assets::Exists(c.rel));
+    }
+}
+
+TEST_F(AssetsFiles, MissingFileIsNamed) {
+    fs::create_directories(dir_ / "content" / "dir");  // a folder is not a file
+    const struct {
+        const char* rel;
+        const char* file;
+    } cases[] = {{"x", "/x.json"}, {"x.json", "/x.json"}, {"Data/none", "/Data/none.json"},
+                 {"dir", "/dir.json"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadError(c.rel), root_ + c.file + ": file not found") << c.rel;
+        EXPECT_FALSE(Assets::Exists(c.rel));
+    }
+}
+
+TEST_F(AssetsFiles, SyntaxErrorNamesFileAndPosition) {
+    Write("bad.json", "{\n  \"a\": 1,\n  \"b\": [1 2]\n}\n");
+    Write("trailing.json", "{\"a\": 1,}");
+    Write("empty.json", "");
+    const struct {
+        const char* rel;
+        const char* fragment;
+    } cases[] = {
+        {"bad", "line 3, column"},
+        {"trailing", "line 1, column"},
+        {"empty", "line 1, column 1"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = LoadError(c.rel);
+        EXPECT_EQ(error.rfind(root_ + "/" + c.rel + ".json: invalid JSON: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        EXPECT_EQ(error.find("[json.exception"), std::string::npos) << error;
+    }
+}
+
+TEST_F(AssetsFiles, ReaderOverALoadedFileNamesIt) {
+    Write("game.json", R"({"顾客产生间隔": "fast", "初始金额": [100, 200]})");
+    const JsonAsset asset = Assets::LoadJson("game");
+    AssetReader r = asset.Reader();
+    EXPECT_EQ(r.Req<std::vector<int>>("初始金额"), (std::vector<int>{100, 200}));
+    EXPECT_FLOAT_EQ(r.Float("顾客产生间隔", 2.0f), 2.0f);
+    ASSERT_EQ(r.Errors().size(), 1u);
+    EXPECT_EQ(r.Errors()[0],
+              root_ + "/game.json: field \"顾客产生间隔\": expected a number, got string \"fast\"");
+}
+
+// The default root: $IDLEWARD_CONTENT, else ./content, else the source tree's content.
+TEST_F(AssetsFiles, DefaultRootLookup) {
+    const char* saved = std::getenv("IDLEWARD_CONTENT");
+    const std::string savedEnv = saved ? saved : "";
+    const fs::path savedCwd = fs::current_path();
+
+    setenv("IDLEWARD_CONTENT", "/somewhere/content", 1);
+    Assets::SetRoot("");
+    EXPECT_EQ(Assets::Root(), "/somewhere/content");
+
+    unsetenv("IDLEWARD_CONTENT");
+    fs::current_path(dir_);  // holds a content/ folder
+    Assets::SetRoot("");
+    EXPECT_EQ(Assets::Root(), "content");
+
+    fs::current_path(dir_ / "content" / "Data");  // no content/ here
+    Assets::SetRoot("");
+    const fs::path source = fs::path(IDLEWARD_SOURCE_DIR) / "content";
+    EXPECT_EQ(Assets::Root(), fs::is_directory(source) ? source.generic_string() : "content");
+
+    // An explicit root wins over all of them.
+    Assets::SetRoot("/else");
+    EXPECT_EQ(Assets::Root(), "/else");
+
+    fs::current_path(savedCwd);
+    if (saved) setenv("IDLEWARD_CONTENT", savedEnv.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace eng
