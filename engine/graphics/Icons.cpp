@@ -1,0 +1,22 @@
+#include "engine/graphics/Icons.h"
+
+#include <algorithm>
+
+namespace eng {
+
+const std::vector<std::string>& Icons::Names() {
+    static const std::vector<std::string> names = {
+        // money, time, progress
+        "coin", "gem", "clock", "arrow-up", "lock", "tick", "cross", "plus", "star", "heart", "person",
+        // kinds of service
+        "pill", "syringe", "drop", "eye", "bandage", "thermometer", "scissors", "shirt", "bubbles",
+        "leaf", "flask", "bolt", "tooth"};
+    return names;
+}
+
+bool Icons::Has(std::string_view name) {
+    const auto& n = Names();
+    return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+}  // namespace eng
