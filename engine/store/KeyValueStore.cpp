@@ -1,0 +1,493 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks a SQLite file as an Idleward save ("IDLW").
+constexpr int kApplicationId = 0x49444C57;
+constexpr int kFormat = 1;
+
+constexpr const char* kSchema =
+    "CREATE TABLE kv ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL CHECK (kind IN (0, 1)),"  // 0 integer, 1 text
+    " int_value INTEGER,"
+    " text_value TEXT"
+    ") WITHOUT ROWID";
+
+constexpr const char* kUpsert =
+    "INSERT INTO kv (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value, "
+    "text_value = excluded.text_value";
+
+KeyValueStore*& CurrentSlot() {
+    static KeyValueStore* current = nullptr;
+    return current;
+}
+
+// Failures of the surroundings rather than of the file's content: the file is left alone.
+bool IsEnvironmentError(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string Problem(sqlite3* db, const std::string& what, bool* fatal) {
+    *fatal = IsEnvironmentError(sqlite3_extended_errcode(db));
+    return what + ": " + sqlite3_errmsg(db);
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The first column of the first row of a query, as text; false when the query fails.
+bool QueryText(sqlite3* db, const char* sql, std::string* out) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        *out = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_ROW;
+}
+
+bool Step(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// The size of the file at path; -1 when there is none.
+std::intmax_t FileSize(const std::string& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return ec ? -1 : static_cast<std::intmax_t>(size);
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Renames the file at path (and SQLite's companion files) to a name no file has yet,
+// "<path>.broken-<time>[-n]". Returns the new name, or "" with *error set.
+std::string MoveAside(const std::string& path, std::string* error) {
+    const std::string base = path + ".broken-" + Timestamp();
+    std::string target = base;
+    for (int n = 2;; ++n) {
+        bool taken = Exists(target);
+        for (const char* suffix : kCompanions) taken = taken || Exists(target + suffix);
+        if (!taken) break;
+        target = base + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    if (Exists(path)) {
+        fs::rename(path, target, ec);
+        if (ec) {
+            *error = ec.message();
+            return "";
+        }
+    }
+    for (const char* suffix : kCompanions) {
+        if (!Exists(path + suffix)) continue;
+        fs::rename(path + suffix, target + suffix, ec);
+        if (ec) {
+            Log::Warning("KeyValueStore: could not move " + path + suffix + " aside: " +
+                         ec.message());
+        }
+    }
+    return target;
+}
+
+}  // namespace
+
+KeyValueStore::~KeyValueStore() {
+    Close();
+    if (CurrentSlot() == this) CurrentSlot() = nullptr;
+}
+
+KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
+    Close();
+    OpenResult result;
+    auto fail = [&](OpenStatus status, std::string message) {
+        CloseDatabase();
+        values_.clear();
+        if (lockFd_ >= 0) close(lockFd_);
+        lockFd_ = -1;
+        path_.clear();
+        result.status = status;
+        result.message = std::move(message);
+        Log::Error(result.message);
+        return result;
+    };
+    path_ = path;
+    bool fatal = false;
+
+    if (path == kInMemory) {
+        const std::string problem = OpenDatabase(path, true, &fatal);
+        if (!problem.empty()) return fail(OpenStatus::Failed, "cannot open a store in memory: " + problem);
+        result.status = OpenStatus::Created;
+        return result;
+    }
+
+    // The lock is held as long as the store is open; the system drops it if the program dies.
+    const std::string lockPath = path + ".lock";
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) {
+        return fail(OpenStatus::Failed, "cannot open the save " + path + ": cannot create " +
+                                            lockPath + ": " + std::strerror(errno));
+    }
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            return fail(OpenStatus::Locked, "the save " + path +
+                                                " is in use by another running copy of the game "
+                                                "(its lock " + lockPath +
+                                                " is held); close that one first");
+        }
+        return fail(OpenStatus::Failed,
+                    "cannot lock the save " + path + ": " + std::strerror(errno));
+    }
+
+    // An empty or absent file is a new save. SQLite would delete a log file left beside it,
+    // so such a file is kept aside instead.
+    const bool fresh = FileSize(path) <= 0;
+    std::string orphan;
+    if (fresh && FileSize(path + "-wal") > 0) {
+        std::string error;
+        orphan = MoveAside(path, &error);
+        if (orphan.empty()) {
+            return fail(OpenStatus::Failed, "cannot move aside " + path + "-wal: " + error);
+        }
+    }
+
+    std::string problem = OpenDatabase(path, fresh, &fatal);
+    if (problem.empty() && orphan.empty()) {
+        result.status = fresh ? OpenStatus::Created : OpenStatus::Opened;
+        return result;
+    }
+    if (problem.empty()) {
+        result.status = OpenStatus::Recovered;
+        result.movedTo = orphan;
+        result.message = "the save " + path + " was missing but its log " + path +
+                         "-wal was there; the log was moved to " + orphan +
+                         "-wal and a new save was started";
+        Log::Error(result.message);
+        return result;
+    }
+    CloseDatabase();
+    values_.clear();
+    if (fatal || fresh) return fail(OpenStatus::Failed, "cannot open the save " + path + ": " + problem);
+
+    // The file is there but is not a readable save: keep it, start a new one.
+    std::string moveError;
+    const std::string moved = MoveAside(path, &moveError);
+    if (moved.empty()) {
+        return fail(OpenStatus::Failed, "the save " + path + " cannot be read (" + problem +
+                                            ") and could not be moved aside (" + moveError +
+                                            "); it was left as it is");
+    }
+    const std::string again = OpenDatabase(path, true, &fatal);
+    if (!again.empty()) {
+        return fail(OpenStatus::Failed, "the save " + path + " cannot be read (" + problem +
+                                            "); it was moved to " + moved +
+                                            ", but a new save could not be made: " + again);
+    }
+    result.status = OpenStatus::Recovered;
+    result.movedTo = moved;
+    result.message = "the save " + path + " could not be read (" + problem +
+                     "); it was moved to " + moved + " and a new save was started";
+    Log::Error(result.message);
+    return result;
+}
+
+std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, bool* fatal) {
+    *fatal = false;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        std::string problem = db_ ? Problem(db_, "cannot open", fatal) : "cannot open: out of memory";
+        if (!db_) *fatal = true;
+        return problem;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 1000);
+
+    if (fresh) {
+        std::string problem = CreateSchema();
+        if (!problem.empty()) {
+            *fatal = true;
+            return problem;
+        }
+    } else {
+        std::string id;
+        if (!QueryText(db_, "PRAGMA application_id", &id)) return Problem(db_, "not readable", fatal);
+        if (id != std::to_string(kApplicationId)) return "it is not a save of this game";
+        std::string format;
+        if (!QueryText(db_, "PRAGMA user_version", &format)) return Problem(db_, "not readable", fatal);
+        if (format != std::to_string(kFormat)) {
+            return "it has save format " + format + ", this program reads format " +
+                   std::to_string(kFormat);
+        }
+        std::string check;
+        if (!QueryText(db_, "PRAGMA quick_check", &check)) return Problem(db_, "damaged", fatal);
+        if (check != "ok") return "damaged: " + check;
+    }
+    if (path != kInMemory) {
+        std::string mode;
+        if (!QueryText(db_, "PRAGMA journal_mode = WAL", &mode)) {
+            return Problem(db_, "cannot switch to WAL mode", fatal);
+        }
+        if (mode != "wal") {
+            Log::Warning("KeyValueStore: " + path + " stays in journal mode " + mode);
+        }
+        if (!Exec(db_, "PRAGMA synchronous = NORMAL")) return Problem(db_, "cannot set synchronous", fatal);
+    }
+    if (std::string problem = PrepareStatements(); !problem.empty()) {
+        *fatal = false;
+        return problem;
+    }
+    return fresh ? "" : LoadAll();
+}
+
+std::string KeyValueStore::CreateSchema() {
+    // One transaction: a crash here leaves an empty file, which reads as no save.
+    const std::string sql = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                            "; PRAGMA user_version = " + std::to_string(kFormat) + "; " +
+                            kSchema + "; COMMIT;";
+    if (!Exec(db_, sql.c_str())) {
+        std::string problem = std::string("cannot create the save: ") + sqlite3_errmsg(db_);
+        Exec(db_, "ROLLBACK");
+        return problem;
+    }
+    return "";
+}
+
+std::string KeyValueStore::PrepareStatements() {
+    const struct {
+        const char* sql;
+        sqlite3_stmt** stmt;
+    } statements[] = {
+        {"BEGIN", &begin_}, {kUpsert, &upsert_}, {"COMMIT", &commit_}, {"ROLLBACK", &rollback_}};
+    for (const auto& s : statements) {
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) !=
+            SQLITE_OK) {
+            return std::string("the table of values is not as expected: ") + sqlite3_errmsg(db_);
+        }
+    }
+    return "";
+}
+
+std::string KeyValueStore::LoadAll() {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, int_value, text_value FROM kv", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
+        return std::string("the table of values is not as expected: ") + sqlite3_errmsg(db_);
+    }
+    std::string problem;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        const int kind = sqlite3_column_int(stmt, 1);
+        Value value;
+        if (kind == 0 && sqlite3_column_type(stmt, 2) == SQLITE_INTEGER) {
+            const int64_t n = sqlite3_column_int64(stmt, 2);
+            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
+                problem = "the integer under \"" + key + "\" is out of range";
+                break;
+            }
+            value.number = static_cast<int32_t>(n);
+        } else if (kind == 1 && sqlite3_column_type(stmt, 3) == SQLITE_TEXT) {
+            value.isText = true;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+            value.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 3)));
+        } else {
+            problem = "the value under \"" + key + "\" is malformed";
+            break;
+        }
+        values_.emplace(std::move(key), std::move(value));
+    }
+    if (problem.empty() && rc != SQLITE_DONE) {
+        problem = std::string("damaged: ") + sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(stmt);
+    if (!problem.empty()) values_.clear();
+    return problem;
+}
+
+void KeyValueStore::CloseDatabase() {
+    for (sqlite3_stmt** stmt : {&begin_, &upsert_, &commit_, &rollback_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void KeyValueStore::Close() {
+    if (db_ != nullptr) Commit();
+    CloseDatabase();
+    if (lockFd_ >= 0) close(lockFd_);
+    lockFd_ = -1;
+    values_.clear();
+    dirty_.clear();
+    path_.clear();
+    commitFailing_ = false;
+}
+
+int32_t KeyValueStore::GetInt(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() || it->second.isText ? 0 : it->second.number;
+}
+
+std::string KeyValueStore::GetString(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() || !it->second.isText ? std::string() : it->second.text;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+KeyValueStore::Value& KeyValueStore::Write(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
+    if (!it->second.dirty) {
+        it->second.dirty = true;
+        dirty_.push_back(it);
+    }
+    return it->second;
+}
+
+void KeyValueStore::SetInt(std::string_view key, int32_t value) {
+    Value& v = Write(key);
+    v.isText = false;
+    v.number = value;
+    v.text.clear();
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Value& v = Write(key);
+    v.isText = true;
+    v.number = 0;
+    v.text.assign(value);
+}
+
+bool KeyValueStore::Commit() {
+    if (dirty_.empty()) return true;
+    auto failed = [this](const std::string& why) {
+        if (!commitFailing_) {
+            Log::Error("KeyValueStore: " + std::to_string(dirty_.size()) +
+                       " changes could not be saved" + (path_.empty() ? "" : " to " + path_) +
+                       ": " + why);
+        }
+        commitFailing_ = true;
+        return false;
+    };
+    if (db_ == nullptr) return failed("no save is open");
+    if (!Step(begin_)) return failed(sqlite3_errmsg(db_));
+    for (const Map::iterator& it : dirty_) {
+        const std::string& key = it->first;
+        const Value& v = it->second;
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, v.isText ? 1 : 0);
+        if (v.isText) {
+            sqlite3_bind_null(upsert_, 3);
+            sqlite3_bind_text(upsert_, 4, v.text.data(), static_cast<int>(v.text.size()),
+                              SQLITE_STATIC);
+        } else {
+            sqlite3_bind_int64(upsert_, 3, v.number);
+            sqlite3_bind_null(upsert_, 4);
+        }
+        const bool ok = Step(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (!ok) {
+            const std::string why = sqlite3_errmsg(db_);
+            Step(rollback_);
+            return failed(why);
+        }
+    }
+    if (!Step(commit_)) {
+        const std::string why = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) Step(rollback_);
+        return failed(why);
+    }
+    for (const Map::iterator& it : dirty_) it->second.dirty = false;
+    dirty_.clear();
+    commitFailing_ = false;
+    return true;
+}
+
+std::string KeyValueStore::DefaultPath() {
+    fs::path base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else if (home != nullptr && *home != '\0') {
+        base = fs::path(home) / ".local" / "share";
+    } else if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+        base = fs::path(pw->pw_dir) / ".local" / "share";
+    } else {
+        base = ".";
+    }
+    const fs::path dir = base / "idleward";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) Log::Error("KeyValueStore: cannot create " + dir.string() + ": " + ec.message());
+    return (dir / "save.db").string();
+}
+
+KeyValueStore& KeyValueStore::Current() {
+    if (CurrentSlot() != nullptr) return *CurrentSlot();
+    static KeyValueStore standIn;
+    if (!standIn.IsOpen()) {
+        Log::Warning("KeyValueStore: no save is set; a store in memory stands in and keeps nothing");
+        standIn.Open(kInMemory);
+    }
+    return standIn;
+}
+
+void KeyValueStore::SetCurrent(KeyValueStore* store) { CurrentSlot() = store; }
+
+}  // namespace eng

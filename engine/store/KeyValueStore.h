@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+// The persistent key-value store of one save: 32-bit integers and texts under text keys.
+// Reads come from a cache filled when the save is opened; writes change the cache at once
+// and are written to the file by Commit, all in one transaction, so a crash loses at most the
+// writes since the last commit and never leaves a half-written save. The file is SQLite in WAL
+// mode; while a store has it open, a lock file beside it ("<save>.lock") keeps every other
+// program (and every other store) out. A file that is not a readable save is moved aside to
+// "<save>.broken-<time>", never overwritten or deleted, and a new save is started.
+// Main thread only.
+class KeyValueStore {
+public:
+    // The path that opens a store kept in memory only, for tests.
+    static constexpr const char* kInMemory = ":memory:";
+
+    enum class OpenStatus {
+        Opened,     // an existing save was read
+        Created,    // there was no save; a new one was made
+        Recovered,  // the file was not a readable save: it was moved aside, a new one made
+        Locked,     // another program has this save open; nothing was opened
+        Failed,     // the save could not be opened or made (folder, permissions, disk)
+    };
+
+    struct OpenResult {
+        OpenStatus status = OpenStatus::Failed;
+        // What happened, naming the files; empty for Opened and Created.
+        std::string message;
+        // For Recovered: where the unreadable file was moved.
+        std::string movedTo;
+
+        // True when the store is open and usable.
+        bool ok() const {
+            return status == OpenStatus::Opened || status == OpenStatus::Created ||
+                   status == OpenStatus::Recovered;
+        }
+    };
+
+    KeyValueStore() = default;
+    // Commits and closes.
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Opens (or creates) the save at path, or a store in memory for kInMemory. A store that
+    // is already open is closed first. Problems other than Opened and Created are also
+    // written to the error log. Never throws, whatever the file holds.
+    OpenResult Open(const std::string& path);
+    // Commits what is pending, closes the file and releases the lock. The cache is emptied.
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+    // 0 when the key is absent or holds a text.
+    int32_t GetInt(std::string_view key) const;
+    // "" when the key is absent or holds an integer.
+    std::string GetString(std::string_view key) const;
+    bool HasKey(std::string_view key) const;
+    // A key holds one value at a time: the last write decides its type.
+    void SetInt(std::string_view key, int32_t value);
+    void SetString(std::string_view key, std::string_view value);
+
+    // Writes every key changed since the last commit, in one transaction. Does nothing (and
+    // runs no SQL) when nothing changed. On failure the changes stay pending, an error is
+    // logged (once until a commit succeeds again) and false is returned.
+    bool Commit();
+    size_t PendingCount() const { return dirty_.size(); }
+
+    // $XDG_DATA_HOME/idleward/save.db, else $HOME/.local/share/idleward/save.db; the folder
+    // is created.
+    static std::string DefaultPath();
+
+    // The store game code uses. Until one is set, a store in memory (that keeps nothing
+    // across runs) stands in, with a warning in the log.
+    static KeyValueStore& Current();
+    // nullptr goes back to the stand-in. A store unsets itself when it is destroyed.
+    static void SetCurrent(KeyValueStore* store);
+
+private:
+    struct Value {
+        bool isText = false;
+        int32_t number = 0;
+        std::string text;
+        bool dirty = false;
+    };
+    using Map = std::map<std::string, Value, std::less<>>;
+
+    Value& Write(std::string_view key);
+    // Opens path with SQLite and reads it into the cache; "" on success, else why the file
+    // is not a readable save. Environment failures (permissions, I/O) set *fatal.
+    std::string OpenDatabase(const std::string& path, bool fresh, bool* fatal);
+    std::string CreateSchema();
+    std::string LoadAll();
+    std::string PrepareStatements();
+    void CloseDatabase();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    int lockFd_ = -1;
+    std::string path_;
+    Map values_;
+    std::vector<Map::iterator> dirty_;
+    bool commitFailing_ = false;
+};
+
+}  // namespace eng

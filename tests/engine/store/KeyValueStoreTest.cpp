@@ -1,0 +1,492 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using Status = KeyValueStore::OpenStatus;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs body in a forked child and gives its exit code (-1 when it did not exit normally).
+template <class Body>
+int InChild(Body body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Each test gets its own folder; error messages are kept quiet and cleared.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("idleward-store-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "save.db").string();
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    void TearDown() override {
+        Log::SetEcho(true);
+        Log::Clear();
+        fs::remove_all(dir_);
+    }
+    // The files in the folder whose names start with prefix.
+    std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+        }
+        return out;
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST(KeyValueStoreMemory, AbsentKeysReadAsZeroAndEmpty) {
+    KeyValueStore s;
+    ASSERT_EQ(s.Open(KeyValueStore::kInMemory).status, Status::Created);
+    EXPECT_EQ(s.GetInt("level"), 0);
+    EXPECT_EQ(s.GetString("Money"), "");
+    EXPECT_FALSE(s.HasKey("level"));
+    EXPECT_FALSE(s.HasKey(""));
+    s.SetInt("level", 0);
+    EXPECT_TRUE(s.HasKey("level"));
+    EXPECT_FALSE(s.HasKey("leve"));
+    EXPECT_FALSE(s.HasKey("level0"));
+    s.SetString("", "");
+    EXPECT_TRUE(s.HasKey(""));
+    EXPECT_TRUE(s.Commit());
+}
+
+TEST(KeyValueStoreMemory, AKeyHoldsTheTypeOfItsLastWrite) {
+    KeyValueStore s;
+    s.Open(KeyValueStore::kInMemory);
+    s.SetInt("k", 5);
+    EXPECT_EQ(s.GetString("k"), "");
+    s.SetString("k", "12");
+    EXPECT_EQ(s.GetInt("k"), 0);
+    EXPECT_EQ(s.GetString("k"), "12");
+    s.SetInt("k", 7);
+    EXPECT_EQ(s.GetInt("k"), 7);
+    EXPECT_EQ(s.GetString("k"), "");
+    EXPECT_EQ(s.PendingCount(), 1u);
+    EXPECT_TRUE(s.Commit());
+    EXPECT_EQ(s.PendingCount(), 0u);
+    EXPECT_TRUE(s.Commit());  // nothing pending
+}
+
+TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {
+    const struct {
+        std::string key;
+        int32_t value;
+    } ints[] = {{"level", 3},          {"min", INT32_MIN},        {"max", INT32_MAX},
+                {"minus one", -1},     {"zero", 0},               {"machine_curgrade25", 12},
+                {"关卡\"引号'", 42},   {"'; DROP TABLE kv; --", 9}};
+    const struct {
+        std::string key, value;
+    } texts[] = {{"Money", "123456789012345678901234567890"},
+                 {"Diamond", "1"},
+                 {"empty", ""},
+                 {"名字", "一号店的\"老板\"说：'你好'"},
+                 {"quote\"key'", "value with ' and \" and ; -- and \\"},
+                 {"emoji", "\xF0\x9F\x8D\x9C"},
+                 {"nul", std::string("a\0b", 3)},
+                 {"long", std::string(100000, 'x')}};
+    {
+        KeyValueStore s;
+        ASSERT_EQ(s.Open(path_).status, Status::Created);
+        for (const auto& c : ints) s.SetInt(c.key, c.value);
+        for (const auto& c : texts) s.SetString(c.key, c.value);
+        ASSERT_TRUE(s.Commit());
+        s.Close();
+        EXPECT_FALSE(s.IsOpen());
+        EXPECT_FALSE(s.HasKey("level"));  // a closed store reads nothing
+    }
+    KeyValueStore s;
+    const KeyValueStore::OpenResult r = s.Open(path_);
+    ASSERT_EQ(r.status, Status::Opened) << r.message;
+    EXPECT_TRUE(r.message.empty());
+    for (const auto& c : ints) {
+        EXPECT_TRUE(s.HasKey(c.key)) << c.key;
+        EXPECT_EQ(s.GetInt(c.key), c.value) << c.key;
+    }
+    for (const auto& c : texts) {
+        EXPECT_TRUE(s.HasKey(c.key)) << c.key;
+        EXPECT_EQ(s.GetString(c.key), c.value) << c.key;
+    }
+    EXPECT_FALSE(Log::HasError(""));
+}
+
+TEST_F(StoreTest, CloseAndDestructionCommitWhatIsPending) {
+    {
+        KeyValueStore s;
+        s.Open(path_);
+        s.SetInt("a", 1);
+        s.SetString("b", "x");
+        s.Close();
+    }
+    {
+        KeyValueStore s;
+        s.Open(path_);
+        EXPECT_EQ(s.GetInt("a"), 1);
+        EXPECT_EQ(s.GetString("b"), "x");
+        s.SetString("a", "now text");
+        s.SetInt("b", 2);
+    }  // destroyed without Commit
+    KeyValueStore s;
+    ASSERT_EQ(s.Open(path_).status, Status::Opened);
+    EXPECT_EQ(s.GetString("a"), "now text");
+    EXPECT_EQ(s.GetInt("a"), 0);
+    EXPECT_EQ(s.GetInt("b"), 2);
+    EXPECT_EQ(s.GetString("b"), "");
+}
+
+TEST_F(StoreTest, AKilledProgramLeavesEveryCommittedValueAndNoUncommittedOne) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        KeyValueStore s;
+        if (!s.Open(path_).ok()) _exit(2);
+        // Many frames, each with a commit, like play does.
+        for (int frame = 0; frame < 200; ++frame) {
+            s.SetInt("frame", frame);
+            s.SetString("Money", std::to_string(frame * 1000));
+            s.SetInt("key" + std::to_string(frame), frame);
+            if (!s.Commit()) _exit(3);
+        }
+        s.SetInt("frame", -1);
+        s.SetString("Money", "lost");
+        s.SetInt("uncommitted", 1);
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(4);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    // The dead program's lock is gone with it.
+    KeyValueStore s;
+    const KeyValueStore::OpenResult r = s.Open(path_);
+    ASSERT_EQ(r.status, Status::Opened) << r.message;
+    EXPECT_EQ(s.GetInt("frame"), 199);
+    EXPECT_EQ(s.GetString("Money"), "199000");
+    for (int frame = 0; frame < 200; ++frame) {
+        EXPECT_EQ(s.GetInt("key" + std::to_string(frame)), frame);
+    }
+    EXPECT_FALSE(s.HasKey("uncommitted"));
+}
+
+TEST_F(StoreTest, ASecondProgramIsRefusedWhileTheSaveIsOpen) {
+    KeyValueStore first;
+    ASSERT_EQ(first.Open(path_).status, Status::Created);
+    first.SetInt("a", 1);
+    first.Commit();
+    const int refused = InChild([this] {
+        KeyValueStore second;
+        const KeyValueStore::OpenResult r = second.Open(path_);
+        const bool clear = r.message.find(path_) != std::string::npos &&
+                           r.message.find("in use") != std::string::npos;
+        if (r.status != Status::Locked) return 1;
+        if (!clear || second.IsOpen()) return 2;
+        return 0;
+    });
+    EXPECT_EQ(refused, 0);
+    // Another store in this program is refused too.
+    KeyValueStore again;
+    EXPECT_EQ(again.Open(path_).status, Status::Locked);
+    EXPECT_TRUE(Log::HasError("in use"));
+    EXPECT_EQ(first.GetInt("a"), 1);
+
+    first.Close();
+    const int allowed = InChild([this] {
+        KeyValueStore second;
+        if (second.Open(path_).status != Status::Opened) return 1;
+        return second.GetInt("a") == 1 ? 0 : 2;
+    });
+    EXPECT_EQ(allowed, 0);
+}
+
+TEST_F(StoreTest, ASaveHeldByAnotherProgramIsRefusedHere) {
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        KeyValueStore s;
+        const char byte = s.Open(path_).ok() ? 1 : 0;
+        if (write(ready[1], &byte, 1) != 1) _exit(4);
+        char wait = 0;
+        if (read(done[0], &wait, 1) != 1) _exit(5);
+        s.Close();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 1);
+    KeyValueStore here;
+    const KeyValueStore::OpenResult r = here.Open(path_);
+    EXPECT_EQ(r.status, Status::Locked);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.message.find(path_ + ".lock"), std::string::npos) << r.message;
+    EXPECT_FALSE(here.IsOpen());
+    // Refused, but the save itself is untouched.
+    EXPECT_TRUE(FilesStartingWith("save.db.broken").empty());
+    ASSERT_EQ(write(done[1], &byte, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(here.Open(path_).status, Status::Opened);
+}
+
+// Saves that cannot be read, each made by a function that writes the file at a path.
+TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndANewSaveStarted) {
+    auto writeSave = [](const std::string& path) {
+        KeyValueStore s;
+        s.Open(path);
+        for (int i = 0; i < 400; ++i) {
+            s.SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+        }
+    };
+    auto sqliteFile = [](const std::string& path, const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    } cases[] = {
+        {"garbage",
+         [](const std::string& p) {
+             std::string bytes;
+             for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 7919) % 251);
+             WriteBytes(p, bytes);
+         },
+         "not readable"},
+        {"text file", [](const std::string& p) { WriteBytes(p, "Money=100\n"); }, "not readable"},
+        {"truncated save",
+         [&](const std::string& p) {
+             writeSave(p);
+             const std::string bytes = ReadBytes(p);
+             WriteBytes(p, bytes.substr(0, bytes.size() * 6 / 10 + 123));
+         },
+         "malformed"},
+        {"header only",
+         [&](const std::string& p) {
+             writeSave(p);
+             WriteBytes(p, ReadBytes(p).substr(0, 100));
+         },
+         ""},
+        {"another program's database",
+         [&](const std::string& p) { sqliteFile(p, "CREATE TABLE t (x); INSERT INTO t VALUES (1);"); },
+         "not a save of this game"},
+        {"newer save format",
+         [&](const std::string& p) {
+             writeSave(p);
+             sqliteFile(p, "PRAGMA user_version = 99;");
+         },
+         "save format 99"},
+        {"table missing",
+         [&](const std::string& p) {
+             writeSave(p);
+             sqliteFile(p, "DROP TABLE kv;");
+         },
+         "table of values"},
+        {"value of the wrong type",
+         [&](const std::string& p) {
+             writeSave(p);
+             sqliteFile(p, "UPDATE kv SET int_value = 'x' WHERE key = 'key1'; UPDATE kv SET kind = 0 WHERE key = 'key1';");
+         },
+         "malformed"},
+        {"integer out of range",
+         [&](const std::string& p) {
+             writeSave(p);
+             sqliteFile(p, "UPDATE kv SET kind = 0, int_value = 5000000000, text_value = NULL WHERE key = 'key2';");
+         },
+         "out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Log::Clear();
+        c.make(path_);
+        const std::string before = ReadBytes(path_);
+        ASSERT_FALSE(before.empty());
+
+        KeyValueStore s;
+        const KeyValueStore::OpenResult r = s.Open(path_);
+        ASSERT_EQ(r.status, Status::Recovered) << r.message;
+        EXPECT_TRUE(r.ok());
+        EXPECT_TRUE(s.IsOpen());
+        EXPECT_EQ(r.movedTo.rfind(path_ + ".broken-", 0), 0u) << r.movedTo;
+        EXPECT_NE(r.message.find(r.movedTo), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find(c.reason), std::string::npos) << r.message;
+        EXPECT_TRUE(Log::HasError(r.movedTo));
+        // The old file is kept byte for byte.
+        ASSERT_TRUE(fs::exists(r.movedTo));
+        EXPECT_EQ(ReadBytes(r.movedTo), before);
+        // The new save starts empty and works.
+        EXPECT_FALSE(s.HasKey("key1"));
+        s.SetInt("after", 1);
+        s.Close();
+        EXPECT_EQ(s.Open(path_).status, Status::Opened);
+        EXPECT_EQ(s.GetInt("after"), 1);
+    }
+}
+
+TEST_F(StoreTest, MovingAsideNeverOverwritesAnEarlierBrokenFile) {
+    std::vector<std::string> moved;
+    for (int i = 0; i < 3; ++i) {
+        WriteBytes(path_, "garbage number " + std::to_string(i) + std::string(3000, '#'));
+        KeyValueStore s;
+        const KeyValueStore::OpenResult r = s.Open(path_);
+        ASSERT_EQ(r.status, Status::Recovered);
+        moved.push_back(r.movedTo);
+    }
+    // Within one second the names differ by a counter; every old file is still there.
+    EXPECT_NE(moved[0], moved[1]);
+    EXPECT_NE(moved[1], moved[2]);
+    EXPECT_NE(moved[0], moved[2]);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ReadBytes(moved[i]).substr(0, 16), "garbage number " + std::to_string(i));
+    }
+}
+
+TEST_F(StoreTest, AnEmptyFileIsANewSave) {
+    WriteBytes(path_, "");
+    KeyValueStore s;
+    EXPECT_EQ(s.Open(path_).status, Status::Created);
+    EXPECT_TRUE(FilesStartingWith("save.db.broken").empty());
+}
+
+TEST_F(StoreTest, ALogLeftWithoutItsSaveIsKeptAside) {
+    WriteBytes(path_ + "-wal", std::string(5000, 'w'));
+    KeyValueStore s;
+    const KeyValueStore::OpenResult r = s.Open(path_);
+    ASSERT_EQ(r.status, Status::Recovered) << r.message;
+    EXPECT_EQ(ReadBytes(r.movedTo + "-wal"), std::string(5000, 'w'));
+    s.SetInt("x", 1);
+    EXPECT_TRUE(s.Commit());
+}
+
+TEST_F(StoreTest, OpeningWhereNoSaveCanBeMadeFailsCleanly) {
+    fs::create_directories(dir_ / "folder");
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"missing folder", (dir_ / "no" / "such" / "save.db").string()},
+        {"a folder", (dir_ / "folder").string()},
+    };
+    for (const auto& c : cases) {
+        Log::Clear();
+        KeyValueStore s;
+        const KeyValueStore::OpenResult r = s.Open(c.path);
+        EXPECT_EQ(r.status, Status::Failed) << c.what;
+        EXPECT_FALSE(s.IsOpen()) << c.what;
+        EXPECT_NE(r.message.find(c.path), std::string::npos) << r.message;
+        EXPECT_TRUE(Log::HasError(c.path)) << c.what;
+        // Writes still land in the cache; the commit reports that nothing is open.
+        s.SetInt("x", 1);
+        EXPECT_FALSE(s.Commit());
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+}
+
+TEST_F(StoreTest, FailedCommitsAreLoggedOnce) {
+    KeyValueStore s;
+    s.SetInt("a", 1);
+    EXPECT_FALSE(s.Commit());
+    EXPECT_FALSE(s.Commit());
+    EXPECT_EQ(Log::Errors().size(), 1u);
+    EXPECT_EQ(s.PendingCount(), 1u);
+}
+
+TEST_F(StoreTest, DefaultPathFollowsXdg) {
+    auto save = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const std::optional<std::string> xdg = save("XDG_DATA_HOME"), home = save("HOME");
+    const struct {
+        const char* what;
+        std::optional<std::string> xdg, home;
+        fs::path want;
+    } cases[] = {
+        {"XDG_DATA_HOME set", (dir_ / "xdg").string(), (dir_ / "home").string(),
+         dir_ / "xdg" / "idleward" / "save.db"},
+        {"XDG_DATA_HOME empty", "", (dir_ / "home").string(),
+         dir_ / "home" / ".local" / "share" / "idleward" / "save.db"},
+        {"XDG_DATA_HOME relative", "relative", (dir_ / "home").string(),
+         dir_ / "home" / ".local" / "share" / "idleward" / "save.db"},
+        {"only HOME", std::nullopt, (dir_ / "home2").string(),
+         dir_ / "home2" / ".local" / "share" / "idleward" / "save.db"},
+    };
+    for (const auto& c : cases) {
+        c.xdg ? setenv("XDG_DATA_HOME", c.xdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+        c.home ? setenv("HOME", c.home->c_str(), 1) : unsetenv("HOME");
+        const std::string got = KeyValueStore::DefaultPath();
+        EXPECT_EQ(got, c.want.string()) << c.what;
+        EXPECT_TRUE(fs::is_directory(c.want.parent_path())) << c.what;
+    }
+    xdg ? setenv("XDG_DATA_HOME", xdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
+}
+
+TEST_F(StoreTest, CurrentStore) {
+    {
+        KeyValueStore s;
+        s.Open(KeyValueStore::kInMemory);
+        KeyValueStore::SetCurrent(&s);
+        EXPECT_EQ(&KeyValueStore::Current(), &s);
+        KeyValueStore::Current().SetInt("level", 2);
+        EXPECT_EQ(s.GetInt("level"), 2);
+    }
+    // The destroyed store is no longer current; a working stand-in takes its place.
+    KeyValueStore& standIn = KeyValueStore::Current();
+    EXPECT_TRUE(standIn.IsOpen());
+    standIn.SetInt("x", 3);
+    EXPECT_EQ(KeyValueStore::Current().GetInt("x"), 3);
+    EXPECT_TRUE(standIn.Commit());
+}
+
+}  // namespace
+}  // namespace eng
