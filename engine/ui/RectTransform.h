@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace eng {
+
+// The layout rectangle of a widget, on top of its object's Transform. The anchors are fractions
+// of the parent's rectangle (equal anchors: a fixed point, different ones: the edges stretch
+// with the parent); sizeDelta is the size beyond the anchors' span; the pivot is the point of
+// the rectangle, in fractions of its size, that sits at the anchored position and about which it
+// scales and turns. Position, rotation and scale are the Transform's own (localPosition.xy is
+// the pivot in the parent's rectangle space, whose origin is the parent's pivot), so tweens and
+// SetPosition move widgets like any object. anchoredPosition is derived: the pivot's offset from
+// the anchors' reference point. When the parent's rectangle changes size (a new screen size),
+// the layout pass keeps every anchoredPosition by moving the local position with it.
+//
+// Units: a screen canvas uses reference pixels (see Canvas), a world canvas its own units.
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 sizeDelta{100.0f, 100.0f};
+
+    glm::vec2 anchoredPosition() const;
+    void SetAnchoredPosition(const glm::vec2& p);
+    // Puts the pivot at this point of the parent's rectangle space (what layout groups do).
+    void SetPivotPositionInParent(const glm::vec2& p);
+
+    // The rectangle in local space (origin at the pivot): its size is the anchors' span of the
+    // parent's rectangle plus sizeDelta.
+    Rect rect() const;
+    // The parent's rectangle in the parent's local space; empty at the origin without a parent
+    // RectTransform.
+    Rect parentRect() const;
+    // World corners: bottom-left, top-left, top-right, bottom-right.
+    std::array<glm::vec3, 4> GetWorldCorners() const;
+
+    // The parent's RectTransform, or nullptr.
+    RectTransform* parentRectTransform() const;
+
+    // Keeps anchoredPosition when the parent's rectangle has changed since the last call (the
+    // layout pass calls it; there is no need to call it by hand).
+    void SyncWithParent();
+
+private:
+    glm::vec2 AnchorReference() const;
+    void RememberReference();
+
+    glm::vec2 reference_{0.0f};       // anchor reference point at the last sync
+    glm::vec2 localAtSync_{0.0f};     // localPosition.xy at the last sync
+    uint64_t parentAtSync_ = 0;       // id of the parent object at the last sync (0: none)
+    bool synced_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/scene/Ref.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace eng {
+
+class Button;
+class Camera;
+class Canvas;
+class GameObject;
+class Graphic;
+class World;
+
+// The world's widgets: layout, hit tests, button clicks and taps on colliders.
+//
+// Frame step (input phase, right after Input's step, before any Start or Update): the layout
+// pass; then, for every touch of the frame, the widget under it decides who gets it. A touch
+// that begins over a raycast-target widget presses the nearest button above that widget (if
+// any) and never reaches the scene behind; one that begins over no widget is cast from the main
+// camera against the BoxColliders and calls OnTap on every enabled component of the nearest hit
+// object. A pressed button is clicked when its touch ends over it.
+//
+// The renderer calls ComputeLayout once per frame to get the draw list.
+class UISystem {
+public:
+    explicit UISystem(World& world) : world_(world) {}
+
+    // Installs Input and the camera system too, and registers the frame step (once).
+    static UISystem& Install(World& world);
+    // The world's system, created without a frame step if missing (canvases register here).
+    static UISystem& Ensure(World& world);
+    static UISystem* Of(World& world);
+    // The current world's system, or nullptr.
+    static UISystem* Current();
+
+    // True when this finger has a touch this frame whose position is over an active
+    // raycast-target widget of a root canvas.
+    bool IsPointerOverWidget(int fingerId) const;
+    bool IsPointerOverGameObject(int fingerId) const { return IsPointerOverWidget(fingerId); }
+    // The topmost raycast-target graphic under a screen point: screen canvases from the highest
+    // sortingOrder down, then world canvases by distance from the main camera.
+    Graphic* RaycastWidget(const glm::vec2& screenPoint) const;
+
+    // Places screen canvases, keeps anchored positions after size changes, runs layout groups.
+    void ApplyLayout();
+    // ApplyLayout, then the draw list; the reference stays valid until the next call.
+    const UIDrawList& ComputeLayout();
+
+    // The frame step.
+    void Step();
+
+    void Register(Canvas* canvas);
+
+private:
+    struct Press {
+        int fingerId;
+        Ref<Button> button;
+    };
+
+    std::vector<Canvas*> RootCanvases(bool screen) const;
+    Button* ButtonAbove(Graphic* graphic) const;
+    void DispatchTaps(const glm::vec2& screenPoint) const;
+
+    World& world_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Press> presses_;
+    UIDrawList drawList_;
+    bool installed_ = false;
+};
+
+}  // namespace eng
