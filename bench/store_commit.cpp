@@ -1,0 +1,68 @@
+// Cost of the save's end-of-frame commit on a real file: with 1 and with 20 changed keys, and
+// with nothing changed. The save lives in a fresh folder under the temp dir ($TMPDIR).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A save with a few hundred keys, as a level in play has, removed afterwards.
+class BenchSave {
+public:
+    explicit BenchSave(const char* name)
+        : dir_(fs::temp_directory_path() /
+               ("idleward-bench-" + std::string(name) + "-" + std::to_string(getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        store_.Open((dir_ / "save.db").string());
+        for (int i = 0; i < 300; ++i) store_.SetInt("machine_curgrade1" + std::to_string(i), 1);
+        store_.SetString("Money", "1000");
+        store_.Commit();
+    }
+    ~BenchSave() {
+        store_.Close();
+        fs::remove_all(dir_);
+    }
+    eng::KeyValueStore& store() { return store_; }
+
+private:
+    fs::path dir_;
+    eng::KeyValueStore store_;
+};
+
+// One frame that changed n keys: the money text and n - 1 integers, then the commit.
+void BM_CommitDirtyKeys(benchmark::State& state) {
+    BenchSave save("dirty");
+    eng::KeyValueStore& store = save.store();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::string> keys;
+    for (int i = 1; i < n; ++i) keys.push_back("machine_curgrade1" + std::to_string(i));
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        store.SetString("Money", std::to_string(1000 + frame));
+        for (const std::string& key : keys) store.SetInt(key, frame);
+        if (!store.Commit()) state.SkipWithError("commit failed");
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CommitDirtyKeys)->Arg(1)->Arg(20);
+
+// The common frame: nothing changed.
+void BM_CommitNothingDirty(benchmark::State& state) {
+    BenchSave save("clean");
+    eng::KeyValueStore& store = save.store();
+    for (auto _ : state) benchmark::DoNotOptimize(store.Commit());
+}
+BENCHMARK(BM_CommitNothingDirty);
+
+}  // namespace
+
+BENCHMARK_MAIN();
