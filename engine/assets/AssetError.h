@@ -11,7 +11,8 @@ namespace eng {
 class AssetError : public std::runtime_error {
 public:
     explicit AssetError(std::vector<std::string> messages);
-    explicit AssetError(const std::string& message) : AssetError(std::vector<std::string>{message}) {}
+    explicit AssetError(const std::string& message)
+        : AssetError(std::vector<std::string>{message}) {}
 
     const std::vector<std::string>& Messages() const { return messages_; }
 

@@ -80,7 +80,8 @@ std::string Describe(const json& j) {
 // Reads j as T into out; on a problem calls fail(path, problem) and returns false.
 template <class Fail>
 bool Read(const json& j, const std::string& path, bool& out, Fail& fail) {
-    if (!j.is_boolean()) return fail(path, "expected " + Noun<bool>::One() + ", got " + Describe(j));
+    if (!j.is_boolean())
+        return fail(path, "expected " + Noun<bool>::One() + ", got " + Describe(j));
     out = j.get<bool>();
     return true;
 }
@@ -135,8 +136,8 @@ bool ReadReal(const json& j, const std::string& path, F& out, Fail& fail) {
     if (!j.is_number()) return fail(path, "expected " + Noun<F>::One() + ", got " + Describe(j));
     const double v = j.get<double>();
     if (std::fabs(v) > static_cast<double>(std::numeric_limits<F>::max())) {
-        return fail(path, "expected " + Noun<F>::One() + " in the range of a float, got " +
-                              Describe(j));
+        return fail(path,
+                    "expected " + Noun<F>::One() + " in the range of a float, got " + Describe(j));
     }
     out = static_cast<F>(v);
     return true;
@@ -264,8 +265,12 @@ T AssetReader::As() {
     return Read(*node_, path_, out, fail) ? out : T{};
 }
 
-bool AssetReader::Bool(std::string_view name, bool fallback) { return Opt<bool>(name, fallback); }
-int AssetReader::Int(std::string_view name, int fallback) { return Opt<int>(name, fallback); }
+bool AssetReader::Bool(std::string_view name, bool fallback) {
+    return Opt<bool>(name, fallback);
+}
+int AssetReader::Int(std::string_view name, int fallback) {
+    return Opt<int>(name, fallback);
+}
 float AssetReader::Float(std::string_view name, float fallback) {
     return Opt<float>(name, fallback);
 }
@@ -302,10 +307,16 @@ bool AssetReader::Has(std::string_view name) const {
     return node_ != nullptr && node_->is_object() && node_->find(name) != node_->end();
 }
 
-bool AssetReader::IsArray() const { return node_ != nullptr && node_->is_array(); }
-bool AssetReader::IsObject() const { return node_ != nullptr && node_->is_object(); }
+bool AssetReader::IsArray() const {
+    return node_ != nullptr && node_->is_array();
+}
+bool AssetReader::IsObject() const {
+    return node_ != nullptr && node_->is_object();
+}
 
-size_t AssetReader::Size() const { return IsArray() ? node_->size() : 0; }
+size_t AssetReader::Size() const {
+    return IsArray() ? node_->size() : 0;
+}
 
 std::vector<std::string> AssetReader::Keys() const {
     std::vector<std::string> keys;
@@ -314,25 +325,33 @@ std::vector<std::string> AssetReader::Keys() const {
     return keys;
 }
 
-void AssetReader::Fail(std::string_view problem) { Record(path_, problem); }
+void AssetReader::Fail(std::string_view problem) {
+    Record(path_, problem);
+}
 
 void AssetReader::Fail(std::string_view name, std::string_view problem) {
     Record(FieldPath(name), problem);
 }
 
-bool AssetReader::Ok() const { return shared_->errors.empty(); }
+bool AssetReader::Ok() const {
+    return shared_->errors.empty();
+}
 
-const std::vector<std::string>& AssetReader::Errors() const { return shared_->errors; }
+const std::vector<std::string>& AssetReader::Errors() const {
+    return shared_->errors;
+}
 
 void AssetReader::ThrowIfErrors() const {
     if (!Ok()) throw AssetError(shared_->errors);
 }
 
-const std::string& AssetReader::File() const { return shared_->file; }
+const std::string& AssetReader::File() const {
+    return shared_->file;
+}
 
-#define IDLEWARD_ASSET_VALUE(T)                                   \
+#define IDLEWARD_ASSET_VALUE(T)                                        \
     template T AssetReader::Opt<T>(std::string_view name, T fallback); \
-    template T AssetReader::Req<T>(std::string_view name);        \
+    template T AssetReader::Req<T>(std::string_view name);             \
     template T AssetReader::As<T>();
 IDLEWARD_ASSET_VALUE(bool)
 IDLEWARD_ASSET_VALUE(int)

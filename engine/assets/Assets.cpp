@@ -78,7 +78,9 @@ std::string Assets::Resolve(std::string_view relpath) {
     return plain.generic_string();
 }
 
-bool Assets::Exists(std::string_view relpath) { return IsFile(Resolve(relpath)); }
+bool Assets::Exists(std::string_view relpath) {
+    return IsFile(Resolve(relpath));
+}
 
 JsonAsset Assets::LoadJson(std::string_view relpath) {
     JsonAsset asset;

@@ -14,7 +14,9 @@ namespace {
 
 using Int = boost::multiprecision::cpp_int;
 
-Int& Get(unsigned char* storage) { return *std::launder(reinterpret_cast<Int*>(storage)); }
+Int& Get(unsigned char* storage) {
+    return *std::launder(reinterpret_cast<Int*>(storage));
+}
 const Int& Get(const unsigned char* storage) {
     return *std::launder(reinterpret_cast<const Int*>(storage));
 }
@@ -36,9 +38,13 @@ BigInt::BigInt() noexcept {
     new (storage_) Int();
 }
 
-void BigInt::InitSigned(int64_t value) noexcept { new (storage_) Int(value); }
+void BigInt::InitSigned(int64_t value) noexcept {
+    new (storage_) Int(value);
+}
 
-void BigInt::InitUnsigned(uint64_t value) noexcept { new (storage_) Int(value); }
+void BigInt::InitUnsigned(uint64_t value) noexcept {
+    new (storage_) Int(value);
+}
 
 void BigInt::InitDouble(double value) noexcept {
     Int* v = new (storage_) Int();
@@ -56,9 +62,13 @@ void BigInt::InitDouble(double value) noexcept {
     if (whole < 0) *v = -*v;
 }
 
-BigInt::BigInt(const BigInt& other) { new (storage_) Int(Get(other.storage_)); }
+BigInt::BigInt(const BigInt& other) {
+    new (storage_) Int(Get(other.storage_));
+}
 
-BigInt::BigInt(BigInt&& other) noexcept { new (storage_) Int(std::move(Get(other.storage_))); }
+BigInt::BigInt(BigInt&& other) noexcept {
+    new (storage_) Int(std::move(Get(other.storage_)));
+}
 
 BigInt& BigInt::operator=(const BigInt& other) {
     Get(storage_) = Get(other.storage_);
@@ -70,7 +80,9 @@ BigInt& BigInt::operator=(BigInt&& other) noexcept {
     return *this;
 }
 
-BigInt::~BigInt() { Get(storage_).~Int(); }
+BigInt::~BigInt() {
+    Get(storage_).~Int();
+}
 
 std::optional<BigInt> BigInt::Parse(std::string_view text) {
     if (!IsDecimal(text)) return std::nullopt;
@@ -94,7 +106,9 @@ std::optional<BigInt> BigInt::Parse(std::string_view text) {
     return out;
 }
 
-std::string BigInt::ToString() const { return Get(storage_).str(); }
+std::string BigInt::ToString() const {
+    return Get(storage_).str();
+}
 
 int64_t BigInt::ToInt64() const {
     const Int& v = Get(storage_);
@@ -103,9 +117,13 @@ int64_t BigInt::ToInt64() const {
     return v.convert_to<int64_t>();
 }
 
-double BigInt::ToDouble() const { return Get(storage_).convert_to<double>(); }
+double BigInt::ToDouble() const {
+    return Get(storage_).convert_to<double>();
+}
 
-int BigInt::Sign() const { return Get(storage_).sign(); }
+int BigInt::Sign() const {
+    return Get(storage_).sign();
+}
 
 BigInt BigInt::operator-() const {
     BigInt out(*this);
@@ -152,6 +170,8 @@ int BigInt::Compare(const BigInt& a, const BigInt& b) {
     return Get(a.storage_).compare(Get(b.storage_));
 }
 
-std::ostream& operator<<(std::ostream& os, const BigInt& v) { return os << v.ToString(); }
+std::ostream& operator<<(std::ostream& os, const BigInt& v) {
+    return os << v.ToString();
+}
 
 }  // namespace eng

@@ -11,6 +11,10 @@
 
 namespace eng {
 
+// Integer types other than bool.
+template <class T>
+concept PlainInteger = std::integral<T> && !std::same_as<T, bool>;
+
 // An arbitrary-precision signed integer (money and other amounts that outgrow 64 bits).
 // The number lives in a small inline buffer (Boost.Multiprecision cpp_int, kept out of this
 // header so that includers compile fast); small values copy without touching the heap.
@@ -18,8 +22,7 @@ namespace eng {
 class BigInt {
 public:
     BigInt() noexcept;
-    template <std::integral T>
-        requires(!std::same_as<T, bool>)
+    template <PlainInteger T>
     BigInt(T value) noexcept {  // NOLINT: implicit, amounts mix freely with plain integers
         if constexpr (std::is_signed_v<T>) {
             InitSigned(static_cast<int64_t>(value));

@@ -17,13 +17,21 @@ int Mathf::Clamp(int value, int lo, int hi) {
     return value;
 }
 
-float Mathf::Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Mathf::Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-float Mathf::Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Mathf::Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-Vec3 Mathf::Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Mathf::Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-float Mathf::LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Mathf::LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float Mathf::MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -55,6 +63,8 @@ bool Mathf::Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * scale, 1e-6f);
 }
 
-float PowF(float base, float exponent) { return std::pow(base, exponent); }
+float PowF(float base, float exponent) {
+    return std::pow(base, exponent);
+}
 
 }  // namespace eng

@@ -26,7 +26,9 @@ State& Current() {
     return state;
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 // A uniform value in [0, bound) for bound >= 1. The lowest 2^64 mod bound raw values are
 // rejected so that the rest divide evenly into blocks of bound values.
@@ -40,7 +42,9 @@ uint64_t Below(uint64_t bound) {
 
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Current() = MakeState(seed); }
+void Random::Seed(uint64_t seed) {
+    Current() = MakeState(seed);
+}
 
 uint64_t Random::NextU64() {
     uint64_t* s = Current().s;

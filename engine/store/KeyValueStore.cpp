@@ -135,8 +135,8 @@ std::string MoveAside(const std::string& path, std::string* error) {
         if (!Exists(path + suffix)) continue;
         fs::rename(path + suffix, target + suffix, ec);
         if (ec) {
-            Log::Warning("KeyValueStore: could not move " + path + suffix + " aside: " +
-                         ec.message());
+            Log::Warning("KeyValueStore: could not move " + path + suffix +
+                         " aside: " + ec.message());
         }
     }
     return target;
@@ -168,7 +168,8 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
 
     if (path == kInMemory) {
         const std::string problem = OpenDatabase(path, true, &fatal);
-        if (!problem.empty()) return fail(OpenStatus::Failed, "cannot open a store in memory: " + problem);
+        if (!problem.empty())
+            return fail(OpenStatus::Failed, "cannot open a store in memory: " + problem);
         result.status = OpenStatus::Created;
         return result;
     }
@@ -184,8 +185,8 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
         if (errno == EWOULDBLOCK) {
             return fail(OpenStatus::Locked, "the save " + path +
                                                 " is in use by another running copy of the game "
-                                                "(its lock " + lockPath +
-                                                " is held); close that one first");
+                                                "(its lock " +
+                                                lockPath + " is held); close that one first");
         }
         return fail(OpenStatus::Failed,
                     "cannot lock the save " + path + ": " + std::strerror(errno));
@@ -219,7 +220,8 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
     }
     CloseDatabase();
     values_.clear();
-    if (fatal || fresh) return fail(OpenStatus::Failed, "cannot open the save " + path + ": " + problem);
+    if (fatal || fresh)
+        return fail(OpenStatus::Failed, "cannot open the save " + path + ": " + problem);
 
     // The file is there but is not a readable save: keep it, start a new one.
     std::string moveError;
@@ -237,8 +239,8 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
     }
     result.status = OpenStatus::Recovered;
     result.movedTo = moved;
-    result.message = "the save " + path + " could not be read (" + problem +
-                     "); it was moved to " + moved + " and a new save was started";
+    result.message = "the save " + path + " could not be read (" + problem + "); it was moved to " +
+                     moved + " and a new save was started";
     Log::Error(result.message);
     return result;
 }
@@ -247,7 +249,8 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
     *fatal = false;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        std::string problem = db_ ? Problem(db_, "cannot open", fatal) : "cannot open: out of memory";
+        std::string problem =
+            db_ ? Problem(db_, "cannot open", fatal) : "cannot open: out of memory";
         if (!db_) *fatal = true;
         return problem;
     }
@@ -262,10 +265,12 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
         }
     } else {
         std::string id;
-        if (!QueryText(db_, "PRAGMA application_id", &id)) return Problem(db_, "not readable", fatal);
+        if (!QueryText(db_, "PRAGMA application_id", &id))
+            return Problem(db_, "not readable", fatal);
         if (id != std::to_string(kApplicationId)) return "it is not a save of this game";
         std::string format;
-        if (!QueryText(db_, "PRAGMA user_version", &format)) return Problem(db_, "not readable", fatal);
+        if (!QueryText(db_, "PRAGMA user_version", &format))
+            return Problem(db_, "not readable", fatal);
         if (format != std::to_string(kFormat)) {
             return "it has save format " + format + ", this program reads format " +
                    std::to_string(kFormat);
@@ -282,7 +287,8 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
         if (mode != "wal") {
             Log::Warning("KeyValueStore: " + path + " stays in journal mode " + mode);
         }
-        if (!Exec(db_, "PRAGMA synchronous = NORMAL")) return Problem(db_, "cannot set synchronous", fatal);
+        if (!Exec(db_, "PRAGMA synchronous = NORMAL"))
+            return Problem(db_, "cannot set synchronous", fatal);
     }
     if (std::string problem = PrepareStatements(); !problem.empty()) {
         *fatal = false;
@@ -294,8 +300,8 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
 std::string KeyValueStore::CreateSchema() {
     // One transaction: a crash here leaves an empty file, which reads as no save.
     const std::string sql = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                            "; PRAGMA user_version = " + std::to_string(kFormat) + "; " +
-                            kSchema + "; COMMIT;";
+                            "; PRAGMA user_version = " + std::to_string(kFormat) + "; " + kSchema +
+                            "; COMMIT;";
     if (!Exec(db_, sql.c_str())) {
         std::string problem = std::string("cannot create the save: ") + sqlite3_errmsg(db_);
         Exec(db_, "ROLLBACK");
@@ -334,7 +340,8 @@ std::string KeyValueStore::LoadAll() {
         Value value;
         if (kind == 0 && sqlite3_column_type(stmt, 2) == SQLITE_INTEGER) {
             const int64_t n = sqlite3_column_int64(stmt, 2);
-            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
+            if (n < std::numeric_limits<int32_t>::min() ||
+                n > std::numeric_limits<int32_t>::max()) {
                 problem = "the integer under \"" + key + "\" is out of range";
                 break;
             }
@@ -387,7 +394,9 @@ std::string KeyValueStore::GetString(std::string_view key) const {
     return it == values_.end() || !it->second.isText ? std::string() : it->second.text;
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 KeyValueStore::Value& KeyValueStore::Write(std::string_view key) {
     auto it = values_.find(key);
@@ -482,12 +491,15 @@ KeyValueStore& KeyValueStore::Current() {
     if (CurrentSlot() != nullptr) return *CurrentSlot();
     static KeyValueStore standIn;
     if (!standIn.IsOpen()) {
-        Log::Warning("KeyValueStore: no save is set; a store in memory stands in and keeps nothing");
+        Log::Warning(
+            "KeyValueStore: no save is set; a store in memory stands in and keeps nothing");
         standIn.Open(kInMemory);
     }
     return standIn;
 }
 
-void KeyValueStore::SetCurrent(KeyValueStore* store) { CurrentSlot() = store; }
+void KeyValueStore::SetCurrent(KeyValueStore* store) {
+    CurrentSlot() = store;
+}
 
 }  // namespace eng

@@ -1,11 +1,10 @@
-#include "engine/assets/AssetReader.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetError.h"
+#include "engine/assets/AssetReader.h"
 
 namespace eng {
 namespace {
@@ -33,8 +32,7 @@ TEST(AssetReader, ReadsEveryKindOfValue) {
     EXPECT_EQ(r.Req<std::vector<int>>("ints"), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(r.Req<std::vector<float>>("floats"), (std::vector<float>{1.0f, 0.5f}));
     EXPECT_EQ(r.Req<std::vector<std::string>>("names"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(r.Req<std::vector<Vec3>>("points"),
-              (std::vector<Vec3>{Vec3(0.0f), Vec3(1.0f)}));
+    EXPECT_EQ(r.Req<std::vector<Vec3>>("points"), (std::vector<Vec3>{Vec3(0.0f), Vec3(1.0f)}));
     EXPECT_EQ(r.Req<std::vector<std::vector<int>>>("grid"),
               (std::vector<std::vector<int>>{{1, 2}, {}, {3}}));
     EXPECT_EQ(r.Req<std::string>("quote"), "say \"hi\"");
@@ -91,7 +89,8 @@ TEST(AssetReader, WrongTypesAreReportedWithFieldAndFoundValue) {
          R"(field "v2": expected an array of 3 numbers [x, y, z], got array of 2 elements)"},
         {"vec3 with text", [](AssetReader& r) { r.Req<Vec3>("vs"); },
          R"(field "vs": expected an array of 3 numbers [x, y, z], got an array holding string "2")"},
-        {"vector from array element", [](AssetReader& r) { r.Req<std::vector<std::string>>("arr"); },
+        {"vector from array element",
+         [](AssetReader& r) { r.Req<std::vector<std::string>>("arr"); },
          R"(field "arr/1": expected a string, got number 2)"},
         {"nested vector", [](AssetReader& r) { r.Req<std::vector<std::vector<int>>>("grid"); },
          R"(field "grid/1": expected an array of integers, got number 2)"},
@@ -115,8 +114,10 @@ TEST(AssetReader, EveryBadElementOfAnArrayIsReported) {
     AssetReader r(j, kFile);
     EXPECT_TRUE(r.Req<std::vector<int>>("ints").empty());
     ASSERT_EQ(r.Errors().size(), 2u);
-    EXPECT_EQ(r.Errors()[0], R"(content/game.json: field "ints/1": expected an integer, got string "two")");
-    EXPECT_EQ(r.Errors()[1], R"(content/game.json: field "ints/2": expected an integer, got number 3.5)");
+    EXPECT_EQ(r.Errors()[0],
+              R"(content/game.json: field "ints/1": expected an integer, got string "two")");
+    EXPECT_EQ(r.Errors()[1],
+              R"(content/game.json: field "ints/2": expected an integer, got number 3.5)");
 }
 
 TEST(AssetReader, NestedPathsInMessages) {
@@ -184,7 +185,8 @@ TEST(AssetReader, ArrayElementsAndKeys) {
     EXPECT_TRUE(r.Has("kinds"));
     EXPECT_FALSE(r.Has("kind"));
     ASSERT_EQ(r.Errors().size(), 1u);
-    EXPECT_EQ(r.Errors()[0], R"(content/game.json: field "speeds/1": expected a number, got string "x")");
+    EXPECT_EQ(r.Errors()[0],
+              R"(content/game.json: field "speeds/1": expected a number, got string "x")");
 }
 
 TEST(AssetReader, TheWholeFileMustBeAnObjectToHaveFields) {
@@ -192,8 +194,9 @@ TEST(AssetReader, TheWholeFileMustBeAnObjectToHaveFields) {
     AssetReader r(j, kFile);
     r.Req<int>("a");
     ASSERT_EQ(r.Errors().size(), 1u);
-    EXPECT_EQ(r.Errors()[0],
-              R"(content/game.json: expected an object with the field "a", got array of 2 elements)");
+    EXPECT_EQ(
+        r.Errors()[0],
+        R"(content/game.json: expected an object with the field "a", got array of 2 elements)");
 }
 
 TEST(AssetReader, ThrowIfErrorsJoinsAllProblems) {

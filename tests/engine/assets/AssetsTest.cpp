@@ -1,5 +1,3 @@
-#include "engine/assets/Assets.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <fstream>
 
 #include "engine/assets/AssetError.h"
+#include "engine/assets/Assets.h"
 
 namespace eng {
 namespace {
@@ -76,7 +75,9 @@ TEST_F(AssetsFiles, MissingFileIsNamed) {
     const struct {
         const char* rel;
         const char* file;
-    } cases[] = {{"x", "/x.json"}, {"x.json", "/x.json"}, {"Data/none", "/Data/none.json"},
+    } cases[] = {{"x", "/x.json"},
+                 {"x.json", "/x.json"},
+                 {"Data/none", "/Data/none.json"},
                  {"dir", "/dir.json"}};
     for (const auto& c : cases) {
         EXPECT_EQ(LoadError(c.rel), root_ + c.file + ": file not found") << c.rel;

@@ -1,5 +1,3 @@
-#include "engine/math/BigInt.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/math/BigInt.h"
 
 namespace eng {
 namespace {
@@ -44,10 +43,14 @@ TEST(BigIntParse, ReadsDecimalTextAndWritesItBack) {
 }
 
 TEST(BigIntParse, RefusesAnythingButSignAndDigits) {
-    const char* bad[] = {"", "-", "12a", "a12", " 5", "5 ", "+5", "--5", "1-2", "1.5", "1e3",
-                         "0x10", "-", "\xE4\xB8\x80", "5\n"};
-    for (const char* text : bad) EXPECT_FALSE(BigInt::Parse(text).has_value()) << '"' << text << '"';
-    EXPECT_FALSE(BigInt::Parse(std::string_view("12\0" "3", 4)).has_value());
+    const char* bad[] = {"",    "-",   "12a", "a12",  " 5", "5 ",           "+5", "--5",
+                         "1-2", "1.5", "1e3", "0x10", "-",  "\xE4\xB8\x80", "5\n"};
+    for (const char* text : bad)
+        EXPECT_FALSE(BigInt::Parse(text).has_value()) << '"' << text << '"';
+    EXPECT_FALSE(BigInt::Parse(std::string_view("12\0"
+                                                "3",
+                                                4))
+                     .has_value());
 }
 
 TEST(BigIntArithmetic, MatchesExpectedResults) {
@@ -73,7 +76,8 @@ TEST(BigIntArithmetic, MatchesExpectedResults) {
         {"-7", '/', "-2", "3"},
         {"1", '/', "1000", "0"},
         {"-999", '/', "1000", "0"},
-        {"1000000000000000000000000000000000000000", '/', "1000", "1000000000000000000000000000000000000"},
+        {"1000000000000000000000000000000000000000", '/', "1000",
+         "1000000000000000000000000000000000000"},
         {"-7", '%', "2", "-1"},  // the remainder follows the dividend's sign
         {"7", '%', "-2", "1"},
     };
@@ -81,11 +85,21 @@ TEST(BigIntArithmetic, MatchesExpectedResults) {
         const BigInt a = P(c.a), b = P(c.b);
         BigInt r;
         switch (c.op) {
-            case '+': r = a + b; break;
-            case '-': r = a - b; break;
-            case '*': r = a * b; break;
-            case '/': r = a / b; break;
-            case '%': r = a % b; break;
+            case '+':
+                r = a + b;
+                break;
+            case '-':
+                r = a - b;
+                break;
+            case '*':
+                r = a * b;
+                break;
+            case '/':
+                r = a / b;
+                break;
+            case '%':
+                r = a % b;
+                break;
         }
         EXPECT_EQ(r.ToString(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
     }

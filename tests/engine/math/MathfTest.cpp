@@ -1,11 +1,10 @@
-#include "engine/math/Mathf.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <type_traits>
 
 #include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
 
 namespace eng {
 namespace {

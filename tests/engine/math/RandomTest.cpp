@@ -1,9 +1,9 @@
-#include "engine/math/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
+
+#include "engine/math/Random.h"
 
 namespace eng {
 namespace {
@@ -34,9 +34,7 @@ TEST(Random, KnownSequenceForSeedZero) {
 
 TEST(Random, IntRangeIsHalfOpenAndCoversEveryValue) {
     Random::Seed(7);
-    const struct {
-        int lo, hi;
-    } cases[] = {{0, 2}, {0, 3}, {-3, 4}, {10, 11}, {-1, 0}};
+    const struct { int lo, hi; } cases[] = {{0, 2}, {0, 3}, {-3, 4}, {10, 11}, {-1, 0}};
     for (const auto& c : cases) {
         std::map<int, int> seen;
         for (int i = 0; i < 4000; ++i) {

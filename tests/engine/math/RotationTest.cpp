@@ -1,8 +1,8 @@
-#include "engine/math/Rotation.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/math/Rotation.h"
 
 namespace eng {
 namespace {
@@ -14,7 +14,9 @@ void ExpectVecNear(const Vec3& got, const Vec3& want, const char* what) {
 }
 
 // The same rotation, whatever the sign of the quaternion.
-bool SameRotation(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 0.99999f; }
+bool SameRotation(const Quat& a, const Quat& b) {
+    return std::fabs(glm::dot(a, b)) > 0.99999f;
+}
 
 TEST(Rotation, EulerAxesFollowTheYUpForwardZConvention) {
     const Vec3 forward(0.0f, 0.0f, 1.0f), up(0.0f, 1.0f, 0.0f);
@@ -39,7 +41,7 @@ TEST(Rotation, EulerAxesFollowTheYUpForwardZConvention) {
 }
 
 TEST(Rotation, EulerRoundTrip) {
-    const Vec3 cases[] = {{0, 0, 0},     {10, 20, 30},   {-10, 200, 5}, {80, 300, 170},
+    const Vec3 cases[] = {{0, 0, 0},      {10, 20, 30},   {-10, 200, 5}, {80, 300, 170},
                           {300, 45, 359}, {0, 359.5f, 0}, {89, 10, 20},  {271, 0, 0}};
     for (const Vec3& e : cases) {
         const Quat q = Rotation::FromEuler(e);
@@ -49,8 +51,8 @@ TEST(Rotation, EulerRoundTrip) {
             EXPECT_LT(back[i], 360.0f);
         }
         EXPECT_TRUE(SameRotation(Rotation::FromEuler(back), q))
-            << e.x << "," << e.y << "," << e.z << " came back as " << back.x << "," << back.y
-            << "," << back.z;
+            << e.x << "," << e.y << "," << e.z << " came back as " << back.x << "," << back.y << ","
+            << back.z;
     }
     // Angles already in range come back as they went in.
     ExpectVecNear(Rotation::ToEuler(Rotation::FromEuler({10, 20, 30})), {10, 20, 30}, "plain");

@@ -1,5 +1,3 @@
-#include "engine/store/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -13,6 +11,7 @@
 #include <iterator>
 
 #include "engine/log/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace eng {
 namespace {
@@ -107,9 +106,9 @@ TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {
     const struct {
         std::string key;
         int32_t value;
-    } ints[] = {{"level", 3},          {"min", INT32_MIN},        {"max", INT32_MAX},
-                {"minus one", -1},     {"zero", 0},               {"machine_curgrade25", 12},
-                {"关卡\"引号'", 42},   {"'; DROP TABLE kv; --", 9}};
+    } ints[] = {
+        {"level", 3}, {"min", INT32_MIN},         {"max", INT32_MAX},  {"minus one", -1},
+        {"zero", 0},  {"machine_curgrade25", 12}, {"关卡\"引号'", 42}, {"'; DROP TABLE kv; --", 9}};
     const struct {
         std::string key, value;
     } texts[] = {{"Money", "123456789012345678901234567890"},
@@ -279,7 +278,8 @@ TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndANewSaveStarted) {
         KeyValueStore s;
         s.Open(path);
         for (int i = 0; i < 400; ++i) {
-            s.SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+            s.SetString("key" + std::to_string(i),
+                        std::string(200, static_cast<char>('a' + i % 26)));
         }
     };
     auto sqliteFile = [](const std::string& path, const char* sql) {
@@ -315,7 +315,9 @@ TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndANewSaveStarted) {
          },
          ""},
         {"another program's database",
-         [&](const std::string& p) { sqliteFile(p, "CREATE TABLE t (x); INSERT INTO t VALUES (1);"); },
+         [&](const std::string& p) {
+             sqliteFile(p, "CREATE TABLE t (x); INSERT INTO t VALUES (1);");
+         },
          "not a save of this game"},
         {"newer save format",
          [&](const std::string& p) {
@@ -332,13 +334,17 @@ TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndANewSaveStarted) {
         {"value of the wrong type",
          [&](const std::string& p) {
              writeSave(p);
-             sqliteFile(p, "UPDATE kv SET int_value = 'x' WHERE key = 'key1'; UPDATE kv SET kind = 0 WHERE key = 'key1';");
+             sqliteFile(p,
+                        "UPDATE kv SET int_value = 'x' WHERE key = 'key1'; UPDATE kv SET kind = 0 "
+                        "WHERE key = 'key1';");
          },
          "malformed"},
         {"integer out of range",
          [&](const std::string& p) {
              writeSave(p);
-             sqliteFile(p, "UPDATE kv SET kind = 0, int_value = 5000000000, text_value = NULL WHERE key = 'key2';");
+             sqliteFile(p,
+                        "UPDATE kv SET kind = 0, int_value = 5000000000, text_value = NULL WHERE "
+                        "key = 'key2';");
          },
          "out of range"},
     };
