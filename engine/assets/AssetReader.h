@@ -32,6 +32,8 @@ concept AssetValue =
 class AssetReader {
 public:
     AssetReader(const nlohmann::json& root, std::string file);
+    // The JSON must outlive the reader, so a temporary will not do.
+    AssetReader(nlohmann::json&& root, std::string file) = delete;
 
     // Optional fields: the default when absent; present with the wrong type is a problem.
     bool Bool(std::string_view name, bool fallback);

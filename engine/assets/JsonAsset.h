@@ -12,8 +12,10 @@ struct JsonAsset {
     std::string file;
     nlohmann::json json;
 
-    // A reader over the content; it refers to this asset, which must outlive it.
-    AssetReader Reader() const { return AssetReader(json, file); }
+    // A reader over the content; it refers to this asset, which must outlive it (so there is
+    // none over a temporary asset).
+    AssetReader Reader() const& { return AssetReader(json, file); }
+    AssetReader Reader() const&& = delete;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetReader.h"
+#include "engine/assets/JsonAsset.h"
 
 namespace eng {
 namespace {
@@ -12,6 +13,18 @@ namespace {
 using nlohmann::json;
 
 const char* kFile = "content/game.json";
+
+// A reader never refers to a temporary JSON value.
+static_assert(std::is_constructible_v<AssetReader, const json&, std::string>);
+static_assert(!std::is_constructible_v<AssetReader, json&&, std::string>);
+
+template <class T>
+concept HasReader = requires(T&& asset) {
+    std::forward<T>(asset).Reader();
+};
+static_assert(HasReader<JsonAsset&>);
+static_assert(HasReader<const JsonAsset&>);
+static_assert(!HasReader<JsonAsset>);
 
 TEST(AssetReader, ReadsEveryKindOfValue) {
     const json j = json::parse(R"({
