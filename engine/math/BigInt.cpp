@@ -1,5 +1,10 @@
 #include "engine/math/BigInt.h"
 
+// GCC 12 at -O2 warns falsely (-Wrestrict) inside cpp_int's conversion to text.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <limits>
