@@ -26,7 +26,7 @@ public:
 
     Camera* mainCamera() const;
     // Makes this camera the main one while it is active and enabled (nullptr: back to the first).
-    void SetMain(Camera* camera) { main_ = Ref<Camera>(camera); }
+    void SetMain(Camera* camera);
 
     // The rig that drives the camera now, or nullptr.
     FollowRig* activeRig() const;

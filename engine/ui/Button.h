@@ -21,15 +21,14 @@ public:
     Color normalColor = Color::White();
     Color pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
-    Ref<Graphic> image;
+    Ref<Graphic> image;  // the graphic tinted; empty: the object's own Graphic
 
     // Calls the handlers now if the button is interactable (as a click would).
     void Click();
     // The tint the target graphic is drawn with now.
     Color tint() const;
     bool pressed() const { return pressedFingers_ > 0; }
-
-    void Awake() override;
+    Graphic* targetGraphic() const;
 
 private:
     friend class UISystem;

@@ -36,8 +36,8 @@ public:
 
 private:
     void Arrange();
-    std::vector<float> signature_;
-    std::vector<float> scratch_;
+    std::vector<double> signature_;
+    std::vector<double> scratch_;
 };
 
 }  // namespace eng

@@ -17,6 +17,9 @@ public:
     // nothing; local is left unchanged then.
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint,
                                                    const Camera* camera, glm::vec2& local);
+    // The same, also giving the distance along the ray (along +z from depth 0 without a camera).
+    static bool ScreenPointToLocalPoint(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera,
+                                        glm::vec2& local, float& distance);
     static bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint,
                                              const Camera* camera = nullptr);
 };

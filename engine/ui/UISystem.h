@@ -68,6 +68,7 @@ private:
     World& world_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Press> presses_;
+    std::vector<Ref<Button>> pressedShown_;  // buttons whose pressed tint the last step set
     UIDrawList drawList_;
     bool installed_ = false;
 };

@@ -1,0 +1,77 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+RectTransform* RectTransform::parentRectTransform() const {
+    Transform* parent = transform().parent();
+    return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+    const RectTransform* parent = parentRectTransform();
+    return parent ? parent->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+    const Rect p = parentRect();
+    const glm::vec2 size = (anchorMax - anchorMin) * p.size() + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    const Rect p = parentRect();
+    const glm::vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+    return p.min() + p.size() * anchor;
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+    return glm::vec2(transform().localPosition()) - AnchorReference();
+}
+
+void RectTransform::SetAnchoredPosition(const glm::vec2& p) {
+    SetPivotPositionInParent(AnchorReference() + p);
+}
+
+void RectTransform::SetPivotPositionInParent(const glm::vec2& p) {
+    const glm::vec3 local = transform().localPosition();
+    transform().SetLocalPosition({p.x, p.y, local.z});
+    RememberReference();
+}
+
+void RectTransform::RememberReference() {
+    const Transform* parent = transform().parent();
+    parentAtSync_ = parent ? parent->gameObject().id() : 0;
+    reference_ = AnchorReference();
+    localAtSync_ = glm::vec2(transform().localPosition());
+    synced_ = true;
+}
+
+void RectTransform::SyncWithParent() {
+    const Transform* parent = transform().parent();
+    const uint64_t parentId = parent ? parent->gameObject().id() : 0;
+    const glm::vec2 local = glm::vec2(transform().localPosition());
+    // Same parent: a resized parent moves the anchors and the widget with them. New parent with
+    // the local position untouched since (re-parented keeping local values): the anchored
+    // position is kept too. Anything else (moved on purpose, re-parented keeping the world
+    // placement) stays where it was put.
+    const bool keep = synced_ && (parentId == parentAtSync_ || local == localAtSync_);
+    if (keep) {
+        const glm::vec2 shift = AnchorReference() - reference_;
+        if (shift != glm::vec2(0.0f)) {
+            const glm::vec3 p = transform().localPosition();
+            transform().SetLocalPosition({p.x + shift.x, p.y + shift.y, p.z});
+        }
+    }
+    RememberReference();
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+    const Rect r = rect();
+    const glm::mat4 m = transform().localToWorldMatrix();
+    auto at = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
+}
+
+}  // namespace eng

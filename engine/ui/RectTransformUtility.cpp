@@ -1,0 +1,55 @@
+#include "engine/ui/RectTransformUtility.h"
+
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+bool RectTransformUtility::ScreenPointToLocalPoint(const RectTransform& rect, const glm::vec2& screenPoint,
+                                                   const Camera* camera, glm::vec2& local, float& distance) {
+    const glm::mat4 toWorld = rect.transform().localToWorldMatrix();
+    // The rectangle's plane (its local z = 0), spanned by its local x and y axes in the world.
+    const glm::vec3 origin = glm::vec3(toWorld[3]);
+    const glm::vec3 ex = glm::vec3(toWorld[0]);
+    const glm::vec3 ey = glm::vec3(toWorld[1]);
+    const glm::vec3 normal = glm::cross(ex, ey);
+    if (glm::length(normal) < 1e-12f) return false;  // scaled to nothing
+    glm::vec3 rayOrigin{screenPoint, 0.0f};
+    glm::vec3 rayDirection{0.0f, 0.0f, 1.0f};
+    if (camera) {
+        const Ray ray = camera->ScreenPointToRay(screenPoint);
+        rayOrigin = ray.origin;
+        rayDirection = ray.direction;
+    }
+    const float facing = glm::dot(normal, rayDirection);
+    if (std::fabs(facing) < 1e-9f * glm::length(normal)) return false;  // edge-on
+    const float t = glm::dot(origin - rayOrigin, normal) / facing;
+    // A screen canvas is flat: the line meets the plane at whatever depth it lies.
+    if (camera && t < 0.0f) return false;
+    // Solve hit - origin = x * ex + y * ey (works whatever the z scale is).
+    const glm::vec3 d = rayOrigin + rayDirection * t - origin;
+    const float xx = glm::dot(ex, ex), xy = glm::dot(ex, ey), yy = glm::dot(ey, ey);
+    const float det = xx * yy - xy * xy;
+    if (std::fabs(det) < 1e-24f) return false;
+    const float dx = glm::dot(d, ex), dy = glm::dot(d, ey);
+    local = {(dx * yy - dy * xy) / det, (dy * xx - dx * xy) / det};
+    distance = t;
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint,
+                                                              const Camera* camera, glm::vec2& local) {
+    float distance = 0.0f;
+    return ScreenPointToLocalPoint(rect, screenPoint, camera, local, distance);
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint,
+                                                        const Camera* camera) {
+    glm::vec2 local;
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) && rect.rect().Contains(local);
+}
+
+}  // namespace eng

@@ -1,0 +1,317 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/camera/Physics.h"
+#include "engine/camera/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+namespace {
+
+// True when the object's rectangle plane has collapsed (scaled to zero along x or y); its
+// children have collapsed with it.
+bool Collapsed(const Transform& t) {
+    const glm::mat4 m = t.localToWorldMatrix();
+    return glm::length(glm::cross(glm::vec3(m[0]), glm::vec3(m[1]))) < 1e-12f;
+}
+
+// The widgets of a canvas in drawing order: a parent before its children, siblings in order,
+// a node's components in the order they were added. Inactive and collapsed subtrees are left out.
+void CollectWidgets(const Transform& node, std::vector<Graphic*>& graphics, std::vector<Button*>* buttons) {
+    const GameObject& o = node.gameObject();
+    if (!o.alive() || !o.activeSelf() || Collapsed(node)) return;
+    for (const auto& c : o.components()) {
+        if (!c->alive() || !c->enabled) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics.push_back(g);
+        if (auto* b = dynamic_cast<Button*>(c.get()); b && buttons) buttons->push_back(b);
+    }
+    for (const Transform* child : node.children()) CollectWidgets(*child, graphics, buttons);
+}
+
+template <class F>
+void Guarded(const char* what, const GameObject& o, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " of \"" + o.name + "\" failed: " + e.what());
+    }
+}
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+glm::vec3 At(const glm::mat4& m, float x, float y, bool flat) {
+    glm::vec3 p = glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f));
+    if (flat) p.z = 0.0f;
+    return p;
+}
+
+}  // namespace
+
+UISystem& UISystem::Ensure(World& world) {
+    UISystem* system = world.GetService<UISystem>();
+    return system ? *system : world.EmplaceService<UISystem>(world);
+}
+
+UISystem& UISystem::Install(World& world) {
+    Input::Install(world);
+    CameraSystem::Install(world);
+    UISystem& system = Ensure(world);
+    if (!system.installed_) {
+        system.installed_ = true;
+        world.AddSystem(World::Phase::Input, [&system](World&) { system.Step(); });
+    }
+    return system;
+}
+
+UISystem* UISystem::Of(World& world) { return world.GetService<UISystem>(); }
+
+UISystem* UISystem::Current() {
+    World* world = World::CurrentOrNull();
+    return world ? Of(*world) : nullptr;
+}
+
+void UISystem::Register(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.emplace_back(canvas);
+}
+
+std::vector<Canvas*> UISystem::RootCanvases(bool screen) const {
+    std::vector<Canvas*> out;
+    const Canvas::RenderMode mode = screen ? Canvas::RenderMode::ScreenSpace : Canvas::RenderMode::WorldSpace;
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (c && c->isActiveAndEnabled() && c->renderMode == mode && c->isRoot()) out.push_back(c);
+    }
+    if (screen) {
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    }
+    return out;
+}
+
+void UISystem::ApplyLayout() {
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) { return !c; }),
+                    canvases_.end());
+    const Screen& screen = Screen::Of(world_);
+    const CameraSystem* cameras = CameraSystem::Of(world_);
+    const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
+    // Pre-order: a node keeps its anchored position, then its layout group places its children
+    // (which remember that placement), then the children follow.
+    auto visit = [](auto& self, Transform& node) -> void {
+        GameObject& o = node.gameObject();
+        if (!o.alive() || !o.activeSelf()) return;
+        if (RectTransform* rect = o.GetComponent<RectTransform>()) rect->SyncWithParent();
+        if (LayoutGroup* group = o.GetComponent<LayoutGroup>(); group && group->enabled) group->Apply();
+        for (Transform* child : node.children()) self(self, *child);
+    };
+    for (bool screenSpace : {true, false}) {
+        for (Canvas* canvas : RootCanvases(screenSpace)) {
+            Transform& root = canvas->transform();
+            if (screenSpace) canvas->PlaceOnScreen(screen);
+            if (LayoutGroup* group = canvas->gameObject().GetComponent<LayoutGroup>(); group && group->enabled) {
+                group->Apply();
+            }
+            for (Transform* child : root.children()) {
+                if (!screenSpace && canvas->faceCamera && camera) {
+                    child->SetRotation(camera->transform().rotation());
+                }
+                visit(visit, *child);
+            }
+        }
+    }
+}
+
+Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
+    std::vector<Graphic*> graphics;
+    auto hits = [&screenPoint](Graphic* g, const Camera* camera, float& distance) {
+        if (!g->raycastTarget) return false;
+        const RectTransform* rect = g->rectTransform();
+        glm::vec2 local;
+        return rect && RectTransformUtility::ScreenPointToLocalPoint(*rect, screenPoint, camera, local, distance) &&
+               rect->rect().Contains(local);
+    };
+    std::vector<Canvas*> screens = RootCanvases(true);
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+        graphics.clear();
+        CollectWidgets((*it)->transform(), graphics, nullptr);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            float distance = 0.0f;
+            if (hits(*g, nullptr, distance)) return *g;
+        }
+    }
+    const CameraSystem* cameras = CameraSystem::Of(world_);
+    const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
+    if (!camera) return nullptr;
+    // World widgets: the nearest along the camera's ray; at equal distance the one drawn later.
+    Graphic* best = nullptr;
+    float bestDistance = 0.0f;
+    for (Canvas* canvas : RootCanvases(false)) {
+        graphics.clear();
+        CollectWidgets(canvas->transform(), graphics, nullptr);
+        for (Graphic* g : graphics) {
+            float distance = 0.0f;
+            if (!hits(g, camera, distance)) continue;
+            if (!best || distance <= bestDistance + 1e-5f) {
+                bestDistance = best ? std::min(bestDistance, distance) : distance;
+                best = g;
+            }
+        }
+    }
+    return best;
+}
+
+bool UISystem::IsPointerOverWidget(int fingerId) const {
+    const Input* input = Input::Of(world_);
+    const Touch* touch = input ? input->FindTouch(fingerId) : nullptr;
+    return touch && RaycastWidget(touch->position) != nullptr;
+}
+
+Button* UISystem::ButtonAbove(Graphic* graphic) const {
+    if (!graphic) return nullptr;
+    for (Transform* t = &graphic->transform(); t; t = t->parent()) {
+        GameObject& o = t->gameObject();
+        for (const auto& c : o.components()) {
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->isActiveAndEnabled()) return b;
+        }
+        if (Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->isRoot()) break;
+    }
+    return nullptr;
+}
+
+void UISystem::DispatchTaps(const glm::vec2& screenPoint) const {
+    const CameraSystem* cameras = CameraSystem::Of(world_);
+    const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
+    if (!camera) return;
+    RaycastHit hit;
+    if (!Physics::Raycast(world_, camera->ScreenPointToRay(screenPoint), hit)) return;
+    GameObject& target = *hit.gameObject;
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : target.components()) receivers.emplace_back(c.get());
+    for (const Ref<Component>& ref : receivers) {
+        Component* c = ref.get();
+        if (c && c->isActiveAndEnabled()) Guarded("OnTap", target, [c] { c->OnTap(); });
+    }
+}
+
+void UISystem::Step() {
+    ApplyLayout();
+    const Input* input = Input::Of(world_);
+    if (!input) return;
+    std::vector<Ref<Button>> clicked;
+    for (const Touch& touch : input->touches()) {
+        auto press = std::find_if(presses_.begin(), presses_.end(),
+                                  [&touch](const Press& p) { return p.fingerId == touch.fingerId; });
+        if (touch.phase == TouchPhase::Began) {
+            if (press != presses_.end()) presses_.erase(press);
+            if (Graphic* widget = RaycastWidget(touch.position)) {
+                Button* button = ButtonAbove(widget);
+                if (button && button->interactable) presses_.push_back({touch.fingerId, Ref<Button>(button)});
+            } else {
+                DispatchTaps(touch.position);
+            }
+        } else if (press != presses_.end() && touch.phase == TouchPhase::Ended) {
+            Button* button = press->button.get();
+            if (button && button->interactable && ButtonAbove(RaycastWidget(touch.position)) == button) {
+                clicked.emplace_back(button);
+            }
+            presses_.erase(press);
+        }
+    }
+    // Presses whose finger or button is gone are dropped; the rest set the pressed tint.
+    presses_.erase(std::remove_if(presses_.begin(), presses_.end(),
+                                  [input](const Press& p) { return !p.button || !input->FindTouch(p.fingerId); }),
+                   presses_.end());
+    for (const Ref<Button>& b : pressedShown_) {
+        if (Button* button = b.get()) button->pressedFingers_ = 0;
+    }
+    pressedShown_.clear();
+    for (const Press& p : presses_) {
+        Button* button = p.button.get();
+        const Touch* touch = input->FindTouch(p.fingerId);
+        if (ButtonAbove(RaycastWidget(touch->position)) != button) continue;
+        ++button->pressedFingers_;
+        pressedShown_.emplace_back(button);
+    }
+    for (const Ref<Button>& b : clicked) {
+        Button* button = b.get();
+        if (button && button->interactable) Guarded("Click", button->gameObject(), [button] { button->onClick.Invoke(); });
+    }
+}
+
+const UIDrawList& UISystem::ComputeLayout() {
+    ApplyLayout();
+    drawList_.clear();
+    const Screen& screen = Screen::Of(world_);
+    drawList_.screenWidth = screen.width();
+    drawList_.screenHeight = screen.height();
+    std::vector<Graphic*> graphics;
+    std::vector<Button*> buttons;
+    for (bool screenSpace : {false, true}) {
+        std::vector<UIDrawItem>& out = screenSpace ? drawList_.screen : drawList_.world;
+        for (Canvas* canvas : RootCanvases(screenSpace)) {
+            graphics.clear();
+            buttons.clear();
+            CollectWidgets(canvas->transform(), graphics, &buttons);
+            for (Graphic* g : graphics) {
+                const RectTransform* rect = g->rectTransform();
+                if (!rect) continue;
+                Color color = g->color;
+                for (const Button* b : buttons) {
+                    if (b->targetGraphic() == g) color = Multiply(color, b->tint());
+                }
+                if (color.a <= 0.0f) continue;
+                const Rect r = rect->rect();
+                const glm::mat4 m = g->transform().localToWorldMatrix();
+                UIDrawItem item;
+                item.object = &g->gameObject();
+                item.color = color;
+                item.size = r.size();
+                item.unitsPerLocal = glm::length(glm::vec3(m[0]));
+                float x1 = r.x + r.width;
+                float y1 = r.y + r.height;
+                if (const auto* image = dynamic_cast<const Image*>(g)) {
+                    item.kind = UIDrawItem::Kind::Image;
+                    item.icon = image->icon;
+                    item.fillAmount = image->fillAmount();
+                    if (item.fillAmount <= 0.0f) continue;
+                    if (image->fillMethod == Image::FillMethod::Horizontal) {
+                        x1 = r.x + r.width * item.fillAmount;
+                        item.uv.z = item.fillAmount;
+                    } else {
+                        y1 = r.y + r.height * item.fillAmount;
+                        item.uv.w = item.fillAmount;
+                    }
+                } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+                    if (text->text.empty()) continue;
+                    item.kind = UIDrawItem::Kind::Text;
+                    item.text = text->text;
+                    item.fontSize = text->fontSize;
+                    item.alignment = text->alignment;
+                } else {
+                    continue;
+                }
+                item.corners = {At(m, r.x, r.y, screenSpace), At(m, r.x, y1, screenSpace), At(m, x1, y1, screenSpace),
+                                At(m, x1, r.y, screenSpace)};
+                out.push_back(std::move(item));
+            }
+        }
+    }
+    return drawList_;
+}
+
+}  // namespace eng
