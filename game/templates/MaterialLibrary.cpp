@@ -1,0 +1,39 @@
+#include "game/templates/MaterialLibrary.h"
+
+#include "engine/assets/Assets.h"
+#include "game/templates/MeshLook.h"
+
+std::map<std::string, eng::Material, std::less<>>& MaterialLibrary::Table() {
+    static std::map<std::string, eng::Material, std::less<>> table;
+    return table;
+}
+
+void MaterialLibrary::Load(std::string_view relpath) {
+    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+    eng::AssetReader root = asset.Reader();
+    eng::AssetReader list = root.Child("materials");
+    std::map<std::string, eng::Material, std::less<>> loaded;
+    for (const std::string& name : list.Keys()) {
+        eng::AssetReader m = list.Child(name);
+        eng::Material material;
+        if (!m.Has("color")) m.Fail("color", "missing");
+        material.color = MeshLook::ReadColor(m, "color", material.color);
+        material.specular = m.Float("specular", material.specular);
+        material.emissive = m.Float("emissive", material.emissive);
+        loaded[name] = material;
+    }
+    root.ThrowIfErrors();
+    for (const auto& [name, material] : loaded) Table()[name] = material;
+}
+
+void MaterialLibrary::Register(const std::string& name, const eng::Material& material) {
+    Table()[name] = material;
+}
+
+const eng::Material* MaterialLibrary::Find(std::string_view name) {
+    const auto& table = Table();
+    const auto it = table.find(name);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+void MaterialLibrary::Clear() { Table().clear(); }
