@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/device/DeviceObject.h"
+#include "engine/device/DeviceValue.h"
+
+namespace eng {
+
+// The bridge to the phone's operating system: look up a class by its path, read a static field,
+// call a method with arguments. This build runs on the desktop, where there is no operating
+// system side: IsAvailable() is false, lookups give empty objects and calls give nothing. Every
+// request is still recorded, in order, so tests can see what the game asked for. One bridge
+// per process, as there is one operating system.
+class DeviceBridge {
+public:
+    struct Request {
+        enum class Kind { FindClass, GetStatic, Call };
+        Kind kind = Kind::Call;
+        DeviceObject object;  // the class or object asked (empty for FindClass)
+        std::string name;     // class path, field or method
+        std::vector<DeviceValue> args;
+
+        // For example: FindClass com/example/Player, GetStatic null.currentActivity,
+        // Call null.getSystemService("vibrator"), Call null.vibrate(10L).
+        std::string text() const;
+    };
+
+    static DeviceBridge& Instance();
+
+    bool IsAvailable() const { return false; }
+    DeviceObject FindClass(std::string_view path);
+    DeviceObject GetStatic(DeviceObject cls, std::string_view field);
+    template <class... Args>
+    DeviceValue Call(DeviceObject object, std::string_view method, const Args&... args) {
+        return CallWith(object, method, {ToDeviceValue(args)...});
+    }
+    DeviceValue CallWith(DeviceObject object, std::string_view method,
+                         std::vector<DeviceValue> args);
+
+    const std::vector<Request>& requests() const { return requests_; }
+    std::vector<std::string> requestTexts() const;
+    void ClearRequests() { requests_.clear(); }
+
+private:
+    DeviceBridge() = default;
+
+    std::vector<Request> requests_;
+};
+
+}  // namespace eng

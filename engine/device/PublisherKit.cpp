@@ -1,0 +1,65 @@
+#include "engine/device/PublisherKit.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+
+PublisherKit& PublisherKit::Install(World& world) {
+    if (PublisherKit* existing = world.GetService<PublisherKit>()) return *existing;
+    PublisherKit& kit = world.EmplaceService<PublisherKit>(world);
+    world.AddSystem(World::Phase::Input, [&kit](World&) { kit.Step(); });
+    return kit;
+}
+
+PublisherKit* PublisherKit::Of(const World& world) {
+    return world.GetService<PublisherKit>();
+}
+
+PublisherKit& PublisherKit::Instance() {
+    PublisherKit& kit = Install(World::Current());
+    kit.calls_.push_back("Instance");
+    return kit;
+}
+
+void PublisherKit::AddReadyListener(std::function<void()> listener, LifePtr owner) {
+    calls_.push_back("AddReadyListener");
+    const bool owned = owner != nullptr;
+    listeners_.push_back({std::move(listener), std::move(owner), owned});
+}
+
+void PublisherKit::Initialize() {
+    calls_.push_back("Initialize");
+    if (initializeRequested()) return;
+    initializeFrame_ = world_.clock().frameCount();
+    reportPending_ = true;
+}
+
+void PublisherKit::Step() {
+    if (reportPending_ && world_.clock().frameCount() > initializeFrame_) {
+        reportPending_ = false;
+        ReportReady();
+    }
+}
+
+void PublisherKit::ReportReady() {
+    calls_.push_back("ReportReady");
+    ready_ = true;
+    // By index and up to the count at the start: a listener may add listeners.
+    const size_t count = listeners_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Listener& l = listeners_[i];
+        if (!l.fn || (l.owned && !IsAlive(l.owner))) continue;
+        const std::function<void()> fn = l.fn;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("publisher kit ready listener failed: ") + e.what());
+        }
+    }
+}
+
+}  // namespace eng
