@@ -294,7 +294,7 @@ void World::Frame(int64_t dtTicks) {
     RunSystems(Phase::Input);
     RunStarts();
     RunUpdates();
-    scheduler_.Step(clock_.now());
+    scheduler_.Step(clock_.now(), clock_.frameCount());
     RunSystems(Phase::Tween);
     RunSystems(Phase::Navigation);
     ProcessDestructions();

@@ -48,8 +48,8 @@ private:
     std::shared_ptr<RoutineState> state_;
 };
 
-// Suspends the routine until the first frame at or after `seconds` from now. Wait{0} resumes on
-// the next frame.
+// Suspends the routine until the first later frame at or after `seconds` from now; Wait{0}
+// resumes on the next frame.
 struct Wait {
     float seconds = 0.0f;
 

@@ -8,14 +8,14 @@ namespace eng {
 
 Scheduler::~Scheduler() { Clear(); }
 
-void Scheduler::Resume(int64_t due, std::coroutine_handle<> routine,
+void Scheduler::Resume(int64_t due, int64_t frame, std::coroutine_handle<> routine,
                        std::shared_ptr<RoutineState> state) {
     LifePtr owner = state ? state->owner : nullptr;
-    heap_.push(new Entry{due, nextSeq_++, routine, std::move(state), {}, std::move(owner)});
+    heap_.push(new Entry{due, nextSeq_++, frame, routine, std::move(state), {}, std::move(owner)});
 }
 
-void Scheduler::Call(int64_t due, LifePtr owner, std::function<void()> fn) {
-    heap_.push(new Entry{due, nextSeq_++, {}, nullptr, std::move(fn), std::move(owner)});
+void Scheduler::Call(int64_t due, int64_t frame, LifePtr owner, std::function<void()> fn) {
+    heap_.push(new Entry{due, nextSeq_++, frame, {}, nullptr, std::move(fn), std::move(owner)});
 }
 
 bool Scheduler::Dead(const Entry& e) {
@@ -29,13 +29,12 @@ void Scheduler::Discard(Entry* e) {
     delete e;
 }
 
-void Scheduler::Step(int64_t now) {
-    const uint64_t limit = nextSeq_;
-    std::vector<Entry*> later;  // scheduled during this step: not before the next frame
+void Scheduler::Step(int64_t now, int64_t frame) {
+    std::vector<Entry*> later;  // scheduled in this frame: not before the next one
     while (!heap_.empty() && heap_.top()->due <= now) {
         Entry* e = heap_.top();
         heap_.pop();
-        if (e->seq >= limit) {
+        if (e->frame >= frame) {
             later.push_back(e);
             continue;
         }

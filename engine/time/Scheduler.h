@@ -14,7 +14,8 @@ namespace eng {
 
 // Resumes waiting routines and runs delayed calls when they are due, in the order of their due
 // time and, for equal times, in the order they were scheduled. An entry whose owner is gone is
-// dropped without running. Entries scheduled while the scheduler runs wait for the next frame.
+// dropped without running. An entry never runs in the frame that scheduled it, so a wait of zero
+// resumes on the next frame.
 class Scheduler {
 public:
     Scheduler() = default;
@@ -22,11 +23,12 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
 
-    void Resume(int64_t due, std::coroutine_handle<> routine, std::shared_ptr<RoutineState> state);
-    void Call(int64_t due, LifePtr owner, std::function<void()> fn);
+    // `frame` is the number of the frame that schedules the entry.
+    void Resume(int64_t due, int64_t frame, std::coroutine_handle<> routine, std::shared_ptr<RoutineState> state);
+    void Call(int64_t due, int64_t frame, LifePtr owner, std::function<void()> fn);
 
-    // Runs everything due at or before `now`.
-    void Step(int64_t now);
+    // Runs everything due at or before `now` that an earlier frame than `frame` scheduled.
+    void Step(int64_t now, int64_t frame);
     // Drops every entry whose owner is gone (destroys their routine frames).
     void DropDead();
     void Clear();
@@ -37,6 +39,7 @@ private:
     struct Entry {
         int64_t due;
         uint64_t seq;
+        int64_t frame;
         std::coroutine_handle<> routine;       // either a routine ...
         std::shared_ptr<RoutineState> state;
         std::function<void()> call;            // ... or a delayed call

@@ -1,0 +1,36 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/camera/CameraSystem.h"
+#include "engine/device/PublisherKit.h"
+#include "engine/graphics/Light.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UISystem.h"
+
+namespace eng {
+
+namespace {
+struct RuntimeInstalled {};
+}  // namespace
+
+void CommitSave() {
+    KeyValueStore::Current().Commit();
+}
+
+void InstallServices(World& world) {
+    if (world.GetService<RuntimeInstalled>()) return;
+    world.EmplaceService<RuntimeInstalled>();
+    if (!Input::Of(world)) Input::Install(world);
+    if (!CameraSystem::Of(world)) CameraSystem::Install(world);
+    if (!UISystem::Of(world)) UISystem::Install(world);
+    if (!Tweens::Of(world)) Tweens::Install(world);
+    if (!NavWorld::Of(world)) NavWorld::Install(world);
+    if (!Light::Of(world)) Light::Install(world);
+    if (!PublisherKit::Of(world)) PublisherKit::Install(world);
+    world.AddSystem(World::Phase::Commit, [](World&) { CommitSave(); });
+    world.AddSystem(World::Phase::BeforeSceneLoad, [](World&) { CommitSave(); });
+}
+
+}  // namespace eng

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/World.h"
+
+namespace eng {
+
+// Wires the headless engine services into a world: input, taps and widgets, camera rig, tweens,
+// navigation, light, the publisher kit, and the commit of the save at the end of every frame and
+// before every scene load. The windowed program adds the renderer on top.
+void InstallServices(World& world);
+
+// Writes every pending save value now (on exit, on focus loss).
+void CommitSave();
+
+}  // namespace eng
