@@ -52,7 +52,7 @@ public:
     Tween Scale(GameObject& target, float to, float duration);
     Tween Scale(GameObject& target, const glm::vec3& to, float duration);
     // World position along a Catmull-Rom curve through the current position and then `points`,
-    // sampled `resolution` times per span; the speed along the curve is nearly constant.
+    // sampled `resolution` times per span; the speed along the curve is roughly constant.
     Tween Path(GameObject& target, std::vector<glm::vec3> points, float duration,
                int resolution = CatmullRomPath::kDefaultResolution);
     // Calls setter with the value going from `from` to `to`, every frame the tween advances.
