@@ -81,9 +81,9 @@ struct NavMesh::Impl {
     };
     struct Request {
         bool add;
-        ObstacleId id;       // add: the obstacle
-        size_t piece;        // add: its piece
-        dtObstacleRef ref;   // remove: the piece in the cache
+        ObstacleId id;      // add: the obstacle
+        size_t piece;       // add: its piece
+        dtObstacleRef ref;  // remove: the piece in the cache
     };
 
     explicit Impl(const Settings& s) : settings(s) {}
@@ -247,7 +247,8 @@ void NavMesh::Impl::BuildFloorTile(int tx, int tz) {
         h.hmax = (unsigned short)l.hmax;
         unsigned char* data = nullptr;
         int size = 0;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&store, &h, l.heights, l.areas, l.cons, &data, &size)) ||
+        if (dtStatusFailed(
+                dtBuildTileCacheLayer(&store, &h, l.heights, l.areas, l.cons, &data, &size)) ||
             dtStatusFailed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             dtFree(data);
             ok = false;
@@ -257,7 +258,8 @@ void NavMesh::Impl::BuildFloorTile(int tx, int tz) {
     rcFreeCompactHeightfield(chf);
     rcFreeHeightField(solid);
     if (!ok || dtStatusFailed(cache->buildNavMeshTilesAt(tx, tz, mesh))) {
-        Log::Error("navigation: could not build floor tile " + std::to_string(tx) + "," + std::to_string(tz));
+        Log::Error("navigation: could not build floor tile " + std::to_string(tx) + "," +
+                   std::to_string(tz));
     }
 }
 
@@ -335,9 +337,15 @@ void NavMesh::Clear() {
     impl_->cacheBusy = false;
 }
 
-bool NavMesh::hasFloor() const { return impl_->hasFloor; }
-float NavMesh::floorY() const { return impl_->floorY; }
-int NavMesh::obstacleCount() const { return int(impl_->obstacles.size()); }
+bool NavMesh::hasFloor() const {
+    return impl_->hasFloor;
+}
+float NavMesh::floorY() const {
+    return impl_->floorY;
+}
+int NavMesh::obstacleCount() const {
+    return int(impl_->obstacles.size());
+}
 
 NavMesh::ObstacleId NavMesh::AddBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                     float yawDegrees) {
@@ -370,7 +378,8 @@ bool NavMesh::RemoveBox(ObstacleId id) {
     auto it = impl_->obstacles.find(id);
     if (it == impl_->obstacles.end()) return false;
     auto& q = impl_->requests;
-    q.erase(std::remove_if(q.begin(), q.end(), [id](const Impl::Request& r) { return r.add && r.id == id; }),
+    q.erase(std::remove_if(q.begin(), q.end(),
+                           [id](const Impl::Request& r) { return r.add && r.id == id; }),
             q.end());
     for (const Impl::Piece& p : it->second.pieces) {
         if (p.ref) q.push_back({false, 0, 0, p.ref});
@@ -411,7 +420,12 @@ bool NavMesh::upToDate() const {
            (m.floorTilesBuilt == m.floorTiles.size() && !m.cacheBusy && m.requests.empty());
 }
 
-std::optional<glm::vec3> NavMesh::NearestPoint(const glm::vec3& p, const glm::vec3& halfExtents) const {
+bool NavMesh::floorBuilt() const {
+    return impl_->hasFloor && impl_->floorTilesBuilt == impl_->floorTiles.size();
+}
+
+std::optional<glm::vec3> NavMesh::NearestPoint(const glm::vec3& p,
+                                               const glm::vec3& halfExtents) const {
     const Impl& m = *impl_;
     if (!m.query) return std::nullopt;
     const float center[3] = {p.x, p.y, p.z};
@@ -425,6 +439,8 @@ std::optional<glm::vec3> NavMesh::NearestPoint(const glm::vec3& p, const glm::ve
     return glm::vec3(nearest[0], m.floorY, nearest[2]);
 }
 
-dtNavMesh* NavMesh::detourMesh() const { return impl_->mesh; }
+dtNavMesh* NavMesh::detourMesh() const {
+    return impl_->mesh;
+}
 
 }  // namespace eng

@@ -17,12 +17,12 @@ namespace eng {
 class NavMesh {
 public:
     struct Settings {
-        float cellSize = 0.1f;     // horizontal resolution
-        float cellHeight = 0.1f;   // vertical resolution
-        float agentRadius = 0.25f; // clearance kept from floor edges and obstacles
+        float cellSize = 0.1f;      // horizontal resolution
+        float cellHeight = 0.1f;    // vertical resolution
+        float agentRadius = 0.25f;  // clearance kept from floor edges and obstacles
         float agentHeight = 2.0f;
         float maxClimb = 0.3f;
-        int tileCells = 48;        // tile side in cells
+        int tileCells = 48;  // tile side in cells
         int maxObstaclePieces = 1024;
     };
     using ObstacleId = uint32_t;  // 0 is never a valid id
@@ -52,6 +52,8 @@ public:
     // Finishes all pending work now (level start-up, tests).
     void BuildNow();
     bool upToDate() const;
+    // True once every floor tile exists (obstacle changes may still be pending).
+    bool floorBuilt() const;
 
     // The nearest point of the mesh within the box of these half extents around p.
     std::optional<glm::vec3> NearestPoint(const glm::vec3& p, const glm::vec3& halfExtents) const;

@@ -1,5 +1,3 @@
-#include "engine/nav/NavMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/nav/NavMesh.h"
 
 namespace eng {
 namespace {
@@ -19,11 +18,13 @@ bool Walkable(const NavMesh& mesh, float x, float z) {
 
 // How far p lies outside the box along the box's own axes (0 inside): the obstacle is widened by
 // the radius with square corners.
-float OutsideBox(const glm::vec2& p, const glm::vec2& center, const glm::vec2& half, float yawDegrees) {
+float OutsideBox(const glm::vec2& p, const glm::vec2& center, const glm::vec2& half,
+                 float yawDegrees) {
     const float yaw = glm::radians(yawDegrees);
     const glm::vec2 d = p - center;
     // Local +x is world (cos, -sin), local +z is world (sin, cos).
-    const glm::vec2 local(d.x * std::cos(yaw) - d.y * std::sin(yaw), d.x * std::sin(yaw) + d.y * std::cos(yaw));
+    const glm::vec2 local(d.x * std::cos(yaw) - d.y * std::sin(yaw),
+                          d.x * std::sin(yaw) + d.y * std::cos(yaw));
     const glm::vec2 out = glm::max(glm::abs(local) - half, glm::vec2(0.0f));
     return std::max(out.x, out.y);
 }
@@ -98,13 +99,16 @@ TEST(NavMeshTest, ObstaclesBlockTheirFootprintPlusTheRadius) {
         for (float x = b.center.x - 9.0f; x <= b.center.x + 9.0f; x += 0.07f) {
             for (float z = b.center.z - 9.0f; z <= b.center.z + 9.0f; z += 0.07f) {
                 if (std::fabs(x) > 9.5f || std::fabs(z) > 14.5f) continue;
-                const float d = OutsideBox({x, z}, {b.center.x, b.center.z}, {b.half.x, b.half.z}, b.yaw);
+                const float d =
+                    OutsideBox({x, z}, {b.center.x, b.center.z}, {b.half.x, b.half.z}, b.yaw);
                 if (d < r - tolerance) {
                     ++blocked;
-                    ASSERT_FALSE(Walkable(mesh, x, z)) << "walkable at " << x << "," << z << " (" << d << " from the box)";
+                    ASSERT_FALSE(Walkable(mesh, x, z))
+                        << "walkable at " << x << "," << z << " (" << d << " from the box)";
                 } else if (d > r + tolerance) {
                     ++open;
-                    ASSERT_TRUE(Walkable(mesh, x, z)) << "blocked at " << x << "," << z << " (" << d << " from the box)";
+                    ASSERT_TRUE(Walkable(mesh, x, z))
+                        << "blocked at " << x << "," << z << " (" << d << " from the box)";
                 }
             }
         }
@@ -115,7 +119,7 @@ TEST(NavMeshTest, ObstaclesBlockTheirFootprintPlusTheRadius) {
 
 TEST(NavMeshTest, ObstacleChangesAreAppliedInSmallSteps) {
     NavMesh mesh;
-        BuildFloor(mesh);
+    BuildFloor(mesh);
     const auto id = mesh.AddBox({0.0f, 0.5f, 0.0f}, {3.0f, 0.5f, 3.0f}, 0.0f);
     EXPECT_FALSE(mesh.upToDate());
     EXPECT_TRUE(Walkable(mesh, 0.0f, 0.0f));
@@ -164,9 +168,9 @@ TEST(NavMeshTest, ObstaclesSurviveANewFloorAndTheOrderDoesNotMatter) {
 
 TEST(NavMeshTest, BoxesAboveHeadHeightDoNotBlock) {
     NavMesh mesh;
-        BuildFloor(mesh);
-    mesh.AddBox({0.0f, 3.5f, 0.0f}, {1.0f, 0.5f, 1.0f}, 0.0f);   // a sign overhead
-    mesh.AddBox({4.0f, 0.2f, 4.0f}, {1.0f, 0.2f, 1.0f}, 0.0f);   // a low crate
+    BuildFloor(mesh);
+    mesh.AddBox({0.0f, 3.5f, 0.0f}, {1.0f, 0.5f, 1.0f}, 0.0f);  // a sign overhead
+    mesh.AddBox({4.0f, 0.2f, 4.0f}, {1.0f, 0.2f, 1.0f}, 0.0f);  // a low crate
     mesh.BuildNow();
     EXPECT_TRUE(Walkable(mesh, 0.0f, 0.0f));
     EXPECT_FALSE(Walkable(mesh, 4.0f, 4.0f));
@@ -175,10 +179,11 @@ TEST(NavMeshTest, BoxesAboveHeadHeightDoNotBlock) {
 TEST(NavMeshTest, ManyObstaclesAtOnceAreAllApplied) {
     // More requests than the tile cache takes in one batch.
     NavMesh mesh;
-        BuildFloor(mesh);
+    BuildFloor(mesh);
     std::vector<glm::vec2> centers;
     for (int i = 0; i < 12; ++i) {
-        for (int j = 0; j < 9; ++j) centers.emplace_back(-8.0f + 1.5f * float(j), -13.0f + 2.3f * float(i));
+        for (int j = 0; j < 9; ++j)
+            centers.emplace_back(-8.0f + 1.5f * float(j), -13.0f + 2.3f * float(i));
     }
     for (const auto& c : centers) mesh.AddBox({c.x, 0.5f, c.y}, {0.2f, 0.5f, 0.2f}, 0.0f);
     mesh.BuildNow();

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/nav/NavMesh.h"
+
+class dtCrowd;
+struct dtCrowdAgent;
+
+namespace eng {
+
+class NavAgent;
+class World;
+
+// The navigation service of a world: the level's walkable mesh and the crowd of agents on it.
+// Its step runs in the navigation phase of every frame: a few tiles of pending mesh work, then
+// one crowd update with the frame's delta time, then every agent's position written back to its
+// character. Everything is deterministic for the same inputs and frame times. The mesh is
+// dropped before a scene load; the next level builds its own.
+class NavWorld {
+public:
+    struct Settings {
+        NavMesh::Settings mesh;
+        int maxAgents = 128;
+        float maxAgentRadius = 1.0f;
+        int floorTilesPerStep = 2;     // a floor tile costs well under a millisecond
+        int obstacleTilesPerStep = 8;  // an obstacle tile rebuild costs a tenth of that
+    };
+    using ObstacleId = NavMesh::ObstacleId;
+
+    NavWorld();
+    explicit NavWorld(const Settings& settings);
+    ~NavWorld();
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    // Creates the service in w (or returns the one already there) and hooks its step into the
+    // navigation phase.
+    static NavWorld& Install(World& w);
+    static NavWorld& Install(World& w, const Settings& settings);
+    static NavWorld* Of(World& w);
+
+    // The level's floor: a rectangle at height y. Replaces the previous floor; obstacles stay.
+    // The mesh fills in over the next steps (a few tiles each), or at once with BuildNow.
+    void BuildFloor(const glm::vec2& minXZ, const glm::vec2& maxXZ, float y);
+    // A box standing on the floor; takes effect over the next steps (only the tiles it touches
+    // are rebuilt), or at once with BuildNow. yaw in degrees about +y.
+    ObstacleId AddObstacleBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                              float yawDegrees = 0.0f);
+    bool RemoveObstacle(ObstacleId id);
+    // Finishes pending mesh work now: for level start-up and tests.
+    void BuildNow();
+    bool meshUpToDate() const { return mesh_.upToDate(); }
+    // Drops floor, obstacles and mesh; agents wait for the next floor.
+    void Clear();
+
+    // The point of the mesh nearest to p within maxDistance horizontally.
+    std::optional<glm::vec3> NearestPoint(const glm::vec3& p, float maxDistance = 1.0f) const;
+    const NavMesh& mesh() const { return mesh_; }
+    int placedAgentCount() const;
+
+    // One navigation step of dt seconds (the installed system calls it every frame).
+    void Step(float dt);
+
+private:
+    friend class NavAgent;
+    void Register(NavAgent* agent);
+    void Unregister(NavAgent* agent);
+    void ResetCrowd();
+
+    // What NavAgent asks of its world.
+    bool SetAgentDestination(NavAgent& a, const glm::vec3& target);
+    void SetAgentEnabled(NavAgent& a, bool on);
+    void ResetAgentPath(NavAgent& a);
+    float RemainingDistance(const NavAgent& a) const;
+    glm::vec3 Velocity(const NavAgent& a) const;
+
+    // The steps of an agent's life on the crowd.
+    bool Place(NavAgent& a);
+    void Unplace(NavAgent& a);
+    bool Walk(NavAgent& a);
+    void Halt(NavAgent& a);
+    void SyncBeforeUpdate(NavAgent& a);
+    void SyncAfterUpdate(NavAgent& a, float dt);
+    void UpdateAvoidance(NavAgent& a, const dtCrowdAgent& ag);
+
+    Settings settings_;
+    NavMesh mesh_;
+    dtCrowd* crowd_ = nullptr;
+    std::vector<NavAgent*> agents_;  // in registration order
+};
+
+}  // namespace eng
