@@ -11,7 +11,7 @@ namespace eng {
 
 Camera* Camera::main() {
     World* world = World::CurrentOrNull();
-    CameraSystem* cameras = world ? CameraSystem::Of(*world) : nullptr;
+    const CameraSystem* cameras = world ? world->GetService<CameraSystem>() : nullptr;
     return cameras ? cameras->mainCamera() : nullptr;
 }
 

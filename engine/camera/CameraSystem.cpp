@@ -29,7 +29,10 @@ CameraSystem& CameraSystem::Install(World& world) {
     return system;
 }
 
-CameraSystem* CameraSystem::Of(World& world) { return world.GetService<CameraSystem>(); }
+CameraSystem* CameraSystem::Of(World& world) {
+    CameraSystem* system = world.GetService<CameraSystem>();
+    return system && system->installed_ ? system : nullptr;
+}
 
 void CameraSystem::Register(Camera* camera) {
     if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.emplace_back(camera);

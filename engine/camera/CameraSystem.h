@@ -22,6 +22,7 @@ public:
     static CameraSystem& Install(World& world);
     // The world's system, created without a frame step if missing.
     static CameraSystem& Ensure(World& world);
+    // The installed system (with its frame step), or nullptr.
     static CameraSystem* Of(World& world);
 
     Camera* mainCamera() const;

@@ -44,20 +44,15 @@ void RectTransform::RememberReference() {
     const Transform* parent = transform().parent();
     parentAtSync_ = parent ? parent->gameObject().id() : 0;
     reference_ = AnchorReference();
-    localAtSync_ = glm::vec2(transform().localPosition());
     synced_ = true;
 }
 
 void RectTransform::SyncWithParent() {
     const Transform* parent = transform().parent();
     const uint64_t parentId = parent ? parent->gameObject().id() : 0;
-    const glm::vec2 local = glm::vec2(transform().localPosition());
-    // Same parent: a resized parent moves the anchors and the widget with them. New parent with
-    // the local position untouched since (re-parented keeping local values): the anchored
-    // position is kept too. Anything else (moved on purpose, re-parented keeping the world
-    // placement) stays where it was put.
-    const bool keep = synced_ && (parentId == parentAtSync_ || local == localAtSync_);
-    if (keep) {
+    // Under the same parent, a resized parent rectangle moves the anchors and the widget with
+    // them. A new parent keeps what SetParent kept (local values or the world placement).
+    if (synced_ && parentId == parentAtSync_) {
         const glm::vec2 shift = AnchorReference() - reference_;
         if (shift != glm::vec2(0.0f)) {
             const glm::vec3 p = transform().localPosition();

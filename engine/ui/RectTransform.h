@@ -16,8 +16,11 @@ namespace eng {
 // scales and turns. Position, rotation and scale are the Transform's own (localPosition.xy is
 // the pivot in the parent's rectangle space, whose origin is the parent's pivot), so tweens and
 // SetPosition move widgets like any object. anchoredPosition is derived: the pivot's offset from
-// the anchors' reference point. When the parent's rectangle changes size (a new screen size),
-// the layout pass keeps every anchoredPosition by moving the local position with it.
+// the anchors' reference point in the current parent. When the parent's rectangle changes size
+// (a new screen size), the layout pass keeps every anchoredPosition by moving the local position
+// with it. Re-parenting keeps what Transform::SetParent keeps (the local values, or the world
+// placement), so a widget with off-centre anchors built without its parent (a template root)
+// should get its anchoredPosition once it is under its parent.
 //
 // Units: a screen canvas uses reference pixels (see Canvas), a world canvas its own units.
 class RectTransform : public Component {
@@ -44,8 +47,8 @@ public:
     // The parent's RectTransform, or nullptr.
     RectTransform* parentRectTransform() const;
 
-    // Keeps anchoredPosition when the parent's rectangle has changed since the last call (the
-    // layout pass calls it; there is no need to call it by hand).
+    // Keeps anchoredPosition when the parent's rectangle has changed size since the last call
+    // under the same parent (the layout pass calls it; there is no need to call it by hand).
     void SyncWithParent();
 
 private:
@@ -53,7 +56,6 @@ private:
     void RememberReference();
 
     glm::vec2 reference_{0.0f};       // anchor reference point at the last sync
-    glm::vec2 localAtSync_{0.0f};     // localPosition.xy at the last sync
     uint64_t parentAtSync_ = 0;       // id of the parent object at the last sync (0: none)
     bool synced_ = false;
 };

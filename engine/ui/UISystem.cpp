@@ -79,7 +79,10 @@ UISystem& UISystem::Install(World& world) {
     return system;
 }
 
-UISystem* UISystem::Of(World& world) { return world.GetService<UISystem>(); }
+UISystem* UISystem::Of(World& world) {
+    UISystem* system = world.GetService<UISystem>();
+    return system && system->installed_ ? system : nullptr;
+}
 
 UISystem* UISystem::Current() {
     World* world = World::CurrentOrNull();
@@ -108,7 +111,7 @@ void UISystem::ApplyLayout() {
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) { return !c; }),
                     canvases_.end());
     const Screen& screen = Screen::Of(world_);
-    const CameraSystem* cameras = CameraSystem::Of(world_);
+    const CameraSystem* cameras = world_.GetService<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
     // Pre-order: a node keeps its anchored position, then its layout group places its children
     // (which remember that placement), then the children follow.
@@ -154,7 +157,7 @@ Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
             if (hits(*g, nullptr, distance)) return *g;
         }
     }
-    const CameraSystem* cameras = CameraSystem::Of(world_);
+    const CameraSystem* cameras = world_.GetService<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
     if (!camera) return nullptr;
     // World widgets: the nearest along the camera's ray; at equal distance the one drawn later.
@@ -194,7 +197,7 @@ Button* UISystem::ButtonAbove(Graphic* graphic) const {
 }
 
 void UISystem::DispatchTaps(const glm::vec2& screenPoint) const {
-    const CameraSystem* cameras = CameraSystem::Of(world_);
+    const CameraSystem* cameras = world_.GetService<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
     if (!camera) return;
     RaycastHit hit;

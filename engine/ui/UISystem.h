@@ -33,8 +33,9 @@ public:
     static UISystem& Install(World& world);
     // The world's system, created without a frame step if missing (canvases register here).
     static UISystem& Ensure(World& world);
+    // The installed system (with its frame step), or nullptr.
     static UISystem* Of(World& world);
-    // The current world's system, or nullptr.
+    // The current world's installed system, or nullptr.
     static UISystem* Current();
 
     // True when this finger has a touch this frame whose position is over an active
