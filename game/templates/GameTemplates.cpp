@@ -1,0 +1,11 @@
+#include "game/templates/GameTemplates.h"
+
+#include "game/templates/MaterialLibrary.h"
+#include "game/templates/SignTemplates.h"
+#include "game/templates/StationTemplates.h"
+
+void GameTemplates::Register(eng::World& world) {
+    MaterialLibrary::Load();
+    StationTemplates::Register(world);
+    SignTemplates::Register(world);
+}

@@ -1,0 +1,235 @@
+#include "game/templates/SignTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/templates/MeshLook.h"
+#include "game/ui/InfoSign.h"
+#include "game/ui/NeedTypeSgin.h"
+#include "game/ui/SignUI.h"
+#include "game/ui/Waiting.h"
+
+namespace {
+
+// Sizes and colours of every sign, in the units of the canvas they hang on (world units for
+// the world signs, reference pixels for the pop-up of the screen panel).
+struct SignLooks {
+    struct Bar {
+        glm::vec2 size{1.3f, 0.22f};
+        float border = 0.04f;
+        eng::Color back{0.15f, 0.2f, 0.25f, 0.85f};
+        eng::Color fill{0.0f, 1.0f, 0.0f, 1.0f};
+    } bar;
+    struct Upgrade {
+        glm::vec2 size{0.62f, 0.62f};
+        eng::Color color{0.2f, 0.75f, 0.35f, 1.0f};
+        std::string icon = "plus";
+        eng::Color iconColor = eng::Color::White();
+    } upgrade;
+    struct Price {
+        glm::vec2 size{1.4f, 0.45f};
+        eng::Color color{1.0f, 1.0f, 1.0f, 0.92f};
+        std::string icon = "coin";
+        eng::Color iconColor{1.0f, 0.78f, 0.15f, 1.0f};
+        float textSize = 0.3f;
+        eng::Color textColor{0.2f, 0.2f, 0.25f, 1.0f};
+    } price;
+    struct Need {
+        float slot = 0.5f;
+        float gap = 0.12f;
+        float padding = 0.08f;
+        eng::Color color{1.0f, 1.0f, 1.0f, 0.92f};
+        eng::Color iconColor{0.3f, 0.45f, 0.8f, 1.0f};
+        eng::Color tickColor{0.15f, 0.75f, 0.3f, 1.0f};
+        float textSize = 0.24f;
+        eng::Color textColor{0.2f, 0.2f, 0.25f, 1.0f};
+    } need;
+    struct Popup {
+        glm::vec2 size{520.0f, 90.0f};
+        eng::Color color{0.35f, 0.2f, 0.55f, 0.9f};
+        std::string icon = "star";
+        float textSize = 44.0f;
+        eng::Color textColor = eng::Color::White();
+    } popup;
+};
+
+glm::vec2 Vec2(eng::AssetReader& r, std::string_view name, glm::vec2 fallback) {
+    if (!r.Has(name)) return fallback;
+    const std::vector<float> v = r.Opt<std::vector<float>>(name, {});
+    if (v.size() != 2 || v[0] <= 0.0f || v[1] <= 0.0f) {
+        r.Fail(name, "expected a size [width, height] of two positive numbers");
+        return fallback;
+    }
+    return {v[0], v[1]};
+}
+
+float Positive(eng::AssetReader& r, std::string_view name, float fallback) {
+    const float v = r.Float(name, fallback);
+    if (v <= 0.0f) {
+        r.Fail(name, "must be above 0");
+        return fallback;
+    }
+    return v;
+}
+
+SignLooks LoadLooks(std::string_view relpath) {
+    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+    eng::AssetReader root = asset.Reader();
+    SignLooks s;
+    eng::AssetReader bar = root.Child("wait_bar");
+    s.bar.size = Vec2(bar, "size", s.bar.size);
+    s.bar.border = bar.Float("border", s.bar.border);
+    s.bar.back = MeshLook::ReadColor(bar, "back", s.bar.back);
+    eng::AssetReader up = root.Child("upgrade_sign");
+    s.upgrade.size = Vec2(up, "size", s.upgrade.size);
+    s.upgrade.color = MeshLook::ReadColor(up, "color", s.upgrade.color);
+    s.upgrade.icon = up.String("icon", s.upgrade.icon);
+    s.upgrade.iconColor = MeshLook::ReadColor(up, "iconColor", s.upgrade.iconColor);
+    eng::AssetReader price = root.Child("price_sign");
+    s.price.size = Vec2(price, "size", s.price.size);
+    s.price.color = MeshLook::ReadColor(price, "color", s.price.color);
+    s.price.icon = price.String("icon", s.price.icon);
+    s.price.iconColor = MeshLook::ReadColor(price, "iconColor", s.price.iconColor);
+    s.price.textSize = Positive(price, "textSize", s.price.textSize);
+    s.price.textColor = MeshLook::ReadColor(price, "textColor", s.price.textColor);
+    eng::AssetReader need = root.Child("need_sign");
+    s.need.slot = Positive(need, "slot", s.need.slot);
+    s.need.gap = need.Float("gap", s.need.gap);
+    s.need.padding = need.Float("padding", s.need.padding);
+    s.need.color = MeshLook::ReadColor(need, "color", s.need.color);
+    s.need.iconColor = MeshLook::ReadColor(need, "iconColor", s.need.iconColor);
+    s.need.tickColor = MeshLook::ReadColor(need, "tickColor", s.need.tickColor);
+    s.need.textSize = Positive(need, "textSize", s.need.textSize);
+    s.need.textColor = MeshLook::ReadColor(need, "textColor", s.need.textColor);
+    eng::AssetReader pop = root.Child("info_popup");
+    s.popup.size = Vec2(pop, "size", s.popup.size);
+    s.popup.color = MeshLook::ReadColor(pop, "color", s.popup.color);
+    s.popup.icon = pop.String("icon", s.popup.icon);
+    s.popup.textSize = Positive(pop, "textSize", s.popup.textSize);
+    s.popup.textColor = MeshLook::ReadColor(pop, "textColor", s.popup.textColor);
+    root.ThrowIfErrors();
+    return s;
+}
+
+// A widget object: a rectangle of this size centred at `at` in its parent's rectangle.
+eng::GameObject* Widget(eng::World& w, const std::string& name, eng::GameObject* parent,
+                        glm::vec2 size, glm::vec2 at = {0.0f, 0.0f}) {
+    eng::GameObject* o = w.CreateObject(name, parent ? &parent->transform : nullptr);
+    auto* rt = o->AddComponent<eng::RectTransform>();
+    rt->sizeDelta = size;
+    o->transform.SetLocalPosition({at.x, at.y, 0.0f});
+    return o;
+}
+
+eng::Image* AddImage(eng::GameObject* o, const eng::Color& c, const std::string& icon = {},
+                     bool takesTouches = false) {
+    auto* img = o->AddComponent<eng::Image>();
+    img->color = c;
+    img->icon = icon;
+    img->raycastTarget = takesTouches;
+    return img;
+}
+
+eng::Text* AddText(eng::GameObject* o, const std::string& text, float size, const eng::Color& c,
+                   eng::Alignment align = eng::Alignment::MiddleCenter) {
+    auto* t = o->AddComponent<eng::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = c;
+    t->alignment = align;
+    t->raycastTarget = false;
+    return t;
+}
+
+eng::GameObject* BuildWaitBar(eng::World& w, const SignLooks::Bar& s) {
+    eng::GameObject* root = Widget(w, "wait_bar", nullptr, s.size);
+    AddImage(root, s.back);
+    const glm::vec2 inner = s.size - glm::vec2(2.0f * s.border);
+    eng::Image* fill = AddImage(Widget(w, "fill", root, inner), s.fill);
+    fill->fillMethod = eng::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0.0f);
+    root->AddComponent<Waiting>()->fillImg = fill;
+    return root;
+}
+
+eng::GameObject* BuildUpgradeSign(eng::World& w, const SignLooks::Upgrade& s) {
+    eng::GameObject* root = Widget(w, "upgrade_sign", nullptr, s.size);
+    AddImage(root, s.color, "", true);
+    AddImage(Widget(w, "icon", root, s.size * 0.7f), s.iconColor, s.icon);
+    eng::Text* label = AddText(Widget(w, "text", root, s.size), "", s.size.y * 0.3f, s.iconColor);
+    auto* sign = root->AddComponent<SignUI>();
+    sign->m_text = label;
+    auto* button = root->AddComponent<eng::Button>();
+    eng::Ref<SignUI> ref = sign;
+    button->onClick.AddListener([ref] {
+        if (ref) ref->OnUpgradeBtnPress();
+    });
+    return root;
+}
+
+eng::GameObject* BuildPriceSign(eng::World& w, const SignLooks::Price& s) {
+    eng::GameObject* root = Widget(w, "price_sign", nullptr, s.size);
+    AddImage(root, s.color);
+    const float icon = s.size.y * 0.8f;
+    AddImage(Widget(w, "icon", root, {icon, icon}, {-s.size.x * 0.5f + icon * 0.6f, 0.0f}),
+             s.iconColor, s.icon);
+    const glm::vec2 textSize(s.size.x - icon * 1.2f, s.size.y);
+    eng::Text* text = AddText(Widget(w, "text", root, textSize, {icon * 0.6f, 0.0f}), "",
+                              s.textSize, s.textColor);
+    root->AddComponent<SignUI>()->m_text = text;
+    return root;
+}
+
+eng::GameObject* BuildNeedSign(eng::World& w, const SignLooks::Need& s, int needs) {
+    const float step = s.slot + s.gap;
+    const glm::vec2 size(float(needs) * step - s.gap + 2.0f * s.padding,
+                         s.slot * 1.6f + 2.0f * s.padding);
+    eng::GameObject* root = Widget(w, "need_sign_" + std::to_string(needs), nullptr, size);
+    AddImage(root, s.color);
+    auto* sign = root->AddComponent<NeedTypeSgin>();
+    for (int i = 0; i < needs; ++i) {
+        const float x = (float(i) - float(needs - 1) * 0.5f) * step;
+        eng::GameObject* slot = Widget(w, "slot" + std::to_string(i), root, {s.slot, size.y}, {x, 0.0f});
+        const glm::vec2 iconAt(0.0f, s.slot * 0.3f);
+        const glm::vec2 countAt(0.0f, -s.slot * 0.5f);
+        sign->m_imageType.push_back(AddImage(Widget(w, "icon", slot, {s.slot, s.slot}, iconAt), s.iconColor));
+        const float tick = s.slot * 0.6f;
+        sign->m_finishImage.push_back(
+            AddImage(Widget(w, "tick", slot, {tick, tick}, countAt), s.tickColor, "tick"));
+        sign->m_needNum.push_back(
+            AddText(Widget(w, "count", slot, {s.slot, s.slot * 0.6f}, countAt), "X1", s.textSize, s.textColor));
+    }
+    return root;
+}
+
+eng::GameObject* BuildInfoPopup(eng::World& w, const SignLooks::Popup& s) {
+    eng::GameObject* root = Widget(w, "info_popup", nullptr, s.size);
+    root->AddComponent<InfoSign>();
+    // Children in this order: the text must stay child 2.
+    AddImage(Widget(w, "back", root, s.size), s.color);
+    const float icon = s.size.y * 0.7f;
+    AddImage(Widget(w, "icon", root, {icon, icon}, {-s.size.x * 0.5f + icon, 0.0f}), s.textColor, s.icon);
+    AddText(Widget(w, "text", root, s.size), "", s.textSize, s.textColor);
+    return root;
+}
+
+}  // namespace
+
+void SignTemplates::Register(eng::World& world, std::string_view relpath) {
+    auto looks = std::make_shared<SignLooks>(LoadLooks(relpath));
+    world.RegisterTemplate("wait_bar", [looks](eng::World& w) { return BuildWaitBar(w, looks->bar); });
+    world.RegisterTemplate("upgrade_sign",
+                           [looks](eng::World& w) { return BuildUpgradeSign(w, looks->upgrade); });
+    world.RegisterTemplate("price_sign", [looks](eng::World& w) { return BuildPriceSign(w, looks->price); });
+    for (int n = 1; n <= kMaxNeeds; ++n) {
+        world.RegisterTemplate("need_sign_" + std::to_string(n),
+                               [looks, n](eng::World& w) { return BuildNeedSign(w, looks->need, n); });
+    }
+    world.RegisterTemplate("info_popup", [looks](eng::World& w) { return BuildInfoPopup(w, looks->popup); });
+}
