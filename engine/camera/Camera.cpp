@@ -15,9 +15,13 @@ Camera* Camera::main() {
     return cameras ? cameras->mainCamera() : nullptr;
 }
 
-void Camera::Awake() { CameraSystem::Ensure(world()).Register(this); }
+void Camera::Awake() {
+    CameraSystem::Ensure(world()).Register(this);
+}
 
-float Camera::aspect() const { return Screen::Of(world()).aspect(); }
+float Camera::aspect() const {
+    return Screen::Of(world()).aspect();
+}
 
 glm::vec2 Camera::pixelSize() const {
     const Screen& s = Screen::Of(world());
@@ -27,7 +31,8 @@ glm::vec2 Camera::pixelSize() const {
 glm::mat4 Camera::ViewMatrix() const {
     // World to the camera's own axes (x right, y up, z forward), then z flipped for OpenGL.
     const Transform& t = transform();
-    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }
 

@@ -11,13 +11,14 @@ namespace eng {
 namespace {
 template <class T>
 void Prune(std::vector<Ref<T>>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }),
+               list.end());
 }
 }  // namespace
 
 CameraSystem& CameraSystem::Ensure(World& world) {
     CameraSystem* system = world.GetService<CameraSystem>();
-    return system ? *system : world.EmplaceService<CameraSystem>(world);
+    return system ? *system : world.EmplaceService<CameraSystem>();
 }
 
 CameraSystem& CameraSystem::Install(World& world) {
@@ -35,14 +36,17 @@ CameraSystem* CameraSystem::Of(World& world) {
 }
 
 void CameraSystem::Register(Camera* camera) {
-    if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.emplace_back(camera);
+    if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end())
+        cameras_.emplace_back(camera);
 }
 
 void CameraSystem::Register(FollowRig* rig) {
     if (std::find(rigs_.begin(), rigs_.end(), rig) == rigs_.end()) rigs_.emplace_back(rig);
 }
 
-void CameraSystem::SetMain(Camera* camera) { main_ = Ref<Camera>(camera); }
+void CameraSystem::SetMain(Camera* camera) {
+    main_ = Ref<Camera>(camera);
+}
 
 Camera* CameraSystem::mainCamera() const {
     if (Camera* chosen = main_.get(); chosen && chosen->isActiveAndEnabled()) return chosen;

@@ -16,7 +16,7 @@ class World;
 // place the main camera.
 class CameraSystem {
 public:
-    explicit CameraSystem(World& world) : world_(world) {}
+    CameraSystem() = default;
 
     // Creates the system if needed and registers its frame step (once).
     static CameraSystem& Install(World& world);
@@ -39,7 +39,6 @@ public:
     void Register(FollowRig* rig);
 
 private:
-    World& world_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<FollowRig>> rigs_;
     Ref<Camera> main_;

@@ -5,11 +5,14 @@
 
 namespace eng {
 
-void FollowRig::Awake() { CameraSystem::Ensure(world()).Register(this); }
+void FollowRig::Awake() {
+    CameraSystem::Ensure(world()).Register(this);
+}
 
 void FollowRig::Place() {
     Transform& t = transform();
-    if (GameObject* target = follow.get()) t.SetPosition(target->transform.position() + followOffset);
+    if (GameObject* target = follow.get())
+        t.SetPosition(target->transform.position() + followOffset);
     if (GameObject* target = lookAt.get()) {
         const glm::vec3 to = target->transform.position() - t.position();
         if (glm::dot(to, to) > 1e-12f) t.LookAt(target->transform.position());

@@ -9,7 +9,9 @@
 namespace eng {
 
 namespace {
-bool ValidKey(Key key) { return int(key) >= 0 && key < Key::Count; }
+bool ValidKey(Key key) {
+    return int(key) >= 0 && key < Key::Count;
+}
 }  // namespace
 
 Input& Input::Install(World& world) {
@@ -22,7 +24,9 @@ Input& Input::Install(World& world) {
     return *input;
 }
 
-Input* Input::Of(World& world) { return world.GetService<Input>(); }
+Input* Input::Of(World& world) {
+    return world.GetService<Input>();
+}
 
 const Input& Input::Get() {
     static const Input none;
@@ -46,9 +50,15 @@ const Touch* Input::FindTouch(int fingerId) const {
     return nullptr;
 }
 
-bool Input::GetKeyDown(Key key) const { return ValidKey(key) && down_[size_t(key)]; }
-bool Input::GetKeyUp(Key key) const { return ValidKey(key) && up_[size_t(key)]; }
-bool Input::GetKey(Key key) const { return ValidKey(key) && held_[size_t(key)]; }
+bool Input::GetKeyDown(Key key) const {
+    return ValidKey(key) && down_[size_t(key)];
+}
+bool Input::GetKeyUp(Key key) const {
+    return ValidKey(key) && up_[size_t(key)];
+}
+bool Input::GetKey(Key key) const {
+    return ValidKey(key) && held_[size_t(key)];
+}
 
 void Input::InjectTouch(int fingerId, TouchEvent event, glm::vec2 position) {
     const Kind kind = event == TouchEvent::Down ? Kind::TouchDown
@@ -93,9 +103,10 @@ Input::TouchState* Input::FindState(int fingerId) {
 
 void Input::Step() {
     // Touches that ended last frame are gone; the others start the frame still and unmoved.
-    states_.erase(std::remove_if(states_.begin(), states_.end(),
-                                 [](const TouchState& s) { return s.touch.phase == TouchPhase::Ended; }),
-                  states_.end());
+    states_.erase(
+        std::remove_if(states_.begin(), states_.end(),
+                       [](const TouchState& s) { return s.touch.phase == TouchPhase::Ended; }),
+        states_.end());
     for (TouchState& s : states_) {
         s.previous = s.touch.position;
         s.touch.phase = TouchPhase::Stationary;
@@ -171,7 +182,8 @@ Input::Outcome Input::ApplyTouch(const RawEvent& e) {
         s->touch.phase = TouchPhase::Ended;
         return Outcome::AppliedAndHold;
     }
-    s->touch.phase = s->touch.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+    s->touch.phase =
+        s->touch.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
     return Outcome::Applied;
 }
 

@@ -3,6 +3,7 @@
 namespace eng {
 
 // Keyboard keys the game and the debug tools can ask about.
+// clang-format off
 enum class Key {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
@@ -10,5 +11,6 @@ enum class Key {
     Escape, Space, Enter, Backspace, Tab, Left, Right, Up, Down,
     Count  // number of keys, not a key
 };
+// clang-format on
 
 }  // namespace eng

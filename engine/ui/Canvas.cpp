@@ -33,7 +33,8 @@ void Canvas::PlaceOnScreen(const Screen& screen) {
     t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const glm::vec3 parentScale = t.parent() ? t.parent()->lossyScale() : glm::vec3(1.0f);
     auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    t.SetLocalScale({divide(scale, parentScale.x), divide(scale, parentScale.y), divide(scale, parentScale.z)});
+    t.SetLocalScale(
+        {divide(scale, parentScale.x), divide(scale, parentScale.y), divide(scale, parentScale.z)});
     if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) {
         rect->anchorMin = rect->anchorMax = rect->pivot = glm::vec2(0.5f);
         rect->sizeDelta = glm::vec2(float(screen.width()), float(screen.height())) / scale;

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
 
 void Graphic::Awake() {
     if (!rectTransform()) gameObject().AddComponent<RectTransform>();

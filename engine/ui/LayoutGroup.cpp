@@ -20,9 +20,10 @@ bool LayoutGroup::Apply() {
     const RectTransform* own = gameObject().GetComponent<RectTransform>();
     if (!own) return false;
     const Rect r = own->rect();
-    scratch_.assign({double(direction), double(spacing), double(padding.left), double(padding.right),
-                     double(padding.top), double(padding.bottom), double(childAlignment), double(r.x),
-                     double(r.y), double(r.width), double(r.height)});
+    scratch_.assign({double(direction), double(spacing), double(padding.left),
+                     double(padding.right), double(padding.top), double(padding.bottom),
+                     double(childAlignment), double(r.x), double(r.y), double(r.width),
+                     double(r.height)});
     ForEachLaidOutChild(gameObject(), [this](const GameObject& o, const RectTransform& rect) {
         const Rect cr = rect.rect();
         scratch_.insert(scratch_.end(), {double(o.id()), double(cr.width), double(cr.height),
@@ -64,7 +65,8 @@ void LayoutGroup::Arrange() {
             cursor -= cr.height + spacing;
         } else {
             p.x = cursor + cr.width * rect.pivot.x;
-            p.y = r.y + padding.bottom + (availableHeight - cr.height) * ay + cr.height * rect.pivot.y;
+            p.y = r.y + padding.bottom + (availableHeight - cr.height) * ay +
+                  cr.height * rect.pivot.y;
             cursor += cr.width + spacing;
         }
         rect.SetPivotPositionInParent(p);

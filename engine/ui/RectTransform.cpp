@@ -66,7 +66,8 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = rect();
     const glm::mat4 m = transform().localToWorldMatrix();
     auto at = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
-    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
+    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height),
+            at(r.x + r.width, r.y)};
 }
 
 }  // namespace eng

@@ -55,8 +55,8 @@ private:
     glm::vec2 AnchorReference() const;
     void RememberReference();
 
-    glm::vec2 reference_{0.0f};       // anchor reference point at the last sync
-    uint64_t parentAtSync_ = 0;       // id of the parent object at the last sync (0: none)
+    glm::vec2 reference_{0.0f};  // anchor reference point at the last sync
+    uint64_t parentAtSync_ = 0;  // id of the parent object at the last sync (0: none)
     bool synced_ = false;
 };
 

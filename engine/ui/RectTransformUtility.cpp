@@ -8,8 +8,10 @@
 
 namespace eng {
 
-bool RectTransformUtility::ScreenPointToLocalPoint(const RectTransform& rect, const glm::vec2& screenPoint,
-                                                   const Camera* camera, glm::vec2& local, float& distance) {
+bool RectTransformUtility::ScreenPointToLocalPoint(const RectTransform& rect,
+                                                   const glm::vec2& screenPoint,
+                                                   const Camera* camera, glm::vec2& local,
+                                                   float& distance) {
     const glm::mat4 toWorld = rect.transform().localToWorldMatrix();
     // The rectangle's plane (its local z = 0), spanned by its local x and y axes in the world.
     const glm::vec3 origin = glm::vec3(toWorld[3]);
@@ -40,16 +42,20 @@ bool RectTransformUtility::ScreenPointToLocalPoint(const RectTransform& rect, co
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint,
-                                                              const Camera* camera, glm::vec2& local) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                              const glm::vec2& screenPoint,
+                                                              const Camera* camera,
+                                                              glm::vec2& local) {
     float distance = 0.0f;
     return ScreenPointToLocalPoint(rect, screenPoint, camera, local, distance);
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint,
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect,
+                                                        const glm::vec2& screenPoint,
                                                         const Camera* camera) {
     glm::vec2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) && rect.rect().Contains(local);
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) &&
+           rect.rect().Contains(local);
 }
 
 }  // namespace eng

@@ -15,12 +15,14 @@ public:
     // The point of the rectangle's plane under the screen point, in the rectangle's local space
     // (the space of rect()). False when the plane is edge-on, behind the camera, or scaled to
     // nothing; local is left unchanged then.
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint,
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                   const glm::vec2& screenPoint,
                                                    const Camera* camera, glm::vec2& local);
     // The same, also giving the distance along the ray (along +z from depth 0 without a camera).
-    static bool ScreenPointToLocalPoint(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera,
-                                        glm::vec2& local, float& distance);
-    static bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint,
+    static bool ScreenPointToLocalPoint(const RectTransform& rect, const glm::vec2& screenPoint,
+                                        const Camera* camera, glm::vec2& local, float& distance);
+    static bool RectangleContainsScreenPoint(const RectTransform& rect,
+                                             const glm::vec2& screenPoint,
                                              const Camera* camera = nullptr);
 };
 

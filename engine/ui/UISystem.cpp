@@ -33,7 +33,8 @@ bool Collapsed(const Transform& t) {
 
 // The widgets of a canvas in drawing order: a parent before its children, siblings in order,
 // a node's components in the order they were added. Inactive and collapsed subtrees are left out.
-void CollectWidgets(const Transform& node, std::vector<Graphic*>& graphics, std::vector<Button*>* buttons) {
+void CollectWidgets(const Transform& node, std::vector<Graphic*>& graphics,
+                    std::vector<Button*>* buttons) {
     const GameObject& o = node.gameObject();
     if (!o.alive() || !o.activeSelf() || Collapsed(node)) return;
     for (const auto& c : o.components()) {
@@ -53,7 +54,9 @@ void Guarded(const char* what, const GameObject& o, F&& f) {
     }
 }
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 glm::vec3 At(const glm::mat4& m, float x, float y, bool flat) {
     glm::vec3 p = glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f));
@@ -90,26 +93,30 @@ UISystem* UISystem::Current() {
 }
 
 void UISystem::Register(Canvas* canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.emplace_back(canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+        canvases_.emplace_back(canvas);
 }
 
 std::vector<Canvas*> UISystem::RootCanvases(bool screen) const {
     std::vector<Canvas*> out;
-    const Canvas::RenderMode mode = screen ? Canvas::RenderMode::ScreenSpace : Canvas::RenderMode::WorldSpace;
+    const Canvas::RenderMode mode =
+        screen ? Canvas::RenderMode::ScreenSpace : Canvas::RenderMode::WorldSpace;
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas* c = ref.get();
         if (c && c->isActiveAndEnabled() && c->renderMode == mode && c->isRoot()) out.push_back(c);
     }
     if (screen) {
-        std::stable_sort(out.begin(), out.end(),
-                         [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+            return a->sortingOrder < b->sortingOrder;
+        });
     }
     return out;
 }
 
 void UISystem::ApplyLayout() {
-    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) { return !c; }),
-                    canvases_.end());
+    canvases_.erase(
+        std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) { return !c; }),
+        canvases_.end());
     const Screen& screen = Screen::Of(world_);
     const CameraSystem* cameras = world_.GetService<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
@@ -119,14 +126,16 @@ void UISystem::ApplyLayout() {
         GameObject& o = node.gameObject();
         if (!o.alive() || !o.activeSelf()) return;
         if (RectTransform* rect = o.GetComponent<RectTransform>()) rect->SyncWithParent();
-        if (LayoutGroup* group = o.GetComponent<LayoutGroup>(); group && group->enabled) group->Apply();
+        if (LayoutGroup* group = o.GetComponent<LayoutGroup>(); group && group->enabled)
+            group->Apply();
         for (Transform* child : node.children()) self(self, *child);
     };
     for (bool screenSpace : {true, false}) {
         for (Canvas* canvas : RootCanvases(screenSpace)) {
             Transform& root = canvas->transform();
             if (screenSpace) canvas->PlaceOnScreen(screen);
-            if (LayoutGroup* group = canvas->gameObject().GetComponent<LayoutGroup>(); group && group->enabled) {
+            if (LayoutGroup* group = canvas->gameObject().GetComponent<LayoutGroup>();
+                group && group->enabled) {
                 group->Apply();
             }
             for (Transform* child : root.children()) {
@@ -145,7 +154,9 @@ Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
         if (!g->raycastTarget) return false;
         const RectTransform* rect = g->rectTransform();
         glm::vec2 local;
-        return rect && RectTransformUtility::ScreenPointToLocalPoint(*rect, screenPoint, camera, local, distance) &&
+        return rect &&
+               RectTransformUtility::ScreenPointToLocalPoint(*rect, screenPoint, camera, local,
+                                                             distance) &&
                rect->rect().Contains(local);
     };
     std::vector<Canvas*> screens = RootCanvases(true);
@@ -217,19 +228,22 @@ void UISystem::Step() {
     if (!input) return;
     std::vector<Ref<Button>> clicked;
     for (const Touch& touch : input->touches()) {
-        auto press = std::find_if(presses_.begin(), presses_.end(),
-                                  [&touch](const Press& p) { return p.fingerId == touch.fingerId; });
+        auto press = std::find_if(presses_.begin(), presses_.end(), [&touch](const Press& p) {
+            return p.fingerId == touch.fingerId;
+        });
         if (touch.phase == TouchPhase::Began) {
             if (press != presses_.end()) presses_.erase(press);
             if (Graphic* widget = RaycastWidget(touch.position)) {
                 Button* button = ButtonAbove(widget);
-                if (button && button->interactable) presses_.push_back({touch.fingerId, Ref<Button>(button)});
+                if (button && button->interactable)
+                    presses_.push_back({touch.fingerId, Ref<Button>(button)});
             } else {
                 DispatchTaps(touch.position);
             }
         } else if (press != presses_.end() && touch.phase == TouchPhase::Ended) {
             Button* button = press->button.get();
-            if (button && button->interactable && ButtonAbove(RaycastWidget(touch.position)) == button) {
+            if (button && button->interactable &&
+                ButtonAbove(RaycastWidget(touch.position)) == button) {
                 clicked.emplace_back(button);
             }
             presses_.erase(press);
@@ -237,7 +251,9 @@ void UISystem::Step() {
     }
     // Presses whose finger or button is gone are dropped; the rest set the pressed tint.
     presses_.erase(std::remove_if(presses_.begin(), presses_.end(),
-                                  [input](const Press& p) { return !p.button || !input->FindTouch(p.fingerId); }),
+                                  [input](const Press& p) {
+                                      return !p.button || !input->FindTouch(p.fingerId);
+                                  }),
                    presses_.end());
     for (const Ref<Button>& b : pressedShown_) {
         if (Button* button = b.get()) button->pressedFingers_ = 0;
@@ -252,7 +268,8 @@ void UISystem::Step() {
     }
     for (const Ref<Button>& b : clicked) {
         Button* button = b.get();
-        if (button && button->interactable) Guarded("Click", button->gameObject(), [button] { button->onClick.Invoke(); });
+        if (button && button->interactable)
+            Guarded("Click", button->gameObject(), [button] { button->onClick.Invoke(); });
     }
 }
 
@@ -308,8 +325,8 @@ const UIDrawList& UISystem::ComputeLayout() {
                 } else {
                     continue;
                 }
-                item.corners = {At(m, r.x, r.y, screenSpace), At(m, r.x, y1, screenSpace), At(m, x1, y1, screenSpace),
-                                At(m, x1, r.y, screenSpace)};
+                item.corners = {At(m, r.x, r.y, screenSpace), At(m, r.x, y1, screenSpace),
+                                At(m, x1, y1, screenSpace), At(m, x1, r.y, screenSpace)};
                 out.push_back(std::move(item));
             }
         }

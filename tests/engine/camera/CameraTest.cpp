@@ -70,8 +70,9 @@ TEST_F(CameraTest, ScreenPointsGoBackToTheWorldAndRaysHitThem) {
         const float along = glm::dot(p - ray.origin, ray.direction);
         EXPECT_GT(along, 0.0f);
         ExpectNear(ray.GetPoint(along), p, 2e-3f);
-        EXPECT_NEAR(glm::dot(ray.origin - camera->transform().position(), camera->transform().forward()),
-                    camera->nearClipPlane, 1e-3f);
+        EXPECT_NEAR(
+            glm::dot(ray.origin - camera->transform().position(), camera->transform().forward()),
+            camera->nearClipPlane, 1e-3f);
     }
 }
 

@@ -21,7 +21,8 @@ TEST(BoxColliderTest, RaysAgainstATurnedScaledBox) {
     auto* box = o->AddComponent<BoxCollider>();
     box->center = {0, 0.5f, 0};  // a unit box, doubled: 2 x 2 x 2 world units, from y 0 to 2
     const float inf = std::numeric_limits<float>::infinity();
-    const float corner = std::sqrt(2.0f);  // the turned box's near edge is sqrt(2) nearer than its centre
+    const float corner =
+        std::sqrt(2.0f);  // the turned box's near edge is sqrt(2) nearer than its centre
     struct Case {
         const char* name;
         Ray ray;

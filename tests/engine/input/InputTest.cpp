@@ -39,12 +39,28 @@ TEST_F(InputTest, TouchPhasesOverFrames) {
     const std::vector<Step> steps = {
         {{{Ev::Down, {100, 200}}}, true, TouchPhase::Began, {100, 200}, {0, 0}},
         {{}, true, TouchPhase::Stationary, {100, 200}, {0, 0}},
-        {{{Ev::Move, {110, 190}}, {Ev::Move, {130, 230}}}, true, TouchPhase::Moved, {130, 230}, {30, 30}},
+        {{{Ev::Move, {110, 190}}, {Ev::Move, {130, 230}}},
+         true,
+         TouchPhase::Moved,
+         {130, 230},
+         {30, 30}},
         {{}, true, TouchPhase::Stationary, {130, 230}, {0, 0}},
-        {{{Ev::Move, {130, 230}}}, true, TouchPhase::Stationary, {130, 230}, {0, 0}},  // no real movement
-        {{{Ev::Move, {140, 230}}, {Ev::Up, {150, 240}}}, true, TouchPhase::Ended, {150, 240}, {20, 10}},
+        {{{Ev::Move, {130, 230}}},
+         true,
+         TouchPhase::Stationary,
+         {130, 230},
+         {0, 0}},  // no real movement
+        {{{Ev::Move, {140, 230}}, {Ev::Up, {150, 240}}},
+         true,
+         TouchPhase::Ended,
+         {150, 240},
+         {20, 10}},
         {{}, false, TouchPhase::Ended, {}, {}},
-        {{{Ev::Move, {1, 1}}, {Ev::Up, {1, 1}}}, false, TouchPhase::Ended, {}, {}},  // no finger down: ignored
+        {{{Ev::Move, {1, 1}}, {Ev::Up, {1, 1}}},
+         false,
+         TouchPhase::Ended,
+         {},
+         {}},  // no finger down: ignored
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));

@@ -27,7 +27,10 @@ TEST_F(DrawListTest, FillAmountIsClampedAndCutsTheQuad) {
         float set;
         float kept;
     };
-    const std::vector<Case> cases = {{0.3f, 0.3f}, {1.2f, 1.0f}, {-0.5f, 0.0f}, {1.0f, 1.0f},
+    const std::vector<Case> cases = {{0.3f, 0.3f},
+                                     {1.2f, 1.0f},
+                                     {-0.5f, 0.0f},
+                                     {1.0f, 1.0f},
                                      {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
@@ -74,8 +77,9 @@ TEST_F(DrawListTest, DrawingOrderIsTreeOrderAndCanvasOrder) {
     MakeImage("underneath", &bottom->transform(), {10, 10});
     const eng::UIDrawList& list = ui.ComputeLayout();
     EXPECT_TRUE(list.world.empty());
-    EXPECT_EQ(Names(list.screen), (std::vector<std::string>{"underneath", "panel", "child", "grandchild",
-                                                            "later sibling", "on top"}));
+    EXPECT_EQ(Names(list.screen),
+              (std::vector<std::string>{"underneath", "panel", "child", "grandchild",
+                                        "later sibling", "on top"}));
     EXPECT_EQ(list.screenWidth, 540);
     EXPECT_EQ(list.screenHeight, 960);
 }
@@ -94,7 +98,8 @@ TEST_F(DrawListTest, TextsCarryTheirBoxAndPixelSize) {
     EXPECT_EQ(item.alignment, eng::Alignment::MiddleRight);
     EXPECT_EQ(item.color, eng::Color::Red());
     EXPECT_EQ(item.size, glm::vec2(300, 80));
-    EXPECT_FLOAT_EQ(item.fontSize * item.unitsPerLocal, 40.0f);  // 40 units x 2 (scale) x 0.5 (canvas)
+    EXPECT_FLOAT_EQ(item.fontSize * item.unitsPerLocal,
+                    40.0f);  // 40 units x 2 (scale) x 0.5 (canvas)
     ExpectNear3(item.corners[0], {270 + 50 - 150, 480 - 40, 0});
     ExpectNear3(item.corners[2], {270 + 50 + 150, 480 + 40, 0});
 }

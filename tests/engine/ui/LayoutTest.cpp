@@ -66,16 +66,18 @@ TEST_F(PinnedRectTest, CornersFollowAnchorsPivotAndScale) {
 
 TEST_F(PinnedRectTest, ScreenPointsToLocalPointsAndContains) {
     glm::vec2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, {455, 902.5f}, nullptr, local));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, {455, 902.5f},
+                                                                         nullptr, local));
     ExpectNear2(local, {-100, -50});  // the middle of a rect whose pivot is its top-right corner
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, {0, 0}, nullptr, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, {0, 0}, nullptr, local));
     ExpectNear2(local, {-530 / 0.75f, -940 / 0.75f});  // outside points convert too
     struct Case {
         glm::vec2 point;
         bool inside;
     };
     const std::vector<Case> cases = {
-        {{455, 902}, true}, {{530, 940}, true}, {{380, 865}, true},   {{531, 940}, false},
+        {{455, 902}, true},  {{530, 940}, true},  {{380, 865}, true},  {{531, 940}, false},
         {{379, 900}, false}, {{455, 864}, false}, {{455, 941}, false},
     };
     for (const Case& c : cases) {
@@ -91,7 +93,8 @@ TEST_F(PinnedRectTest, ScreenPointsToLocalPointsAndContains) {
     // Scaled to nothing it contains no point and gives no local point.
     rect->transform().SetLocalScale({0, 1, 1});
     local = {7, 7};
-    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, {530, 940}, nullptr, local));
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, {530, 940},
+                                                                          nullptr, local));
     EXPECT_EQ(local, glm::vec2(7, 7));
 }
 
@@ -116,7 +119,8 @@ TEST_F(LayoutTest, ReparentingKeepsWhatSetParentKeeps) {
     corner->anchorMin = corner->anchorMax = corner->pivot = {0, 0};
     corner->SetAnchoredPosition({10, 10});  // 10 units in from the panel's lower-left corner
     Frame();
-    ExpectNear3(corner->GetWorldCorners()[0], {270 + 0.5f * (-200 + 10), 480 + 0.5f * (-200 + 10), 0});
+    ExpectNear3(corner->GetWorldCorners()[0],
+                {270 + 0.5f * (-200 + 10), 480 + 0.5f * (-200 + 10), 0});
     // Moved under the canvas keeping its world placement (the panel sits at the canvas centre,
     // so even the local values stay the same): it stays put on screen.
     const glm::vec3 before = corner->GetWorldCorners()[0];
@@ -134,7 +138,8 @@ TEST_F(LayoutTest, ReparentingKeepsWhatSetParentKeeps) {
     panel->sizeDelta = {600, 300};
     Frame();
     ExpectNear2(corner->anchoredPosition(), {10, 10});
-    ExpectNear3(corner->GetWorldCorners()[0], {270 + 0.5f * (-300 + 10), 480 + 0.5f * (-150 + 10), 0});
+    ExpectNear3(corner->GetWorldCorners()[0],
+                {270 + 0.5f * (-300 + 10), 480 + 0.5f * (-150 + 10), 0});
     // A widget placed at a screen point (as over a world point) stays there.
     corner->transform().SetPosition({100, 200, 14});
     Frame();
@@ -153,7 +158,8 @@ TEST_F(LayoutTest, VerticalGroupStacksActiveRowsFromTheTop) {
                                         MakeRect("c", &list->transform(), {300, 100})};
     rows[2]->gameObject().SetActive(false);
     Frame();
-    // The list's rect runs from (-200, -300) to (200, 300); rows hang from y = 280, left at x = -190.
+    // The list's rect runs from (-200, -300) to (200, 300); rows hang from y = 280, left at x =
+    // -190.
     ExpectNear2(rows[0]->transform().localPosition(), {-40, 230});
     ExpectNear2(rows[1]->transform().localPosition(), {-90, 145});
     ExpectNear2(rows[3]->transform().localPosition(), {-40, 60});
@@ -175,7 +181,8 @@ TEST_F(LayoutTest, HorizontalGroupCentresARowOfStars) {
     group->spacing = 5;
     group->childAlignment = eng::Alignment::MiddleCenter;
     std::vector<RectTransform*> stars;
-    for (const char* name : {"s1", "s2", "s3"}) stars.push_back(MakeRect(name, &row->transform(), {50, 50}));
+    for (const char* name : {"s1", "s2", "s3"})
+        stars.push_back(MakeRect(name, &row->transform(), {50, 50}));
     stars[1]->transform().SetLocalScale({0, 0, 0});  // scaling does not change the layout
     Frame();
     ExpectNear2(stars[0]->transform().localPosition(), {-55, 0});

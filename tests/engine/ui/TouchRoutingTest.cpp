@@ -137,7 +137,8 @@ TEST_F(TouchRoutingTest, AClickBeginsAndEndsOverTheSameButton) {
 TEST_F(TouchRoutingTest, ButtonsTakePressesFromTheirChildrenAndTheTopmostWins) {
     int backClicks = 0, frontClicks = 0, overlayClicks = 0;
     eng::Button* back = MakeButton("back", nullptr, {300, 300}, {0, 0}, backClicks);
-    auto* label = MakeRect("label", &back->transform(), {100, 40})->gameObject().AddComponent<eng::Text>();
+    auto* label =
+        MakeRect("label", &back->transform(), {100, 40})->gameObject().AddComponent<eng::Text>();
     label->text = "Upgrade";
     Tap(Centre());  // the label is over the button and belongs to it
     EXPECT_EQ(backClicks, 1);
@@ -178,7 +179,8 @@ TEST_F(TouchRoutingTest, ButtonsDestroyedOrDisabledDuringAPressDoNotClick) {
     // A handler that destroys its own button, and one after it, both run once.
     int second = 0;
     eng::Button* selfDestroying = MakeButton("again", nullptr, {200, 200}, {0, 0}, clicks);
-    selfDestroying->onClick.AddListener([this, selfDestroying] { world.Destroy(&selfDestroying->gameObject()); });
+    selfDestroying->onClick.AddListener(
+        [this, selfDestroying] { world.Destroy(&selfDestroying->gameObject()); });
     selfDestroying->onClick.AddListener([&second] { ++second; });
     Tap(Centre());
     EXPECT_EQ(clicks, 1);

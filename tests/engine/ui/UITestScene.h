@@ -29,17 +29,20 @@ protected:
         return c;
     }
 
-    eng::RectTransform* MakeRect(const char* name, eng::Transform* parent, glm::vec2 size, glm::vec2 position = {}) {
+    eng::RectTransform* MakeRect(const char* name, eng::Transform* parent, glm::vec2 size,
+                                 glm::vec2 position = {}) {
         auto* o = world.CreateObject(name, parent ? parent : &canvas->transform());
         auto* r = o->AddComponent<eng::RectTransform>();
         r->sizeDelta = size;
         r->SetAnchoredPosition(position);
         return r;
     }
-    eng::Image* MakeImage(const char* name, eng::Transform* parent, glm::vec2 size, glm::vec2 position = {}) {
+    eng::Image* MakeImage(const char* name, eng::Transform* parent, glm::vec2 size,
+                          glm::vec2 position = {}) {
         return MakeRect(name, parent, size, position)->gameObject().AddComponent<eng::Image>();
     }
-    eng::Button* MakeButton(const char* name, eng::Transform* parent, glm::vec2 size, glm::vec2 position, int& clicks) {
+    eng::Button* MakeButton(const char* name, eng::Transform* parent, glm::vec2 size,
+                            glm::vec2 position, int& clicks) {
         eng::Image* image = MakeImage(name, parent, size, position);
         auto* b = image->gameObject().AddComponent<eng::Button>();
         b->onClick.AddListener([&clicks] { ++clicks; });
