@@ -12,6 +12,13 @@ bool RectTransformUtility::ScreenPointToLocalPoint(const RectTransform& rect,
                                                    const glm::vec2& screenPoint,
                                                    const Camera* camera, glm::vec2& local,
                                                    float& distance) {
+    const Ray ray = camera ? camera->ScreenPointToRay(screenPoint)
+                           : Ray{{screenPoint, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    return RayToLocalPoint(rect, ray, camera == nullptr, local, distance);
+}
+
+bool RectTransformUtility::RayToLocalPoint(const RectTransform& rect, const Ray& ray, bool bothWays,
+                                           glm::vec2& local, float& distance) {
     const glm::mat4 toWorld = rect.transform().localToWorldMatrix();
     // The rectangle's plane (its local z = 0), spanned by its local x and y axes in the world.
     const glm::vec3 origin = glm::vec3(toWorld[3]);
@@ -19,20 +26,12 @@ bool RectTransformUtility::ScreenPointToLocalPoint(const RectTransform& rect,
     const glm::vec3 ey = glm::vec3(toWorld[1]);
     const glm::vec3 normal = glm::cross(ex, ey);
     if (glm::length(normal) < 1e-12f) return false;  // scaled to nothing
-    glm::vec3 rayOrigin{screenPoint, 0.0f};
-    glm::vec3 rayDirection{0.0f, 0.0f, 1.0f};
-    if (camera) {
-        const Ray ray = camera->ScreenPointToRay(screenPoint);
-        rayOrigin = ray.origin;
-        rayDirection = ray.direction;
-    }
-    const float facing = glm::dot(normal, rayDirection);
+    const float facing = glm::dot(normal, ray.direction);
     if (std::fabs(facing) < 1e-9f * glm::length(normal)) return false;  // edge-on
-    const float t = glm::dot(origin - rayOrigin, normal) / facing;
-    // A screen canvas is flat: the line meets the plane at whatever depth it lies.
-    if (camera && t < 0.0f) return false;
+    const float t = glm::dot(origin - ray.origin, normal) / facing;
+    if (!bothWays && t < 0.0f) return false;
     // Solve hit - origin = x * ex + y * ey (works whatever the z scale is).
-    const glm::vec3 d = rayOrigin + rayDirection * t - origin;
+    const glm::vec3 d = ray.GetPoint(t) - origin;
     const float xx = glm::dot(ex, ex), xy = glm::dot(ex, ey), yy = glm::dot(ey, ey);
     const float det = xx * yy - xy * xy;
     if (std::fabs(det) < 1e-24f) return false;

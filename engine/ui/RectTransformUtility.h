@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/camera/Ray.h"
+
 namespace eng {
 
 class Camera;
@@ -21,6 +23,10 @@ public:
     // The same, also giving the distance along the ray (along +z from depth 0 without a camera).
     static bool ScreenPointToLocalPoint(const RectTransform& rect, const glm::vec2& screenPoint,
                                         const Camera* camera, glm::vec2& local, float& distance);
+    // Where a ray meets the rectangle's plane, in its local space. With bothWays the ray is a
+    // whole line (a screen canvas has no depth); otherwise the plane must be ahead.
+    static bool RayToLocalPoint(const RectTransform& rect, const Ray& ray, bool bothWays,
+                                glm::vec2& local, float& distance);
     static bool RectangleContainsScreenPoint(const RectTransform& rect,
                                              const glm::vec2& screenPoint,
                                              const Camera* camera = nullptr);

@@ -150,28 +150,29 @@ void UISystem::ApplyLayout() {
 
 Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
     std::vector<Graphic*> graphics;
-    auto hits = [&screenPoint](Graphic* g, const Camera* camera, float& distance) {
+    auto hits = [](Graphic* g, const Ray& ray, bool screen, float& distance) {
         if (!g->raycastTarget) return false;
         const RectTransform* rect = g->rectTransform();
         glm::vec2 local;
-        return rect &&
-               RectTransformUtility::ScreenPointToLocalPoint(*rect, screenPoint, camera, local,
-                                                             distance) &&
+        return rect && RectTransformUtility::RayToLocalPoint(*rect, ray, screen, local, distance) &&
                rect->rect().Contains(local);
     };
+    // Screen canvases: the widget drawn last under the point, top canvas first.
+    const Ray straight{{screenPoint, 0.0f}, {0.0f, 0.0f, 1.0f}};
     std::vector<Canvas*> screens = RootCanvases(true);
     for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
         graphics.clear();
         CollectWidgets((*it)->transform(), graphics, nullptr);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             float distance = 0.0f;
-            if (hits(*g, nullptr, distance)) return *g;
+            if (hits(*g, straight, true, distance)) return *g;
         }
     }
     const CameraSystem* cameras = world_.GetService<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
     if (!camera) return nullptr;
     // World widgets: the nearest along the camera's ray; at equal distance the one drawn later.
+    const Ray ray = camera->ScreenPointToRay(screenPoint);
     Graphic* best = nullptr;
     float bestDistance = 0.0f;
     for (Canvas* canvas : RootCanvases(false)) {
@@ -179,7 +180,7 @@ Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
         CollectWidgets(canvas->transform(), graphics, nullptr);
         for (Graphic* g : graphics) {
             float distance = 0.0f;
-            if (!hits(g, camera, distance)) continue;
+            if (!hits(g, ray, false, distance)) continue;
             if (!best || distance <= bestDistance + 1e-5f) {
                 bestDistance = best ? std::min(bestDistance, distance) : distance;
                 best = g;
