@@ -1,0 +1,146 @@
+#include "game/Game.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/Assets.h"
+#include "engine/camera/FollowRig.h"
+#include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/flow/CustomerFac.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/GameContent.h"
+#include "game/flow/Gamemanager.h"
+#include "game/level/LevelScene.h"
+#include "game/ui/UIManager.h"
+#include "game/wallet/SaveKeys.h"
+#include "game/wallet/SaveManager.h"
+
+namespace {
+
+eng::Text* MakeText(eng::World& world, const std::string& name, eng::Transform* parent,
+                    const glm::vec2& anchor, const glm::vec2& position) {
+    eng::GameObject* go = world.CreateObject(name, parent);
+    eng::RectTransform* rect = go->AddComponent<eng::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->sizeDelta = {300.0f, 80.0f};
+    rect->SetAnchoredPosition(position);
+    eng::Text* text = go->AddComponent<eng::Text>();
+    text->fontSize = 56.0f;
+    text->alignment = eng::Alignment::MiddleCenter;
+    text->raycastTarget = false;
+    return text;
+}
+
+// The objects that live for the whole run, made by the first scene: the game manager with the
+// customer factory, the game's camera rig, the user interface manager with the world layer and
+// the screen layer, and the wallet with its two texts.
+void BuildPersistentPart(eng::World& world, const GameContent& content) {
+    eng::World::BuildScope scope(world);
+
+    eng::GameObject* gmObject = world.CreateObject("Gamemanager");
+    Gamemanager* gm = gmObject->AddComponent<Gamemanager>();
+    CustomerFac* fac =
+        world.CreateObject("CustomerFac", &gmObject->transform)->AddComponent<CustomerFac>();
+    GameConfig::Apply(content.game, gm, fac);
+
+    // The game's camera rig and the point it follows and looks at; each level's rig takes over.
+    eng::GameObject* target = world.CreateObject("CameraTarget", &gmObject->transform);
+    eng::GameObject* rigObject = world.CreateObject("CineCamera", &gmObject->transform);
+    eng::FollowRig* rig = rigObject->AddComponent<eng::FollowRig>();
+    rig->follow = target;
+    rig->lookAt = target;
+    gm->m_cinecamera = rigObject;
+
+    eng::GameObject* uiObject = world.CreateObject("UIManager");
+    UIManager* ui = uiObject->AddComponent<UIManager>();
+
+    eng::GameObject* worldCanvas = world.CreateObject("WorldCanvas");
+    eng::Canvas* worldLayer = worldCanvas->AddComponent<eng::Canvas>();
+    worldLayer->renderMode = eng::Canvas::RenderMode::WorldSpace;
+    worldCanvas->transform.SetLocalScale(glm::vec3(0.01f));
+    ui->m_worldCanvas = worldCanvas;
+    gm->m_worldCanvas = worldCanvas;
+
+    eng::GameObject* screen = world.CreateObject("ScreenCanvas", &uiObject->transform);
+    screen->AddComponent<eng::Canvas>();
+    gm->m_coinroot = world.CreateObject("CoinRoot", &screen->transform);
+    gm->m_coinroot->AddComponent<eng::RectTransform>();
+
+    // The wallet lives with the user interface, so every level has exactly one.
+    SaveManager* wallet =
+        world.CreateObject("SaveManager", &uiObject->transform)->AddComponent<SaveManager>();
+    wallet->moneyText =
+        MakeText(world, "MoneyText", &screen->transform, {0.3f, 1.0f}, {0.0f, -90.0f});
+    wallet->diamondText =
+        MakeText(world, "DiamondText", &screen->transform, {0.7f, 1.0f}, {0.0f, -90.0f});
+}
+
+// Reports a boot problem.
+bool Refuse(const std::string& message) {
+    eng::Log::Error(message);
+    return false;
+}
+
+}  // namespace
+
+void BuildLevelScene(eng::World& world, const std::string& sceneName) {
+    const GameContent* content = world.GetService<GameContent>();
+    const int maxLevelId = content ? content->maxLevelId : 6;
+    // Read and check everything before anything is made.
+    const LevelScene scene = LevelScene::Load(sceneName, maxLevelId);
+    if (!Gamemanager::instance && content) BuildPersistentPart(world, *content);
+    scene.Build(world);
+}
+
+bool BootGame(eng::World& world, const GameOptions& options) {
+    if (!options.contentRoot.empty()) eng::Assets::SetRoot(options.contentRoot);
+    eng::Random::Seed(options.seed);
+
+    GameContent content;
+    try {
+        content.game = GameConfig::Load("game");
+        Gamemanager probe;
+        GameConfig::Apply(content.game, &probe, nullptr);
+        content.maxLevelId = probe.最大关id;
+        LevelScene::Load("level0", content.maxLevelId);
+    } catch (const eng::AssetError& e) {
+        return Refuse(std::string("the game cannot start: ") + e.what());
+    }
+
+    eng::KeyValueStore& store = world.EmplaceService<eng::KeyValueStore>();
+    const std::string path =
+        options.savePath.empty() ? eng::KeyValueStore::DefaultPath() : options.savePath;
+    const eng::KeyValueStore::OpenResult opened = store.Open(path);
+    if (!opened.ok()) return Refuse("the game cannot start: " + opened.message);
+    eng::KeyValueStore::SetCurrent(&store);
+    world.AddSystem(eng::World::Phase::Commit, [](eng::World& w) {
+        if (auto* s = w.GetService<eng::KeyValueStore>()) s->Commit();
+    });
+
+    // The saved level's scene is checked too, before the save is touched.
+    {
+        Gamemanager probe;
+        GameConfig::Apply(content.game, &probe, nullptr);
+        const int saved = store.GetInt(SaveKeys::kLevel);
+        if (saved >= 1) {
+            try {
+                LevelScene::Load(probe.SceneName(std::min(saved, probe.最大关id)),
+                                 content.maxLevelId);
+            } catch (const eng::AssetError& e) {
+                return Refuse(std::string("the game cannot start: ") + e.what());
+            }
+        }
+    }
+
+    world.EmplaceService<GameContent>(std::move(content));
+    world.SetSceneLoader([](eng::World& w, const std::string& name) { BuildLevelScene(w, name); });
+    world.LoadScene("level0");
+    return Gamemanager::instance.get() != nullptr;
+}

@@ -1,0 +1,3 @@
+#include "game/flow/CustomerFac.h"
+
+eng::Ref<CustomerFac> CustomerFac::instance;

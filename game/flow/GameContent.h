@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/assets/JsonAsset.h"
+
+// The checked content of content/game.json, kept by the world for the whole run: the first
+// scene applies it to the game manager and the customer factory when it makes them.
+struct GameContent {
+    eng::JsonAsset game;
+    int maxLevelId = 6;
+};

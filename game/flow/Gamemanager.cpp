@@ -1,0 +1,115 @@
+#include "game/flow/Gamemanager.h"
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/actors/Customer.h"
+#include "game/actors/WokerAI.h"
+#include "game/level/LevelData.h"
+#include "game/ui/UIManager.h"
+#include "game/wallet/SaveKeys.h"
+
+eng::Ref<Gamemanager> Gamemanager::instance;
+
+void Gamemanager::Awake() {
+    instance = this;
+    world().clock().SetTargetFrameRate(120);
+    world().DontDestroyOnLoad(&gameObject());
+    eng::KeyValueStore& store = eng::KeyValueStore::Current();
+    if (!store.HasKey(SaveKeys::kLevel)) store.SetInt(SaveKeys::kLevel, 0);
+    if (store.GetInt(SaveKeys::kLevel) >= 1) LoadCurLevel();
+}
+
+void Gamemanager::Update() {
+    const float dt = world().clock().deltaTime();
+    if (m_canCreate) {
+        m_timer -= dt;
+        if (m_timer <= 0.0f) {
+            m_timer = 顾客产生间隔;
+            CheckAndCreateCustomer2();
+        }
+    }
+    m_timer2 -= dt;
+    if (m_timer2 <= 0.0f) {
+        m_timer2 = 0.05f;
+        TotalCheck2();
+    }
+}
+
+std::string Gamemanager::SceneName(int n) const {
+    std::string name = "level" + std::to_string(n);
+    if (方形排列 && (n == 4 || n == 6)) name += "_";
+    return name;
+}
+
+void Gamemanager::LoadCurLevel() {
+    const int saved = eng::KeyValueStore::Current().GetInt(SaveKeys::kLevel);
+    // A negative saved level (a hand-edited save) opens the first level.
+    const int n = std::max(0, std::min(saved, 最大关id));
+    world().LoadScene(SceneName(n));
+}
+
+void Gamemanager::LoadNextLevel() {
+    const LevelData* level = LevelData::Find();
+    if (!level) return;
+    const int c = level->关卡id;
+    // There is no level after the last one: nothing is stored, cleared or loaded.
+    if (c >= 最大关id) return;
+    const int n = c + 1;
+    eng::KeyValueStore::Current().SetInt(SaveKeys::kLevel, n);
+    ClearData();
+    if (UIManager* ui = UIManager::instance.get()) ui->ClearData();
+    world().LoadScene(SceneName(n));
+}
+
+namespace {
+template <class T>
+void DestroyAll(std::vector<eng::Ref<T>>& list) {
+    for (size_t i = list.size(); i-- > 0;) {
+        if (T* item = list[i].get()) {
+            if constexpr (std::is_same_v<T, eng::GameObject>) {
+                item->world().Destroy(item);
+            } else {
+                item->world().Destroy(&item->gameObject());
+            }
+        }
+    }
+    list.clear();
+}
+}  // namespace
+
+void Gamemanager::ClearData() {
+    DestroyAll(m_cusList);
+    DestroyAll(m_wokers);
+    DestroyAll(m_waitForDoc);
+}
+
+void Gamemanager::CheckAndCreateCustomer2() {
+    ++spawnAttempts;
+    const LevelData* level = LevelData::Find();
+    if (!level || int(m_cusList.size()) >= level->m_curMaxnum || !level->m_havemachine) {
+        m_canCreate = false;
+        return;
+    }
+    // Drawing the order and creating, placing and sending the customer arrive with the customer.
+}
+
+void Gamemanager::TotalCheck2() {
+    ++matchingPasses;
+    // Sending idle workers to waiting service pairs and retrying workers that wait for a station
+    // arrive with the worker; until then the level has no workers to match.
+}
+
+void Gamemanager::RemoveCus(eng::GameObject* cus) {
+    auto it = std::find_if(m_cusList.begin(), m_cusList.end(),
+                           [cus](const auto& r) { return r.raw() == cus; });
+    if (it != m_cusList.end()) m_cusList.erase(it);
+    m_canCreate = true;
+}
+
+void Gamemanager::RemoveCusFromLine(Customer* cus) {
+    auto it = std::find_if(m_waitForDoc.begin(), m_waitForDoc.end(),
+                           [cus](const auto& r) { return r.raw() == cus; });
+    if (it != m_waitForDoc.end()) m_waitForDoc.erase(it);
+}

@@ -1,0 +1,344 @@
+#include "game/level/LevelScene.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/assets/Assets.h"
+#include "engine/camera/FollowRig.h"
+#include "engine/scene/World.h"
+#include "game/core/KindNames.h"
+#include "game/core/Linepos.h"
+#include "game/core/PairPos.h"
+#include "game/level/LevelData.h"
+#include "game/level/UnlockBox.h"
+#include "game/level/UnlockFirst.h"
+
+namespace {
+
+// Field reading with a record of the names read, so that unknown fields can be reported.
+class Fields {
+public:
+    explicit Fields(eng::AssetReader reader) : r_(std::move(reader)) {}
+
+    template <class T>
+    T Opt(std::string_view name, T fallback) {
+        known_.insert(std::string(name));
+        return r_.Opt<T>(name, std::move(fallback));
+    }
+    template <class T>
+    T Req(std::string_view name) {
+        known_.insert(std::string(name));
+        return r_.Req<T>(name);
+    }
+    bool Has(std::string_view name) {
+        known_.insert(std::string(name));
+        return r_.Has(name);
+    }
+    eng::AssetReader Child(std::string_view name) {
+        known_.insert(std::string(name));
+        return r_.Child(name);
+    }
+    void Fail(std::string_view name, std::string_view problem) { r_.Fail(name, problem); }
+    void ReportUnknown() {
+        for (const std::string& key : r_.Keys()) {
+            if (!known_.count(key)) r_.Fail(key, "unknown field");
+        }
+    }
+
+private:
+    eng::AssetReader r_;
+    std::set<std::string> known_;
+};
+
+bool IsDecimalDigits(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> PriceTexts(Fields& f, const char* name) {
+    std::vector<std::string> texts = f.Req<std::vector<std::string>>(name);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!IsDecimalDigits(texts[i])) {
+            f.Fail(std::string(name) + "/" + std::to_string(i),
+                   "a price must be decimal digits, got \"" + texts[i] + "\"");
+        }
+    }
+    return texts;
+}
+
+WokerType StationKind(Fields& f, std::string_view name, bool required) {
+    if (!f.Has(name)) {
+        if (required) f.Req<std::string>(name);  // records "missing"
+        return WokerType::m_wt1;
+    }
+    const std::string text = f.Req<std::string>(name);
+    const std::optional<WokerType> kind = WokerTypeFromName(text);
+    if (!kind || *kind == WokerType::m_null) {
+        f.Fail(name, "no station kind \"" + text + "\" (m_wt1 to m_wt15)");
+        return WokerType::m_wt1;
+    }
+    return *kind;
+}
+
+LevelScene::Box ReadBox(eng::AssetReader reader) {
+    Fields f(std::move(reader));
+    LevelScene::Box box;
+    box.position = f.Req<eng::Vec3>("position");
+    box.m_isDoctor = f.Opt<bool>("m_isDoctor", false);
+    box.首个工人 = f.Opt<bool>("首个工人", false);
+    box.m_objtype = StationKind(f, "m_objtype", false);
+    const std::string dir = f.Opt<std::string>("m_dir", "up");
+    if (auto d = MachineDirFromName(dir)) {
+        box.m_dir = *d;
+    } else {
+        f.Fail("m_dir", "no facing \"" + dir + "\" (up, down, right or left)");
+    }
+    f.ReportUnknown();
+    return box;
+}
+
+LevelScene::Prop ReadProp(eng::AssetReader reader) {
+    Fields f(std::move(reader));
+    LevelScene::Prop prop;
+    prop.name = f.Req<std::string>("name");
+    prop.position = f.Opt<eng::Vec3>("position", eng::Vec3(0.0f));
+    prop.euler = f.Opt<eng::Vec3>("euler", eng::Vec3(0.0f));
+    prop.scale = f.Opt<eng::Vec3>("scale", eng::Vec3(1.0f));
+    f.ReportUnknown();
+    return prop;
+}
+
+bool Listed(const std::vector<WokerType>& kinds, WokerType kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+void ReadLevel(Fields& f, LevelScene& s, int maxLevelId) {
+    s.关卡id = f.Req<int>("关卡id");
+    if (s.关卡id < 0 || s.关卡id > maxLevelId) {
+        f.Fail("关卡id", "must be a level id from 0 to " + std::to_string(maxLevelId) + ", got " +
+                             std::to_string(s.关卡id));
+    }
+    if (const auto named = LevelScene::LevelIdOf(s.sceneName);
+        named && *named != s.关卡id && f.Has("关卡id")) {
+        f.Fail("关卡id", "is " + std::to_string(s.关卡id) + " but the scene \"" + s.sceneName +
+                             "\" is level " + std::to_string(*named));
+    }
+    s.m_limitmin = f.Opt<float>("m_limitmin", s.m_limitmin);
+    s.m_limitmax = f.Opt<float>("m_limitmax", s.m_limitmax);
+    s.m_maxCusNum = f.Opt<int>("m_maxCusNum", s.m_maxCusNum);
+    s.单设备最大数量 = f.Opt<int>("单设备最大数量", s.单设备最大数量);
+    s.m_machineMaxGrade = f.Opt<int>("m_machineMaxGrade", s.m_machineMaxGrade);
+    s.单体等级收益涨幅 = f.Opt<float>("单体等级收益涨幅", s.单体等级收益涨幅);
+    if (f.Has("升级花费增长率"))
+        f.Fail("升级花费增长率", "has no effect: the level id fixes the upgrade cost growth");
+
+    s.解锁金额 = PriceTexts(f, "解锁金额");
+    s.初始售价 = PriceTexts(f, "初始售价");
+    s.初始升级花费 = PriceTexts(f, "初始升级花费");
+    s.初始治理所需时间 = f.Req<std::vector<float>>("初始治理所需时间");
+    if (f.Has("解锁金额") && s.解锁金额.empty())
+        f.Fail("解锁金额", "needs element 0, the base unlock price");
+    if (f.Has("初始售价") && s.初始售价.empty())
+        f.Fail("初始售价", "needs element 0, the base income per crop");
+
+    const std::vector<std::string> kindNames = f.Req<std::vector<std::string>>("本关包含的设备");
+    for (size_t i = 0; i < kindNames.size(); ++i) {
+        const std::optional<WokerType> kind = WokerTypeFromName(kindNames[i]);
+        const std::string field = "本关包含的设备/" + std::to_string(i);
+        if (!kind || *kind == WokerType::m_null) {
+            f.Fail(field, "no station kind \"" + kindNames[i] + "\" (m_wt1 to m_wt15)");
+        } else if (Listed(s.本关包含的设备, *kind)) {
+            f.Fail(field, "kind \"" + kindNames[i] + "\" is listed twice");
+        } else {
+            s.本关包含的设备.push_back(*kind);
+        }
+    }
+    if (f.Has("本关包含的设备") && kindNames.empty())
+        f.Fail("本关包含的设备", "needs at least one station kind");
+    const size_t kinds = std::max<size_t>(kindNames.size(), 1);
+    if (f.Has("初始升级花费") && s.初始升级花费.size() < kinds) {
+        f.Fail("初始升级花费", "needs an entry for each of the " + std::to_string(kinds) +
+                                   " kinds, got " + std::to_string(s.初始升级花费.size()));
+    }
+    if (f.Has("初始治理所需时间") && s.初始治理所需时间.size() < kinds) {
+        f.Fail("初始治理所需时间", "needs an entry for each of the " + std::to_string(kinds) +
+                                       " kinds, got " + std::to_string(s.初始治理所需时间.size()));
+    }
+
+    s.position = f.Opt<eng::Vec3>("position", eng::Vec3(0.0f));
+    s.m_cusInitPos = f.Req<eng::Vec3>("m_cusInitPos");
+    s.m_cusEndpos = f.Req<eng::Vec3>("m_cusEndpos");
+    s.m_customerLinePos = f.Opt<std::vector<eng::Vec3>>("m_customerLinePos", {});
+    s.m_doctorIdlePos = f.Req<std::vector<eng::Vec3>>("m_doctorIdlePos");
+    if (f.Has("m_doctorIdlePos") && s.m_doctorIdlePos.empty()) {
+        f.Fail("m_doctorIdlePos", "needs at least one idle spot for the first worker");
+    }
+
+    eng::AssetReader pairs = f.Child("m_pairPos");
+    for (size_t i = 0; i < pairs.Size(); ++i) {
+        Fields p(pairs.Index(i));
+        s.m_pairPos.push_back({p.Req<eng::Vec3>("m_cusPos"), p.Req<eng::Vec3>("m_wokerPos")});
+        p.ReportUnknown();
+    }
+    if (f.Has("m_firstwoker")) s.m_firstwoker = ReadBox(f.Child("m_firstwoker"));
+    if (f.Has("m_allLocks")) {
+        eng::AssetReader boxes = f.Child("m_allLocks");
+        for (size_t i = 0; i < boxes.Size(); ++i) s.m_allLocks.push_back(ReadBox(boxes.Index(i)));
+        for (size_t i = 0; i < s.m_allLocks.size(); ++i) {
+            const LevelScene::Box& box = s.m_allLocks[i];
+            if (!box.m_isDoctor && !s.本关包含的设备.empty() &&
+                !Listed(s.本关包含的设备, box.m_objtype)) {
+                f.Fail("m_allLocks/" + std::to_string(i) + "/m_objtype",
+                       "kind \"" + WokerTypeName(box.m_objtype) + "\" is not in 本关包含的设备");
+            }
+        }
+    }
+    if (f.Has("m_unlockFisrt")) {
+        eng::AssetReader areas = f.Child("m_unlockFisrt");
+        for (size_t i = 0; i < areas.Size(); ++i) {
+            Fields a(areas.Index(i));
+            LevelScene::Area area;
+            area.position = a.Req<eng::Vec3>("position");
+            area.m_isWoker = a.Opt<bool>("m_isWoker", false);
+            area.解锁UI会被挡 = a.Opt<bool>("解锁UI会被挡", false);
+            area.m_wokerType = StationKind(a, "m_wokerType", true);
+            if (!s.本关包含的设备.empty() && !Listed(s.本关包含的设备, area.m_wokerType)) {
+                a.Fail("m_wokerType",
+                       "kind \"" + WokerTypeName(area.m_wokerType) + "\" is not in 本关包含的设备");
+            }
+            a.ReportUnknown();
+            s.m_unlockFisrt.push_back(area);
+        }
+    }
+    if (f.Has("m_cinecamera")) {
+        Fields c(f.Child("m_cinecamera"));
+        LevelScene::Rig rig;
+        rig.position = c.Opt<eng::Vec3>("position", rig.position);
+        rig.euler = c.Opt<eng::Vec3>("euler", rig.euler);
+        rig.followOffset = c.Opt<eng::Vec3>("followOffset", rig.followOffset);
+        c.ReportUnknown();
+        s.m_cinecamera = rig;
+    }
+    f.ReportUnknown();
+}
+
+}  // namespace
+
+std::optional<int> LevelScene::LevelIdOf(const std::string& sceneName) {
+    if (sceneName.rfind("level", 0) != 0) return std::nullopt;
+    std::string digits = sceneName.substr(5);
+    if (!digits.empty() && digits.back() == '_') digits.pop_back();
+    if (digits.empty() || digits.size() > 6 || !IsDecimalDigits(digits)) return std::nullopt;
+    return std::stoi(digits);
+}
+
+LevelScene LevelScene::Load(const std::string& sceneName, int maxLevelId) {
+    const eng::JsonAsset asset = eng::Assets::LoadJson("scenes/" + sceneName);
+    return Read(asset, sceneName, maxLevelId);
+}
+
+LevelScene LevelScene::Read(const eng::JsonAsset& asset, const std::string& sceneName,
+                            int maxLevelId) {
+    LevelScene s;
+    s.sceneName = sceneName;
+    eng::AssetReader root = asset.Reader();
+    Fields top(root);
+    Fields level(top.Child("JustLevel"));
+    ReadLevel(level, s, maxLevelId);
+    if (top.Has("objects")) {
+        eng::AssetReader objects = top.Child("objects");
+        for (size_t i = 0; i < objects.Size(); ++i) s.objects.push_back(ReadProp(objects.Index(i)));
+    }
+    top.ReportUnknown();
+    root.ThrowIfErrors();
+    return s;
+}
+
+namespace {
+
+eng::GameObject* Node(eng::World& world, const std::string& name, eng::Transform* parent,
+                      const eng::Vec3& position) {
+    eng::GameObject* go = world.CreateObject(name, parent);
+    go->transform.SetPosition(position);
+    return go;
+}
+
+void PlaceProp(eng::GameObject* go, const LevelScene::Prop& prop) {
+    go->transform.SetPosition(prop.position);
+    go->transform.SetLocalEulerAngles(prop.euler);
+    go->transform.SetLocalScale(prop.scale);
+}
+
+UnlockBox* MakeBox(eng::World& world, const std::string& name, eng::Transform* parent,
+                   const LevelScene::Box& b) {
+    UnlockBox* box = Node(world, name, parent, b.position)->AddComponent<UnlockBox>();
+    box->m_isDoctor = b.m_isDoctor;
+    box->首个工人 = b.首个工人;
+    box->m_objtype = b.m_objtype;
+    box->m_dir = b.m_dir;
+    return box;
+}
+
+}  // namespace
+
+void LevelScene::Build(eng::World& world) const {
+    eng::World::BuildScope scope(world);
+    eng::GameObject* root = world.CreateObject("JustLevel");
+    root->transform.SetPosition(position);
+    LevelData* level = root->AddComponent<LevelData>();
+    eng::Transform* parent = &root->transform;
+
+    level->关卡id = 关卡id;
+    level->m_limitmin = m_limitmin;
+    level->m_limitmax = m_limitmax;
+    level->m_maxCusNum = m_maxCusNum;
+    level->单设备最大数量 = 单设备最大数量;
+    level->m_machineMaxGrade = m_machineMaxGrade;
+    level->单体等级收益涨幅 = 单体等级收益涨幅;
+    level->解锁金额 = 解锁金额;
+    level->初始售价 = 初始售价;
+    level->初始升级花费 = 初始升级花费;
+    level->初始治理所需时间 = 初始治理所需时间;
+    level->本关包含的设备 = 本关包含的设备;
+    level->m_cusInitPos = Node(world, "CusInitPos", parent, m_cusInitPos);
+    level->m_cusEndpos = Node(world, "CusEndPos", parent, m_cusEndpos);
+    for (size_t i = 0; i < m_customerLinePos.size(); ++i) {
+        level->m_customerLinePos.push_back(
+            Node(world, "LinePos" + std::to_string(i), parent, m_customerLinePos[i])
+                ->AddComponent<Linepos>());
+    }
+    for (size_t i = 0; i < m_doctorIdlePos.size(); ++i) {
+        level->m_doctorIdlePos.push_back(
+            Node(world, "IdlePos" + std::to_string(i), parent, m_doctorIdlePos[i])
+                ->AddComponent<Linepos>());
+    }
+    for (size_t i = 0; i < m_pairPos.size(); ++i) {
+        eng::GameObject* go = world.CreateObject("PairPos" + std::to_string(i), parent);
+        PairPos* pair = go->AddComponent<PairPos>();
+        pair->m_cusPos = Node(world, "CusPos", &go->transform, m_pairPos[i].m_cusPos);
+        pair->m_wokerPos = Node(world, "WokerPos", &go->transform, m_pairPos[i].m_wokerPos);
+        level->m_pairPos.push_back(pair);
+    }
+    if (m_firstwoker) level->m_firstwoker = MakeBox(world, "FirstWoker", parent, *m_firstwoker);
+    for (size_t i = 0; i < m_allLocks.size(); ++i) {
+        level->m_allLocks.push_back(
+            MakeBox(world, "UnlockBox" + std::to_string(i), parent, m_allLocks[i]));
+    }
+    for (size_t i = 0; i < m_unlockFisrt.size(); ++i) {
+        UnlockFirst* area =
+            Node(world, "UnlockFirst" + std::to_string(i), parent, m_unlockFisrt[i].position)
+                ->AddComponent<UnlockFirst>();
+        area->m_isWoker = m_unlockFisrt[i].m_isWoker;
+        area->解锁UI会被挡 = m_unlockFisrt[i].解锁UI会被挡;
+        area->m_wokerType = m_unlockFisrt[i].m_wokerType;
+        level->m_unlockFisrt.push_back(area);
+    }
+    if (m_cinecamera) {
+        eng::GameObject* rig = world.CreateObject("LevelCamera");
+        rig->transform.SetPosition(m_cinecamera->position);
+        rig->transform.SetLocalEulerAngles(m_cinecamera->euler);
+        rig->AddComponent<eng::FollowRig>()->followOffset = m_cinecamera->followOffset;
+        level->m_cinecamera = rig;
+    }
+    for (const Prop& prop : objects) PlaceProp(world.CreateObject(prop.name), prop);
+}

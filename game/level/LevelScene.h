@@ -1,0 +1,88 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/MathTypes.h"
+#include "game/core/MachineDir.h"
+#include "game/core/WokerType.h"
+
+namespace eng {
+class World;
+struct JsonAsset;
+}  // namespace eng
+
+// One level scene as its file (content/scenes/NAME.json) describes it: the level object
+// "JustLevel" with its numbers, markers, unlock areas and boxes, spawn and exit points and
+// camera limits, plus plain scene objects (floor, walls). Reading checks everything and
+// reports every problem at once, naming the file and the field; only a scene that reads
+// cleanly is built.
+class LevelScene {
+public:
+    struct Box {
+        eng::Vec3 position{0.0f};
+        bool m_isDoctor = false;
+        bool 首个工人 = false;
+        WokerType m_objtype = WokerType::m_wt1;
+        MachineDir m_dir = MachineDir::up;
+    };
+    struct Area {
+        eng::Vec3 position{0.0f};
+        bool m_isWoker = false;
+        bool 解锁UI会被挡 = false;
+        WokerType m_wokerType = WokerType::m_wt1;
+    };
+    struct Pair {
+        eng::Vec3 m_cusPos{0.0f};
+        eng::Vec3 m_wokerPos{0.0f};
+    };
+    struct Prop {
+        std::string name;
+        eng::Vec3 position{0.0f};
+        eng::Vec3 euler{0.0f};
+        eng::Vec3 scale{1.0f};
+    };
+
+    std::string sceneName;
+    int 关卡id = 0;
+    float m_limitmin = -10.0f;
+    float m_limitmax = 10.0f;
+    int m_maxCusNum = 2;
+    int 单设备最大数量 = 0;
+    int m_machineMaxGrade = 25;
+    float 单体等级收益涨幅 = 0.08f;
+    std::vector<std::string> 解锁金额;
+    std::vector<std::string> 初始售价;
+    std::vector<std::string> 初始升级花费;
+    std::vector<float> 初始治理所需时间;
+    std::vector<WokerType> 本关包含的设备;
+    eng::Vec3 position{0.0f};
+    eng::Vec3 m_cusInitPos{0.0f};
+    eng::Vec3 m_cusEndpos{0.0f};
+    std::vector<eng::Vec3> m_customerLinePos;
+    std::vector<eng::Vec3> m_doctorIdlePos;
+    std::vector<Pair> m_pairPos;
+    std::optional<Box> m_firstwoker;
+    std::vector<Box> m_allLocks;
+    std::vector<Area> m_unlockFisrt;
+    // The level's follow-camera rig; it takes over the targets of the game's rig at start.
+    struct Rig {
+        eng::Vec3 position{0.0f};
+        eng::Vec3 euler{0.0f};
+        eng::Vec3 followOffset{0.0f};
+    };
+    std::optional<Rig> m_cinecamera;
+    std::vector<Prop> objects;
+
+    // Reads content/scenes/<sceneName>.json. maxLevelId bounds 关卡id. Throws eng::AssetError.
+    static LevelScene Load(const std::string& sceneName, int maxLevelId);
+    static LevelScene Read(const eng::JsonAsset& asset, const std::string& sceneName,
+                           int maxLevelId);
+
+    // The level id a scene name stands for ("level4_" -> 4), if it is a level scene name.
+    static std::optional<int> LevelIdOf(const std::string& sceneName);
+
+    // Makes the scene's objects in the world.
+    void Build(eng::World& world) const;
+};

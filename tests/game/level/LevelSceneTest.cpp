@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/Assets.h"
+#include "game/flow/GameConfig.h"
+#include "game/level/LevelScene.h"
+#include "tests/game/fixtures/BootedGame.h"
+
+namespace {
+
+using nlohmann::json;
+
+json FixtureLevel(int id) {
+    std::ifstream in(std::string(IDLEWARD_SOURCE_DIR) +
+                     "/tests/game/fixtures/content/scenes/level" + std::to_string(id) + ".json");
+    return json::parse(in);
+}
+
+// The problems reported for a scene file, one string.
+std::string Problems(const json& j, const std::string& scene = "level1") {
+    const eng::JsonAsset asset{"scenes/" + scene + ".json", j};
+    try {
+        LevelScene::Read(asset, scene, 6);
+    } catch (const eng::AssetError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(LevelSceneFile, TheFixtureLevelsReadCleanly) {
+    for (int id = 0; id <= 2; ++id)
+        EXPECT_EQ(Problems(FixtureLevel(id), "level" + std::to_string(id)), "");
+}
+
+TEST(LevelSceneFile, BadDataIsRefusedNamingFileFieldAndProblem) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        std::vector<std::string> expected;  // fragments of the message
+    };
+    const Case cases[] = {
+        {"price with a letter",
+         [](json& j) { j["JustLevel"]["初始售价"] = {"5x"}; },
+         {"scenes/level1.json", "JustLevel/初始售价/0", "decimal digits", "5x"}},
+        {"negative price",
+         [](json& j) { j["JustLevel"]["解锁金额"] = {"-10"}; },
+         {"JustLevel/解锁金额/0", "decimal digits"}},
+        {"price as a number",
+         [](json& j) {
+             j["JustLevel"]["初始升级花费"] = {10, 10};
+         },
+         {"JustLevel/初始升级花费/0", "expected"}},
+        {"empty base price",
+         [](json& j) { j["JustLevel"]["初始售价"] = json::array(); },
+         {"JustLevel/初始售价", "element 0"}},
+        {"unknown kind",
+         [](json& j) { j["JustLevel"]["本关包含的设备"][1] = "m_wt16"; },
+         {"JustLevel/本关包含的设备/1", "no station kind", "m_wt16"}},
+        {"no kind",
+         [](json& j) { j["JustLevel"]["本关包含的设备"][0] = "m_null"; },
+         {"本关包含的设备/0", "m_null"}},
+        {"kind twice",
+         [](json& j) { j["JustLevel"]["本关包含的设备"][1] = "m_wt1"; },
+         {"本关包含的设备/1", "twice"}},
+        {"upgrade cost too short",
+         [](json& j) { j["JustLevel"]["初始升级花费"] = {"10"}; },
+         {"JustLevel/初始升级花费", "2 kinds"}},
+        {"service time too short",
+         [](json& j) { j["JustLevel"]["初始治理所需时间"] = {2.0}; },
+         {"JustLevel/初始治理所需时间", "2 kinds"}},
+        {"missing level object",
+         [](json& j) { j.erase("JustLevel"); },
+         {"scenes/level1.json", "JustLevel", "missing"}},
+        {"missing level id",
+         [](json& j) { j["JustLevel"].erase("关卡id"); },
+         {"JustLevel/关卡id", "missing"}},
+        {"level id of another scene",
+         [](json& j) { j["JustLevel"]["关卡id"] = 2; },
+         {"JustLevel/关卡id", "level 1"}},
+        {"level id out of range",
+         [](json& j) { j["JustLevel"]["关卡id"] = 9; },
+         {"JustLevel/关卡id", "0 to 6"}},
+        {"unknown box kind",
+         [](json& j) { j["JustLevel"]["m_allLocks"][0]["m_objtype"] = "wt1"; },
+         {"JustLevel/m_allLocks/0/m_objtype", "no station kind"}},
+        {"box of a kind the level lacks",
+         [](json& j) { j["JustLevel"]["m_allLocks"][0]["m_objtype"] = "m_wt9"; },
+         {"m_allLocks/0/m_objtype", "not in 本关包含的设备"}},
+        {"bad facing",
+         [](json& j) { j["JustLevel"]["m_allLocks"][0]["m_dir"] = "north"; },
+         {"m_allLocks/0/m_dir", "north"}},
+        {"area kind missing",
+         [](json& j) { j["JustLevel"]["m_unlockFisrt"][0].erase("m_wokerType"); },
+         {"m_unlockFisrt/0/m_wokerType", "missing"}},
+        {"pair without worker spot",
+         [](json& j) { j["JustLevel"]["m_pairPos"][0].erase("m_wokerPos"); },
+         {"m_pairPos/0/m_wokerPos", "missing"}},
+        {"no idle spot",
+         [](json& j) { j["JustLevel"]["m_doctorIdlePos"] = json::array(); },
+         {"JustLevel/m_doctorIdlePos", "at least one"}},
+        {"misspelt field",
+         [](json& j) { j["JustLevel"]["m_maxCusNumber"] = 3; },
+         {"m_maxCusNumber", "unknown field"}},
+        {"growth set in the scene",
+         [](json& j) { j["JustLevel"]["升级花费增长率"] = 0.3; },
+         {"升级花费增长率", "no effect"}},
+    };
+    for (const Case& c : cases) {
+        json j = FixtureLevel(1);
+        c.spoil(j);
+        const std::string message = Problems(j);
+        ASSERT_FALSE(message.empty()) << c.what;
+        for (const std::string& fragment : c.expected) {
+            EXPECT_NE(message.find(fragment), std::string::npos)
+                << c.what << ": \"" << fragment << "\" not in\n"
+                << message;
+        }
+    }
+}
+
+TEST(LevelSceneFile, EveryProblemIsReportedAtOnce) {
+    json j = FixtureLevel(1);
+    j["JustLevel"]["初始售价"] = {"x"};
+    j["JustLevel"]["本关包含的设备"][1] = "m_wt99";
+    j["JustLevel"].erase("m_cusInitPos");
+    const std::string message = Problems(j);
+    for (const char* field : {"初始售价/0", "本关包含的设备/1", "m_cusInitPos"}) {
+        EXPECT_NE(message.find(field), std::string::npos) << field;
+    }
+}
+
+TEST(LevelSceneFile, SceneNamesAndLevelIds) {
+    const std::pair<std::string, std::optional<int>> cases[] = {
+        {"level0", 0},           {"level6", 6},
+        {"level4_", 4},          {"level12", 12},
+        {"level", std::nullopt}, {"levelx", std::nullopt},
+        {"menu", std::nullopt},  {"level_", std::nullopt},
+    };
+    for (const auto& [name, id] : cases) EXPECT_EQ(LevelScene::LevelIdOf(name), id) << name;
+}
+
+TEST(LevelSceneFile, BuildingMakesTheLevelObjectWithItsMarkers) {
+    GameTestWorld t;
+    const eng::JsonAsset asset{"scenes/level1.json", FixtureLevel(1)};
+    const LevelScene scene = LevelScene::Read(asset, "level1", 6);
+    scene.Build(t.world);
+    LevelData* level = LevelData::Find();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->关卡id, 1);
+    EXPECT_EQ(level->本关包含的设备, (std::vector<WokerType>{WokerType::m_wt1, WokerType::m_wt2}));
+    EXPECT_EQ(level->初始升级花费, (std::vector<std::string>{"10", "10"}));
+    EXPECT_EQ(level->m_customerLinePos.size(), 2u);
+    EXPECT_EQ(level->m_doctorIdlePos.size(), 2u);
+    ASSERT_EQ(level->m_pairPos.size(), 1u);
+    EXPECT_EQ(level->m_pairPos[0]->m_cusPos->transform.position(), eng::Vec3(0.0f, 0.0f, -3.0f));
+    EXPECT_EQ(level->m_pairPos[0]->m_wokerPos->transform.position(), eng::Vec3(0.0f, 0.0f, -1.5f));
+    EXPECT_EQ(level->m_cusInitPos->transform.position(), eng::Vec3(0.0f, 0.0f, -8.0f));
+    ASSERT_TRUE(level->m_firstwoker);
+    EXPECT_TRUE(level->m_firstwoker->m_isDoctor);
+    ASSERT_EQ(level->m_allLocks.size(), 2u);
+    EXPECT_EQ(level->m_allLocks[0]->m_dir, MachineDir::down);
+    EXPECT_EQ(level->m_allLocks[1]->m_objtype, WokerType::m_wt2);
+    EXPECT_FLOAT_EQ(level->m_limitmin, -3.0f);
+    EXPECT_NE(t.world.Find("Floor"), nullptr);
+}
+
+// A copy of the fixture content in a temporary folder, to spoil.
+struct SpoiltContent {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / "idleward_spoilt_content";
+    SpoiltContent() {
+        std::filesystem::remove_all(root);
+        std::filesystem::copy(std::string(IDLEWARD_SOURCE_DIR) + "/tests/game/fixtures/content",
+                              root, std::filesystem::copy_options::recursive);
+    }
+    ~SpoiltContent() {
+        eng::Assets::SetRoot("");
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& rel, const json& j) const {
+        std::ofstream(root / rel) << j.dump(2);
+    }
+    json Read(const std::string& rel) const { return json::parse(std::ifstream(root / rel)); }
+};
+
+bool Boot(eng::World& world, const SpoiltContent& content, const std::string& save) {
+    GameOptions options;
+    options.contentRoot = content.root.string();
+    options.savePath = save;
+    return BootGame(world, options);
+}
+
+TEST(LevelSceneFile, ABadFirstLevelStopsTheBootBeforeTheSaveIsTouched) {
+    SpoiltContent content;
+    json j = content.Read("scenes/level0.json");
+    j["JustLevel"]["初始售价"] = {"five"};
+    content.Write("scenes/level0.json", j);
+    const std::string save = (content.root / "save.db").string();
+    eng::Log::SetEcho(false);
+    eng::Log::Clear();
+    eng::World world;
+    EXPECT_FALSE(Boot(world, content, save));
+    EXPECT_TRUE(eng::Log::HasError("level0.json")) << eng::Log::Errors()[0];
+    EXPECT_TRUE(eng::Log::HasError("JustLevel/初始售价/0"));
+    EXPECT_FALSE(std::filesystem::exists(save)) << "no save is made";
+    EXPECT_EQ(LevelData::Find(), nullptr);
+}
+
+TEST(LevelSceneFile, ABadSavedLevelStopsTheBootAndLeavesTheSaveAsItWas) {
+    SpoiltContent content;
+    const std::string save = (content.root / "save.db").string();
+    {
+        eng::KeyValueStore store;
+        ASSERT_TRUE(store.Open(save).ok());
+        store.SetInt("level", 2);
+        store.SetString("Money", "1234");
+    }
+    json j = content.Read("scenes/level2.json");
+    j["JustLevel"]["本关包含的设备"] = {"m_wt40"};
+    content.Write("scenes/level2.json", j);
+    eng::Log::SetEcho(false);
+    eng::Log::Clear();
+    {
+        eng::World world;
+        EXPECT_FALSE(Boot(world, content, save));
+        EXPECT_TRUE(eng::Log::HasError("level2.json"));
+        EXPECT_TRUE(eng::Log::HasError("m_wt40"));
+    }
+    eng::KeyValueStore store;
+    ASSERT_TRUE(store.Open(save).ok());
+    EXPECT_EQ(store.GetInt("level"), 2);
+    EXPECT_EQ(store.GetString("Money"), "1234");
+    EXPECT_FALSE(store.HasKey("machine_curgrade00"));
+    EXPECT_FALSE(store.HasKey("level_initmoney0"));
+}
+
+TEST(GameConfigFile, BadTunablesAreRefusedNamingFileFieldAndProblem) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"table too short",
+         [](json& j) {
+             j["Gamemanager"]["初始金额"] = {20, 500};
+         },
+         {"game.json", "Gamemanager/初始金额", "0 to 2", "got 2"}},
+        {"stars too short for a larger max",
+         [](json& j) { j["Gamemanager"]["最大关id"] = 3; },
+         {"Gamemanager/星级", "0 to 3"}},
+        {"wrong type",
+         [](json& j) { j["Gamemanager"]["顾客产生间隔"] = "2"; },
+         {"Gamemanager/顾客产生间隔", "expected"}},
+        {"station templates",
+         [](json& j) {
+             j["Gamemanager"]["m_machinePrefabs"] = {"a", "b"};
+         },
+         {"Gamemanager/m_machinePrefabs", "15"}},
+        {"unknown tunable",
+         [](json& j) { j["Gamemanager"]["顾客产生"] = 1; },
+         {"Gamemanager/顾客产生", "unknown field"}},
+        {"missing section", [](json& j) { j.erase("Gamemanager"); }, {"Gamemanager", "missing"}},
+    };
+    for (const Case& c : cases) {
+        SpoiltContent content;
+        json j = content.Read("game.json");
+        c.spoil(j);
+        content.Write("game.json", j);
+        eng::Assets::SetRoot(content.root.string());
+        std::string message;
+        try {
+            GameConfig::Load("game");
+        } catch (const eng::AssetError& e) {
+            message = e.what();
+        }
+        ASSERT_FALSE(message.empty()) << c.what;
+        for (const std::string& fragment : c.expected) {
+            EXPECT_NE(message.find(fragment), std::string::npos)
+                << c.what << ": \"" << fragment << "\" not in\n"
+                << message;
+        }
+    }
+}
+
+TEST(ShippedContent, GameTunablesAndEveryLevelSceneReadCleanly) {
+    eng::Assets::SetRoot(std::string(IDLEWARD_SOURCE_DIR) + "/content");
+    const eng::JsonAsset game = GameConfig::Load("game");
+    Gamemanager gm;
+    GameConfig::Apply(game, &gm, nullptr);
+    EXPECT_EQ(gm.最大关id, 6);
+    EXPECT_EQ(gm.初始金额.size(), 7u);
+    EXPECT_EQ(gm.机器最高等级.size(), 7u);
+    EXPECT_EQ(gm.星级.size(), 7u);
+    int scenes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(IDLEWARD_SOURCE_DIR) +
+                                                                 "/content/scenes")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        try {
+            LevelScene::Load(name, gm.最大关id);
+        } catch (const eng::AssetError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        ++scenes;
+    }
+    EXPECT_GE(scenes, 1);
+    eng::Assets::SetRoot("");
+}
+
+}  // namespace
