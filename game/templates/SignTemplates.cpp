@@ -82,23 +82,23 @@ SignLooks LoadLooks(std::string_view relpath) {
     const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
     eng::AssetReader root = asset.Reader();
     SignLooks s;
-    eng::AssetReader bar = root.Child("wait_bar");
+    eng::AssetReader bar = root.Child("waitbar");
     s.bar.size = Vec2(bar, "size", s.bar.size);
     s.bar.border = bar.Float("border", s.bar.border);
     s.bar.back = MeshLook::ReadColor(bar, "back", s.bar.back);
-    eng::AssetReader up = root.Child("upgrade_sign");
+    eng::AssetReader up = root.Child("upgradesign");
     s.upgrade.size = Vec2(up, "size", s.upgrade.size);
     s.upgrade.color = MeshLook::ReadColor(up, "color", s.upgrade.color);
     s.upgrade.icon = up.String("icon", s.upgrade.icon);
     s.upgrade.iconColor = MeshLook::ReadColor(up, "iconColor", s.upgrade.iconColor);
-    eng::AssetReader price = root.Child("price_sign");
+    eng::AssetReader price = root.Child("unlocksign");
     s.price.size = Vec2(price, "size", s.price.size);
     s.price.color = MeshLook::ReadColor(price, "color", s.price.color);
     s.price.icon = price.String("icon", s.price.icon);
     s.price.iconColor = MeshLook::ReadColor(price, "iconColor", s.price.iconColor);
     s.price.textSize = Positive(price, "textSize", s.price.textSize);
     s.price.textColor = MeshLook::ReadColor(price, "textColor", s.price.textColor);
-    eng::AssetReader need = root.Child("need_sign");
+    eng::AssetReader need = root.Child("needsign");
     s.need.slot = Positive(need, "slot", s.need.slot);
     s.need.gap = need.Float("gap", s.need.gap);
     s.need.padding = need.Float("padding", s.need.padding);
@@ -148,7 +148,7 @@ eng::Text* AddText(eng::GameObject* o, const std::string& text, float size, cons
 }
 
 eng::GameObject* BuildWaitBar(eng::World& w, const SignLooks::Bar& s) {
-    eng::GameObject* root = Widget(w, "wait_bar", nullptr, s.size);
+    eng::GameObject* root = Widget(w, "waitbar", nullptr, s.size);
     AddImage(root, s.back);
     const glm::vec2 inner = s.size - glm::vec2(2.0f * s.border);
     eng::Image* fill = AddImage(Widget(w, "fill", root, inner), s.fill);
@@ -159,7 +159,7 @@ eng::GameObject* BuildWaitBar(eng::World& w, const SignLooks::Bar& s) {
 }
 
 eng::GameObject* BuildUpgradeSign(eng::World& w, const SignLooks::Upgrade& s) {
-    eng::GameObject* root = Widget(w, "upgrade_sign", nullptr, s.size);
+    eng::GameObject* root = Widget(w, "upgradesign", nullptr, s.size);
     AddImage(root, s.color, "", true);
     AddImage(Widget(w, "icon", root, s.size * 0.7f), s.iconColor, s.icon);
     eng::Text* label = AddText(Widget(w, "text", root, s.size), "", s.size.y * 0.3f, s.iconColor);
@@ -174,7 +174,7 @@ eng::GameObject* BuildUpgradeSign(eng::World& w, const SignLooks::Upgrade& s) {
 }
 
 eng::GameObject* BuildPriceSign(eng::World& w, const SignLooks::Price& s) {
-    eng::GameObject* root = Widget(w, "price_sign", nullptr, s.size);
+    eng::GameObject* root = Widget(w, "unlocksign", nullptr, s.size);
     AddImage(root, s.color);
     const float icon = s.size.y * 0.8f;
     AddImage(Widget(w, "icon", root, {icon, icon}, {-s.size.x * 0.5f + icon * 0.6f, 0.0f}),
@@ -190,7 +190,7 @@ eng::GameObject* BuildNeedSign(eng::World& w, const SignLooks::Need& s, int need
     const float step = s.slot + s.gap;
     const glm::vec2 size(float(needs) * step - s.gap + 2.0f * s.padding,
                          s.slot * 1.6f + 2.0f * s.padding);
-    eng::GameObject* root = Widget(w, "need_sign_" + std::to_string(needs), nullptr, size);
+    eng::GameObject* root = Widget(w, "needsign_" + std::to_string(needs), nullptr, size);
     AddImage(root, s.color);
     auto* sign = root->AddComponent<NeedTypeSgin>();
     for (int i = 0; i < needs; ++i) {
@@ -223,12 +223,12 @@ eng::GameObject* BuildInfoPopup(eng::World& w, const SignLooks::Popup& s) {
 
 void SignTemplates::Register(eng::World& world, std::string_view relpath) {
     auto looks = std::make_shared<SignLooks>(LoadLooks(relpath));
-    world.RegisterTemplate("wait_bar", [looks](eng::World& w) { return BuildWaitBar(w, looks->bar); });
-    world.RegisterTemplate("upgrade_sign",
+    world.RegisterTemplate("waitbar", [looks](eng::World& w) { return BuildWaitBar(w, looks->bar); });
+    world.RegisterTemplate("upgradesign",
                            [looks](eng::World& w) { return BuildUpgradeSign(w, looks->upgrade); });
-    world.RegisterTemplate("price_sign", [looks](eng::World& w) { return BuildPriceSign(w, looks->price); });
+    world.RegisterTemplate("unlocksign", [looks](eng::World& w) { return BuildPriceSign(w, looks->price); });
     for (int n = 1; n <= kMaxNeeds; ++n) {
-        world.RegisterTemplate("need_sign_" + std::to_string(n),
+        world.RegisterTemplate("needsign_" + std::to_string(n),
                                [looks, n](eng::World& w) { return BuildNeedSign(w, looks->need, n); });
     }
     world.RegisterTemplate("info_popup", [looks](eng::World& w) { return BuildInfoPopup(w, looks->popup); });

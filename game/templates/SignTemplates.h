@@ -7,7 +7,7 @@ class World;
 }
 
 // Registers the templates of the world signs and bars, built from content/templates/signs.json:
-// "wait_bar", "upgrade_sign", "price_sign", "need_sign_1" .. "need_sign_3" (one per number of
+// "waitbar", "upgradesign", "unlocksign" (price sign), "needsign_1" .. "needsign_3" (one per number of
 // needs) and "info_popup" (the upgrade panel's pop-up, its text as child 2).
 class SignTemplates {
 public:

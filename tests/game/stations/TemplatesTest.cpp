@@ -67,8 +67,8 @@ TEST(StationTemplatesContent, StationFromItsTemplateGrowsItsOwnCrops) {
     for (int k = 0; k < kStationKindCount; ++k) {
         rig.gm->m_crops[size_t(k)] = StationTemplates::CropName(WokerType(k));
     }
-    rig.gm->m_waitUIPre = "wait_bar";
-    rig.gm->m_upgradeUI = "upgrade_sign";
+    rig.gm->m_waitUIPre = "waitbar";
+    rig.gm->m_upgradeUI = "upgradesign";
     ItemID* item = rig.g.world.Instantiate("station_m_wt10")->GetComponent<ItemID>();
     rig.level->AddMachine(item);
     item->InitUI();
@@ -84,18 +84,18 @@ TEST(SignTemplatesContent, SignsAndBarsAreWiredToTheirParts) {
     StationRig rig;
     SignTemplates::Register(rig.g.world);
     eng::World& w = rig.g.world;
-    const Waiting* bar = w.Instantiate("wait_bar")->GetComponent<Waiting>();
+    const Waiting* bar = w.Instantiate("waitbar")->GetComponent<Waiting>();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->fillImg);
-    const SignUI* up = w.Instantiate("upgrade_sign")->GetComponent<SignUI>();
+    const SignUI* up = w.Instantiate("upgradesign")->GetComponent<SignUI>();
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(up->gameObject().GetComponent<eng::Button>()->onClick.listenerCount(), 1);
-    const SignUI* price = w.Instantiate("price_sign")->GetComponent<SignUI>();
+    const SignUI* price = w.Instantiate("unlocksign")->GetComponent<SignUI>();
     ASSERT_NE(price, nullptr);
     EXPECT_TRUE(price->m_text);
     for (int n = 1; n <= SignTemplates::kMaxNeeds; ++n) {
         SCOPED_TRACE(n);
-        const NeedTypeSgin* need = w.Instantiate("need_sign_" + std::to_string(n))->GetComponent<NeedTypeSgin>();
+        const NeedTypeSgin* need = w.Instantiate("needsign_" + std::to_string(n))->GetComponent<NeedTypeSgin>();
         ASSERT_NE(need, nullptr);
         EXPECT_EQ(need->m_imageType.size(), size_t(n));
         EXPECT_EQ(need->m_finishImage.size(), size_t(n));
