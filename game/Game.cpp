@@ -8,6 +8,7 @@
 #include "engine/camera/FollowRig.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
@@ -120,10 +121,6 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     const eng::KeyValueStore::OpenResult opened = store.Open(path);
     if (!opened.ok()) return Refuse("the game cannot start: " + opened.message);
     eng::KeyValueStore::SetCurrent(&store);
-    world.AddSystem(eng::World::Phase::Commit, [](eng::World& w) {
-        if (auto* s = w.GetService<eng::KeyValueStore>()) s->Commit();
-    });
-
     // The saved level's scene is checked too, before the save is touched.
     {
         Gamemanager probe;
@@ -139,6 +136,8 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         }
     }
 
+    // Input, widgets, camera, tweens, navigation and the commit of the save after every frame.
+    eng::InstallServices(world);
     world.EmplaceService<GameContent>(std::move(content));
     world.SetSceneLoader([](eng::World& w, const std::string& name) { BuildLevelScene(w, name); });
     world.LoadScene("level0");
