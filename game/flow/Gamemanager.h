@@ -4,13 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/BigInt.h"
 #include "engine/math/MathTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
+#include "game/core/MachineDir.h"
+#include "game/core/WokerType.h"
 
 class CameraMove;
 class Customer;
+class ItemID;
+class PairPos;
+class UnlockBox;
 class WokerAI;
 
 // The one game manager of a run. It is made with the first scene and survives every scene load.
@@ -111,4 +118,31 @@ public:
     void RemoveCus(eng::GameObject* cus);
     // A queued customer has moved to a service pair.
     void RemoveCusFromLine(Customer* cus);
+    // A customer has reached its pair: the first worker without a pair is sent to it.
+    void CheckDoctor2(PairPos* _pair);
+    // A served customer has left the pair: the longest-waiting queued customer moves in.
+    void CheckCustomerToPairpos(PairPos* _pairpos);
+    // A station-side matching pass; the game loop does not run it.
+    void TotalCheck();
+    void CheckAndCreateCustomer() {}
+    void CheckCustomer(ItemID* _emptyitem) { (void)_emptyitem; }
+    void CheckDoctor(ItemID* _emptyitem) { (void)_emptyitem; }
+    void CheckDoctor(WokerAI* _woker) { (void)_woker; }
+
+    // Creation of workers, stations and worker boxes, and the feedback effects.
+    void CreateWoker(WokerType _type, const eng::Vec3& pos);
+    eng::Routine CreateWoker2(WokerType _type);
+    // Restores the worker boxes and workers that tasks have granted in this level.
+    void InitAllWoker(int levelid);
+    void CreateMachine(WokerType _type, const eng::Vec3& pos, MachineDir _dir);
+    UnlockBox* CreateBox();
+    void CreateBoxEF(const eng::Vec3& pos);
+    // Mode 1 pops in from zero, mode 2 bumps; every mode asks for a short vibration.
+    void ShakeScale(eng::GameObject* go, int mode);
+    // The floating "+12K" over a payment; the amount enters the wallet at once.
+    eng::Routine PayEffect(eng::Vec3 showworldpos, eng::BigInt num);
+
+private:
+    // Makes a worker from a random worker template (nullptr without templates).
+    WokerAI* MakeWoker();
 };
