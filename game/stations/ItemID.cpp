@@ -35,7 +35,7 @@ void ItemID::InitUI() {
         m_uiInfo = bar;
         m_ui = bar->GetComponent<Waiting>();
         if (m_ui) m_ui->Init(&gameObject(), true);
-        if (um && um->m_worldCanvas) bar->transform.SetParent(&um->m_worldCanvas->transform, true);
+        if (gm->m_worldCanvas) bar->transform.SetParent(&gm->m_worldCanvas->transform, true);
         if (um) um->AddLevelObj(bar);
     }
     m_objs.assign(m_objPiece.size(), nullptr);
@@ -60,9 +60,8 @@ void ItemID::InitUpgradeUI() {
         m_upUI->Init(&gameObject(), true, offset);
         m_upUI->m_thisitem = this;
     }
-    UIManager* um = UIManager::instance.get();
-    if (um && um->m_worldCanvas) sign->transform.SetParent(&um->m_worldCanvas->transform, true);
-    if (um) um->AddLevelObj(sign);
+    if (gm->m_worldCanvas) sign->transform.SetParent(&gm->m_worldCanvas->transform, true);
+    if (UIManager* um = UIManager::instance.get()) um->AddLevelObj(sign);
 }
 
 void ItemID::Showui(bool isshow) {

@@ -32,6 +32,7 @@ struct StationRig {
         for (int k = 0; k < kStationKindCount; ++k) gm->m_crops.push_back("test_crop");
         canvas = g.world.CreateObject("WorldCanvas");
         canvas->AddComponent<eng::Canvas>()->renderMode = eng::Canvas::RenderMode::WorldSpace;
+        gm->m_worldCanvas = canvas;
         {
             eng::World::BuildScope scope(g.world);
             ui = g.MakeUI();
