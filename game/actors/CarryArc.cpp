@@ -11,7 +11,9 @@ glm::vec3 CarryArc::Throw(const glm::vec3& start, const glm::vec3& end, float he
     return {line.x, line.y + 4.0f * (height * t - height * t * t), line.z};
 }
 
-glm::vec3 CarryArc::StackSlot(int k, float spacing) { return {0.0f, float(k) * spacing, 0.0f}; }
+glm::vec3 CarryArc::StackSlot(int k, float spacing) {
+    return {0.0f, float(k) * spacing, 0.0f};
+}
 
 void CarryArc::ThrowAnim(eng::GameObject* tar, const glm::vec3& target, float time) {
     if (!tar) return;
@@ -21,8 +23,8 @@ void CarryArc::ThrowAnim(eng::GameObject* tar, const glm::vec3& target, float ti
     const float h = kHumpHeight;
     eng::Transform* t = &tar->transform;
     // The tween is dropped with its target, so the transform outlives every call of the setter.
-    tweens.Float(*tar, 0.0f, 1.0f, time, [t, p1, target, h](float v) {
-             t->SetLocalPosition(Throw(p1, target, h, v));
-         })
+    tweens
+        .Float(*tar, 0.0f, 1.0f, time,
+               [t, p1, target, h](float v) { t->SetLocalPosition(Throw(p1, target, h, v)); })
         .SetEase(eng::Ease::Linear);
 }

@@ -65,7 +65,8 @@ void Cloth::OpeFinish() {
             SetShown(脏效果, false);
             SetShown(干净效果, true);
             if (干净效果) {
-                if (auto* burst = 干净效果->GetComponentInChildren<eng::ParticleBurst>()) burst->Play();
+                if (auto* burst = 干净效果->GetComponentInChildren<eng::ParticleBurst>())
+                    burst->Play();
             }
             break;
         case WokerType::m_wt2:

@@ -10,9 +10,9 @@
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "game/stations/ObjPiece.h"
-#include "game/ui/UpgradePanelCall.h"
 #include "game/ui/SignUI.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UpgradePanelCall.h"
 #include "game/ui/Waiting.h"
 
 namespace {
@@ -108,7 +108,8 @@ eng::Routine ItemID::CreateObj(ObjPiece* _onjtrans) {
     const size_t index = size_t(piece->m_index);
     const int kind = int(m_type);
     if (index >= m_objs.size() || kind < 0 || size_t(kind) >= gm->m_crops.size()) co_return;
-    eng::GameObject* crop = world().Instantiate(gm->m_crops[size_t(kind)], piece->transform().position());
+    eng::GameObject* crop =
+        world().Instantiate(gm->m_crops[size_t(kind)], piece->transform().position());
     if (!crop) co_return;
     m_objs[index] = crop;
     crop->transform.SetParent(&transform(), true);
@@ -130,8 +131,10 @@ void ItemID::ShowAni(bool isshow) {
             eng::Tweens& tweens = eng::Tweens::Get();
             tweens.Kill(part);
             tweens.NewSequence(part)
-                .Append(tweens.LocalRotate(part, {0.0f, 90.0f, 0.0f}, 0.2f).SetEase(eng::Ease::Linear))
-                .Append(tweens.LocalRotate(part, {0.0f, 0.0f, 0.0f}, 0.3f).SetEase(eng::Ease::Linear));
+                .Append(
+                    tweens.LocalRotate(part, {0.0f, 90.0f, 0.0f}, 0.2f).SetEase(eng::Ease::Linear))
+                .Append(
+                    tweens.LocalRotate(part, {0.0f, 0.0f, 0.0f}, 0.3f).SetEase(eng::Ease::Linear));
             break;
         }
         case WokerType::m_wt2:

@@ -10,7 +10,9 @@ void ObjPiece::InitData(ItemID* _parentItem, int _index, float _deltaTIme) {
     m_deltatime = _deltaTIme;
 }
 
-void ObjPiece::ResetTime(float _newdelTime) { m_deltatime = _newdelTime; }
+void ObjPiece::ResetTime(float _newdelTime) {
+    m_deltatime = _newdelTime;
+}
 
 void ObjPiece::ReCreate() {
     m_timer = 0.0f;

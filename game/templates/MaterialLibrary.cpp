@@ -36,4 +36,6 @@ const eng::Material* MaterialLibrary::Find(std::string_view name) {
     return it == table.end() ? nullptr : &it->second;
 }
 
-void MaterialLibrary::Clear() { Table().clear(); }
+void MaterialLibrary::Clear() {
+    Table().clear();
+}

@@ -195,15 +195,18 @@ eng::GameObject* BuildNeedSign(eng::World& w, const SignLooks::Need& s, int need
     auto* sign = root->AddComponent<NeedTypeSgin>();
     for (int i = 0; i < needs; ++i) {
         const float x = (float(i) - float(needs - 1) * 0.5f) * step;
-        eng::GameObject* slot = Widget(w, "slot" + std::to_string(i), root, {s.slot, size.y}, {x, 0.0f});
+        eng::GameObject* slot =
+            Widget(w, "slot" + std::to_string(i), root, {s.slot, size.y}, {x, 0.0f});
         const glm::vec2 iconAt(0.0f, s.slot * 0.3f);
         const glm::vec2 countAt(0.0f, -s.slot * 0.5f);
-        sign->m_imageType.push_back(AddImage(Widget(w, "icon", slot, {s.slot, s.slot}, iconAt), s.iconColor));
+        sign->m_imageType.push_back(
+            AddImage(Widget(w, "icon", slot, {s.slot, s.slot}, iconAt), s.iconColor));
         const float tick = s.slot * 0.6f;
         sign->m_finishImage.push_back(
             AddImage(Widget(w, "tick", slot, {tick, tick}, countAt), s.tickColor, "tick"));
         sign->m_needNum.push_back(
-            AddText(Widget(w, "count", slot, {s.slot, s.slot * 0.6f}, countAt), "X1", s.textSize, s.textColor));
+            AddText(Widget(w, "count", slot, {s.slot, s.slot * 0.6f}, countAt), "X1", s.textSize,
+                    s.textColor));
     }
     return root;
 }
@@ -214,7 +217,8 @@ eng::GameObject* BuildInfoPopup(eng::World& w, const SignLooks::Popup& s) {
     // Children in this order: the text must stay child 2.
     AddImage(Widget(w, "back", root, s.size), s.color);
     const float icon = s.size.y * 0.7f;
-    AddImage(Widget(w, "icon", root, {icon, icon}, {-s.size.x * 0.5f + icon, 0.0f}), s.textColor, s.icon);
+    AddImage(Widget(w, "icon", root, {icon, icon}, {-s.size.x * 0.5f + icon, 0.0f}), s.textColor,
+             s.icon);
     AddText(Widget(w, "text", root, s.size), "", s.textSize, s.textColor);
     return root;
 }
@@ -223,13 +227,17 @@ eng::GameObject* BuildInfoPopup(eng::World& w, const SignLooks::Popup& s) {
 
 void SignTemplates::Register(eng::World& world, std::string_view relpath) {
     auto looks = std::make_shared<SignLooks>(LoadLooks(relpath));
-    world.RegisterTemplate("waitbar", [looks](eng::World& w) { return BuildWaitBar(w, looks->bar); });
+    world.RegisterTemplate("waitbar",
+                           [looks](eng::World& w) { return BuildWaitBar(w, looks->bar); });
     world.RegisterTemplate("upgradesign",
                            [looks](eng::World& w) { return BuildUpgradeSign(w, looks->upgrade); });
-    world.RegisterTemplate("unlocksign", [looks](eng::World& w) { return BuildPriceSign(w, looks->price); });
+    world.RegisterTemplate("unlocksign",
+                           [looks](eng::World& w) { return BuildPriceSign(w, looks->price); });
     for (int n = 1; n <= kMaxNeeds; ++n) {
-        world.RegisterTemplate("needsign_" + std::to_string(n),
-                               [looks, n](eng::World& w) { return BuildNeedSign(w, looks->need, n); });
+        world.RegisterTemplate("needsign_" + std::to_string(n), [looks, n](eng::World& w) {
+            return BuildNeedSign(w, looks->need, n);
+        });
     }
-    world.RegisterTemplate("info_popup", [looks](eng::World& w) { return BuildInfoPopup(w, looks->popup); });
+    world.RegisterTemplate("info_popup",
+                           [looks](eng::World& w) { return BuildInfoPopup(w, looks->popup); });
 }

@@ -2,7 +2,9 @@
 
 #include "engine/assets/AssetReader.h"
 
-bool StationLook::NeedsShow(WokerType kind) { return kind == WokerType::m_wt1 || NeedsAnimator(kind); }
+bool StationLook::NeedsShow(WokerType kind) {
+    return kind == WokerType::m_wt1 || NeedsAnimator(kind);
+}
 
 bool StationLook::NeedsAnimator(WokerType kind) {
     switch (kind) {
@@ -40,16 +42,19 @@ StationLook StationLook::Read(WokerType kind, eng::AssetReader r) {
     eng::AssetReader pieces = r.Child("pieces");
     for (size_t i = 0; i < pieces.Size(); ++i) {
         eng::AssetReader p = pieces.Index(i);
-        s.pieces.push_back({p.Req<eng::Vec3>("position"), p.Opt<eng::Vec3>("euler", eng::Vec3(0.0f))});
+        s.pieces.push_back(
+            {p.Req<eng::Vec3>("position"), p.Opt<eng::Vec3>("euler", eng::Vec3(0.0f))});
     }
-    if (pieces.IsArray() && s.pieces.empty()) r.Fail("pieces", "a station needs at least one piece");
+    if (pieces.IsArray() && s.pieces.empty())
+        r.Fail("pieces", "a station needs at least one piece");
 
     if (s.是否销毁) {
         s.plant = MeshLook::Read(r.Child("plant"));
         if (r.Has("plant") && s.plant.empty()) r.Fail("plant", "the plant needs at least one part");
     } else if (r.Has("plant")) {
         // Plants are hidden after start-up and only grow back on stations that harvest them.
-        r.Fail("plant", "a station whose 是否销毁 is false cannot have plants: they would stay hidden");
+        r.Fail("plant",
+               "a station whose 是否销毁 is false cannot have plants: they would stay hidden");
     }
 
     s.hasShow = r.Has("show");

@@ -37,8 +37,12 @@ glm::vec3 PiecesCentre(const StationLook& look) {
 
 }  // namespace
 
-std::string StationTemplates::StationName(WokerType kind) { return "station_" + WokerTypeName(kind); }
-std::string StationTemplates::CropName(WokerType kind) { return "crop_" + WokerTypeName(kind); }
+std::string StationTemplates::StationName(WokerType kind) {
+    return "station_" + WokerTypeName(kind);
+}
+std::string StationTemplates::CropName(WokerType kind) {
+    return "crop_" + WokerTypeName(kind);
+}
 
 std::vector<StationLook> StationTemplates::Load(std::string_view relpath) {
     const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
@@ -56,7 +60,8 @@ std::vector<StationLook> StationTemplates::Load(std::string_view relpath) {
     }
     for (const std::string& key : kinds.Keys()) {
         const auto kind = WokerTypeFromName(key);
-        if (!kind || *kind == WokerType::m_null) kinds.Fail(key, "not a station kind (m_wt1 .. m_wt15)");
+        if (!kind || *kind == WokerType::m_null)
+            kinds.Fail(key, "not a station kind (m_wt1 .. m_wt15)");
     }
     root.ThrowIfErrors();
     return looks;
@@ -83,7 +88,8 @@ eng::GameObject* StationTemplates::BuildStation(eng::World& world, const Station
     look.body.Build(world, *Node(world, "body", *root, glm::vec3(0.0f)));
 
     for (size_t i = 0; i < look.pieces.size(); ++i) {
-        eng::GameObject* p = Node(world, "piece" + std::to_string(i), *root, look.pieces[i].position);
+        eng::GameObject* p =
+            Node(world, "piece" + std::to_string(i), *root, look.pieces[i].position);
         p->transform.SetLocalEulerAngles(look.pieces[i].euler);
         item->m_objPiece.push_back(p->AddComponent<ObjPiece>());
     }

@@ -40,7 +40,8 @@ void NeedTypeSgin::CheckSpr(WokerType _type) {
     for (size_t i = 0; i < m_need.m_needsType.size(); ++i) {
         if (m_need.m_needsType[i] != _type) continue;
         if (i < m_needNum.size() && m_needNum[i]) m_needNum[i]->gameObject().SetActive(false);
-        if (i < m_finishImage.size() && m_finishImage[i]) m_finishImage[i]->gameObject().SetActive(true);
+        if (i < m_finishImage.size() && m_finishImage[i])
+            m_finishImage[i]->gameObject().SetActive(true);
     }
 }
 

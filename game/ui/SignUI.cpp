@@ -20,7 +20,9 @@ void SignUI::SetNUm(const std::string& str) {
     if (m_text) m_text->text = str;
 }
 
-void SignUI::Show(bool isshow) { gameObject().SetActive(isshow); }
+void SignUI::Show(bool isshow) {
+    gameObject().SetActive(isshow);
+}
 
 void SignUI::OnUpgradeBtnPress() {
     UpgradePanelCall::Open(UIManager::instance.get(), m_thisitem.get());
@@ -34,6 +36,7 @@ void SignUI::Update() {
     }
     transform().SetPosition(target->transform.position() + m_offset);
     if (const Gamemanager* gm = Gamemanager::instance.get()) {
-        transform().SetLocalEulerAngles(levelid != 0 ? gm->升级标志旋转偏移 : gm->升级标志旋转偏移_level0);
+        transform().SetLocalEulerAngles(levelid != 0 ? gm->升级标志旋转偏移
+                                                     : gm->升级标志旋转偏移_level0);
     }
 }

@@ -18,6 +18,8 @@ public:
     // True when the UI manager has the panel.
     template <class UI>
     static constexpr bool Available() {
-        return requires(UI* ui, ItemID* item) { ui->ShowUpgradePanel(true, item); };
+        return requires(UI * ui, ItemID * item) {
+            ui->ShowUpgradePanel(true, item);
+        };
     }
 };

@@ -128,7 +128,8 @@ Garment MakeGarment(eng::World& w) {
     g.cloth->脏效果 = g.dirt;
     g.cloth->干净效果 = g.clean;
     g.cloth->手提袋 = g.bag;
-    g.cloth->m_willChangeColor = root->transform.GetChild(1)->gameObject().AddComponent<eng::MeshRenderer>();
+    g.cloth->m_willChangeColor =
+        root->transform.GetChild(1)->gameObject().AddComponent<eng::MeshRenderer>();
     return g;
 }
 
@@ -152,10 +153,10 @@ TEST(ClothProp, SetUpAndFinishedLooksByKind) {
         const char* finished;  // after OpeFinish, with the worn look shown before it
     };
     const Case cases[] = {
-        {WokerType::m_wt1, "-G-D--", "WG--C-"},  {WokerType::m_wt5, "-G-D--", "WG--C-"},
-        {WokerType::m_wt2, "-G----", "-G----"},  {WokerType::m_wt4, "-G----", "-G----"},
-        {WokerType::m_wt6, "--H---", "-G---B"},  {WokerType::m_wt7, "-G----", "-G----"},
-        {WokerType::m_wt8, "------", "W-----"},  {WokerType::m_null, "------", "W-----"},
+        {WokerType::m_wt1, "-G-D--", "WG--C-"}, {WokerType::m_wt5, "-G-D--", "WG--C-"},
+        {WokerType::m_wt2, "-G----", "-G----"}, {WokerType::m_wt4, "-G----", "-G----"},
+        {WokerType::m_wt6, "--H---", "-G---B"}, {WokerType::m_wt7, "-G----", "-G----"},
+        {WokerType::m_wt8, "------", "W-----"}, {WokerType::m_null, "------", "W-----"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));

@@ -85,7 +85,8 @@ TEST(Harvest, SinglePlantRegrowsOnlyAfterTheLastOfItsCrops) {
         SCOPED_TRACE(i);
         ASSERT_NE(item->GetOneCrop(), nullptr);
         rig.Seconds(0.5);
-        EXPECT_FLOAT_EQ(plant.transform.localScale().x, 1.5f) << "the plant stays while crops remain";
+        EXPECT_FLOAT_EQ(plant.transform.localScale().x, 1.5f)
+            << "the plant stays while crops remain";
         EXPECT_TRUE(item->m_objPiece[size_t(i)]->m_finish) << "the emptied piece stays stopped";
     }
     rig.Seconds(5.0);
@@ -123,7 +124,8 @@ TEST(Harvest, DelayInitTakesThePlantScaleOrKeepsTheDisplayPartScale) {
         EXPECT_FLOAT_EQ(item->m_orgpos.z, 0.5f);
         rig.Seconds(0.06);
         EXPECT_FLOAT_EQ(item->m_orgscale.x, c.want);
-        for (const auto& plant : item->m_zhizhu) EXPECT_FLOAT_EQ(plant->transform.localScale().x, 0.0f);
+        for (const auto& plant : item->m_zhizhu)
+            EXPECT_FLOAT_EQ(plant->transform.localScale().x, 0.0f);
     }
 }
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool Tall(WokerType k) { return k == WokerType::m_wt3 || k == WokerType::m_wt6 || k == WokerType::m_wt9; }
+bool Tall(WokerType k) {
+    return k == WokerType::m_wt3 || k == WokerType::m_wt6 || k == WokerType::m_wt9;
+}
 
 TEST(StationParts, OnlyTallKindsRaiseTheirBarAndLiftTheirSign) {
     StationRig rig(2.0f);

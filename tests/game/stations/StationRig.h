@@ -85,7 +85,8 @@ struct StationRig {
     }
 
     // Registers and sets up a station as the creator does.
-    ItemID* Placed(WokerType kind, int pieces, bool destroy = false, bool single = false, int plants = 0) {
+    ItemID* Placed(WokerType kind, int pieces, bool destroy = false, bool single = false,
+                   int plants = 0) {
         ItemID* item = Station(kind, pieces, destroy, single, plants);
         level->AddMachine(item);
         item->InitUI();

@@ -47,7 +47,8 @@ TEST(StationTemplatesContent, EveryKindBuildsAStationTheWayItsRulesNeed) {
         EXPECT_EQ(item->m_zhizhu.size(), plants);
         if (item->是否销毁 && item->单株) EXPECT_EQ(item->m_objPiece.size(), 3u);
         ASSERT_TRUE(item->m_doctoringpos);
-        EXPECT_GT(item->m_doctoringpos->transform().localPosition().z, 0.5f) << "serving spot in front";
+        EXPECT_GT(item->m_doctoringpos->transform().localPosition().z, 0.5f)
+            << "serving spot in front";
         EXPECT_EQ(bool(item->m_showObj), StationLook::NeedsShow(kind));
         EXPECT_EQ(bool(item->m_ani), StationLook::NeedsAnimator(kind));
         EXPECT_EQ(bool(item->m_ef), StationLook::NeedsEffect(kind));
@@ -95,7 +96,8 @@ TEST(SignTemplatesContent, SignsAndBarsAreWiredToTheirParts) {
     EXPECT_TRUE(price->m_text);
     for (int n = 1; n <= SignTemplates::kMaxNeeds; ++n) {
         SCOPED_TRACE(n);
-        const NeedTypeSgin* need = w.Instantiate("needsign_" + std::to_string(n))->GetComponent<NeedTypeSgin>();
+        const NeedTypeSgin* need =
+            w.Instantiate("needsign_" + std::to_string(n))->GetComponent<NeedTypeSgin>();
         ASSERT_NE(need, nullptr);
         EXPECT_EQ(need->m_imageType.size(), size_t(n));
         EXPECT_EQ(need->m_finishImage.size(), size_t(n));
@@ -119,7 +121,9 @@ struct ScratchContent {
         eng::Assets::SetRoot("");
         std::filesystem::remove_all(root);
     }
-    void Write(const std::string& text) const { std::ofstream(root / "templates" / "stations.json") << text; }
+    void Write(const std::string& text) const {
+        std::ofstream(root / "templates" / "stations.json") << text;
+    }
 };
 
 std::string AllErrors(const std::string& text) {
@@ -142,19 +146,27 @@ TEST(StationTemplatesContent, BadDataNamesTheFileAndTheField) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"missing flag", "{" + kind + R"(, "是否销毁": false})", {"kinds/m_wt8/单株", "kinds/m_wt1"}},
-        {"unknown mesh", R"({"是否销毁": false, "单株": false, "body": [{"mesh": "teapot"}], "pieces": [{"position": [0,1,0]}], "crop": [{"mesh": "box"}]})",
+        {"missing flag",
+         "{" + kind + R"(, "是否销毁": false})",
+         {"kinds/m_wt8/单株", "kinds/m_wt1"}},
+        {"unknown mesh",
+         R"({"是否销毁": false, "单株": false, "body": [{"mesh": "teapot"}], "pieces": [{"position": [0,1,0]}], "crop": [{"mesh": "box"}]})",
          {"kinds/m_wt8/body/0/mesh", "teapot"}},
-        {"plant that would stay hidden", "{" + kind + R"(, "是否销毁": false, "单株": false, "plant": [{"mesh": "box"}]})",
+        {"plant that would stay hidden",
+         "{" + kind + R"(, "是否销毁": false, "单株": false, "plant": [{"mesh": "box"}]})",
          {"kinds/m_wt8/plant"}},
-        {"no pieces", R"({"是否销毁": false, "单株": false, "body": [{"mesh": "box"}], "pieces": [], "crop": [{"mesh": "box"}]})",
+        {"no pieces",
+         R"({"是否销毁": false, "单株": false, "body": [{"mesh": "box"}], "pieces": [], "crop": [{"mesh": "box"}]})",
          {"kinds/m_wt8/pieces"}},
-        {"bad colour", "{" + kind + R"(, "是否销毁": true, "单株": false, "plant": [{"mesh": "box", "color": [2, 0, 0]}]})",
+        {"bad colour",
+         "{" + kind +
+             R"(, "是否销毁": true, "单株": false, "plant": [{"mesh": "box", "color": [2, 0, 0]}]})",
          {"kinds/m_wt8/plant/0/color"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string errors = AllErrors(R"({"kinds": {"m_wt8": )" + c.m_wt8 + R"(, "m_wt99": {}}})");
+        const std::string errors =
+            AllErrors(R"({"kinds": {"m_wt8": )" + c.m_wt8 + R"(, "m_wt99": {}}})");
         EXPECT_NE(errors.find("stations.json"), std::string::npos) << errors;
         for (const std::string& w : c.want) EXPECT_NE(errors.find(w), std::string::npos) << errors;
         EXPECT_NE(errors.find("kinds/m_wt99"), std::string::npos) << errors;
@@ -164,8 +176,9 @@ TEST(StationTemplatesContent, BadDataNamesTheFileAndTheField) {
 TEST(StationTemplatesContent, KindsThatPlayTheirDisplayPartMustHaveIt) {
     const std::string base =
         R"("是否销毁": false, "单株": false, "body": [{"mesh": "box"}], "pieces": [{"position": [0, 1, 0]}], "crop": [{"mesh": "box"}])";
-    const std::string errors = AllErrors(R"({"kinds": {"m_wt1": {)" + base + R"(}, "m_wt3": {)" + base +
-                                         R"(, "show": {"look": [{"mesh": "box"}]}}, "m_wt5": {)" + base + R"(}}})");
+    const std::string errors =
+        AllErrors(R"({"kinds": {"m_wt1": {)" + base + R"(}, "m_wt3": {)" + base +
+                  R"(, "show": {"look": [{"mesh": "box"}]}}, "m_wt5": {)" + base + R"(}}})");
     EXPECT_NE(errors.find("kinds/m_wt1/show"), std::string::npos) << errors;
     EXPECT_NE(errors.find("animator"), std::string::npos) << errors;
     EXPECT_NE(errors.find("kinds/m_wt5/effect"), std::string::npos) << errors;

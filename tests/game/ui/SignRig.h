@@ -63,9 +63,12 @@ struct SignRig {
         root->transform.SetLocalScale(glm::vec3(1.25f));
         auto* s = root->AddComponent<NeedTypeSgin>();
         for (int i = 0; i < n; ++i) {
-            s->m_imageType.push_back(g.world.CreateObject("icon", &root->transform)->AddComponent<eng::Image>());
-            s->m_finishImage.push_back(g.world.CreateObject("tick", &root->transform)->AddComponent<eng::Image>());
-            s->m_needNum.push_back(g.world.CreateObject("count", &root->transform)->AddComponent<eng::Text>());
+            s->m_imageType.push_back(
+                g.world.CreateObject("icon", &root->transform)->AddComponent<eng::Image>());
+            s->m_finishImage.push_back(
+                g.world.CreateObject("tick", &root->transform)->AddComponent<eng::Image>());
+            s->m_needNum.push_back(
+                g.world.CreateObject("count", &root->transform)->AddComponent<eng::Text>());
         }
         return s;
     }
