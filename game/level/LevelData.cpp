@@ -111,11 +111,12 @@ void LevelData::InitLevelData(Gamemanager* instance) {
         store.SetString(SaveKeys::kDiamond, "1");
     }
     if (!store.HasKey(Key(SaveKeys::kLevelInitMoney, L))) {
-        store.SetInt(Key(SaveKeys::kLevelInitMoney, L), 1);
         const std::vector<int>* table = instance ? &instance->初始金额 : nullptr;
         if (table && L >= 0 && size_t(L) < table->size()) {
+            store.SetInt(Key(SaveKeys::kLevelInitMoney, L), 1);
             store.SetString(SaveKeys::kMoney, std::to_string((*table)[size_t(L)]));
         } else {
+            // The first visit stays unmarked, so that the starting money is paid once it is known.
             eng::Log::Error("no starting money for level " + std::to_string(L));
         }
     }

@@ -54,9 +54,8 @@ TEST(Boot, TheFirstSceneMakesTheRunsObjectsOnce) {
 }
 
 TEST(Boot, ASavedLevelOpensAtLaunch) {
-    const std::string save =
-        (std::filesystem::temp_directory_path() / "idleward_boot_test.db").string();
-    std::filesystem::remove(save);
+    const TempDir dir;
+    const std::string save = dir.File("save.db");
     {
         eng::KeyValueStore store;
         ASSERT_TRUE(store.Open(save).ok());
@@ -71,13 +70,11 @@ TEST(Boot, ASavedLevelOpensAtLaunch) {
         EXPECT_EQ(g.store().GetString("Money"), "7000");
         EXPECT_EQ(g.store().GetInt("level"), 9) << "the saved level is not rewritten";
     }
-    std::filesystem::remove(save);
 }
 
 TEST(Boot, ASecondProgramOnTheSameSaveIsRefused) {
-    const std::string save =
-        (std::filesystem::temp_directory_path() / "idleward_boot_lock.db").string();
-    std::filesystem::remove(save);
+    const TempDir dir;
+    const std::string save = dir.File("save.db");
     BootedGame first(save);
     ASSERT_TRUE(first.booted);
     eng::Log::Clear();

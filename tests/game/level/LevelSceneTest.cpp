@@ -170,16 +170,13 @@ TEST(LevelSceneFile, BuildingMakesTheLevelObjectWithItsMarkers) {
 
 // A copy of the fixture content in a temporary folder, to spoil.
 struct SpoiltContent {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "idleward_spoilt_content";
+    TempDir dir;
+    std::filesystem::path root = dir.path / "content";
     SpoiltContent() {
-        std::filesystem::remove_all(root);
         std::filesystem::copy(std::string(IDLEWARD_SOURCE_DIR) + "/tests/game/fixtures/content",
                               root, std::filesystem::copy_options::recursive);
     }
-    ~SpoiltContent() {
-        eng::Assets::SetRoot("");
-        std::filesystem::remove_all(root);
-    }
+    ~SpoiltContent() { eng::Assets::SetRoot(""); }
     void Write(const std::string& rel, const json& j) const {
         std::ofstream(root / rel) << j.dump(2);
     }
@@ -198,7 +195,7 @@ TEST(LevelSceneFile, ABadFirstLevelStopsTheBootBeforeTheSaveIsTouched) {
     json j = content.Read("scenes/level0.json");
     j["JustLevel"]["初始售价"] = {"five"};
     content.Write("scenes/level0.json", j);
-    const std::string save = (content.root / "save.db").string();
+    const std::string save = content.dir.File("save.db");
     eng::Log::SetEcho(false);
     eng::Log::Clear();
     eng::World world;
@@ -211,7 +208,7 @@ TEST(LevelSceneFile, ABadFirstLevelStopsTheBootBeforeTheSaveIsTouched) {
 
 TEST(LevelSceneFile, ABadSavedLevelStopsTheBootAndLeavesTheSaveAsItWas) {
     SpoiltContent content;
-    const std::string save = (content.root / "save.db").string();
+    const std::string save = content.dir.File("save.db");
     {
         eng::KeyValueStore store;
         ASSERT_TRUE(store.Open(save).ok());

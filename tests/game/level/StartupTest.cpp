@@ -123,11 +123,8 @@ TEST(LevelStartup, TheFirstVisitOfANewLevelReplacesTheMoney) {
 }
 
 TEST(LevelStartup, ARestartResumesTheSavedLevelWithItsMoney) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "idleward_startup_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string save = (dir / "save.db").string();
+    const TempDir dir;
+    const std::string save = dir.File("save.db");
     {
         BootedGame g(save);
         ASSERT_TRUE(g.booted);
@@ -147,7 +144,6 @@ TEST(LevelStartup, ARestartResumesTheSavedLevelWithItsMoney) {
         EXPECT_EQ(g.store().GetString("Money"), "31337");
         EXPECT_EQ(g.world.FindObjectsOfType<Gamemanager>().size(), 1u);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
