@@ -147,3 +147,21 @@ TEST(LevelStartup, ARestartResumesTheSavedLevelWithItsMoney) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelStartup, AMissingStartingMoneyLeavesTheFirstVisitUnmarked) {
+    GameTestWorld t;
+    Gamemanager* gm = t.MakeManager({20, 500});
+    LevelData* level = t.MakeLevel(3);
+    level->InitLevelData(gm);
+    EXPECT_TRUE(eng::Log::HasError("no starting money for level 3"));
+    EXPECT_FALSE(t.store.HasKey("level_initmoney3"));
+    EXPECT_EQ(t.Money(), "0");
+    gm->初始金额 = {20, 500, 5000, 50000};
+    level->InitLevelData(gm);
+    EXPECT_EQ(t.Money(), "50000");
+    EXPECT_EQ(t.store.GetInt("level_initmoney3"), 1);
+}
+
+}  // namespace
