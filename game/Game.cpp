@@ -19,6 +19,7 @@
 #include "game/flow/GameContent.h"
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelScene.h"
+#include "game/templates/GameTemplates.h"
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
@@ -65,7 +66,9 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     eng::GameObject* worldCanvas = world.CreateObject("WorldCanvas");
     eng::Canvas* worldLayer = worldCanvas->AddComponent<eng::Canvas>();
     worldLayer->renderMode = eng::Canvas::RenderMode::WorldSpace;
-    worldCanvas->transform.SetLocalScale(glm::vec3(0.01f));
+    // Signs are sized in world units and tilt themselves toward the camera, so the layer stays
+    // at the origin with scale 1.
+    worldLayer->faceCamera = false;
     ui->m_worldCanvas = worldCanvas;
     gm->m_worldCanvas = worldCanvas;
 
@@ -111,6 +114,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         GameConfig::Apply(content.game, &probe, nullptr);
         content.maxLevelId = probe.最大关id;
         LevelScene::Load("level0", content.maxLevelId);
+        GameTemplates::Register(world);
     } catch (const eng::AssetError& e) {
         return Refuse(std::string("the game cannot start: ") + e.what());
     }
