@@ -98,18 +98,14 @@ void World::RegisterTemplate(std::string name, TemplateBuilder builder) {
 bool World::HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
 
 GameObject* World::Instantiate(const std::string& name, Transform* parent) {
-    auto it = templates_.find(name);
-    if (it == templates_.end()) {
-        Log::Error("no template named \"" + name + "\"");
-        return nullptr;
-    }
-    BuildScope scope(*this);
-    GameObject* o = it->second(*this);
-    if (o && parent) o->transform.SetParent(parent, false);
-    return o;
+    return Build(name, parent, nullptr);
 }
 
 GameObject* World::Instantiate(const std::string& name, const glm::vec3& position, Transform* parent) {
+    return Build(name, parent, &position);
+}
+
+GameObject* World::Build(const std::string& name, Transform* parent, const glm::vec3* position) {
     auto it = templates_.find(name);
     if (it == templates_.end()) {
         Log::Error("no template named \"" + name + "\"");
@@ -117,10 +113,9 @@ GameObject* World::Instantiate(const std::string& name, const glm::vec3& positio
     }
     BuildScope scope(*this);
     GameObject* o = it->second(*this);
-    if (o) {
-        if (parent) o->transform.SetParent(parent, false);
-        o->transform.SetPosition(position);
-    }
+    if (!o) return nullptr;
+    if (parent) o->transform.SetParent(parent, false);
+    if (position) o->transform.SetPosition(*position);
     return o;
 }
 

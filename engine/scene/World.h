@@ -133,6 +133,7 @@ public:
 
 private:
     void EndBuild();
+    GameObject* Build(const std::string& name, Transform* parent, const glm::vec3* position);
     void TryAwake(Component* c);
     void Kill(GameObject* object);
     void RunStarts();
