@@ -85,31 +85,4 @@ void Gamemanager::ClearData() {
     DestroyAll(m_waitForDoc);
 }
 
-void Gamemanager::CheckAndCreateCustomer2() {
-    ++spawnAttempts;
-    const LevelData* level = LevelData::Find();
-    if (!level || int(m_cusList.size()) >= level->m_curMaxnum || !level->m_havemachine) {
-        m_canCreate = false;
-        return;
-    }
-    // Drawing the order and creating, placing and sending the customer arrive with the customer.
-}
-
-void Gamemanager::TotalCheck2() {
-    ++matchingPasses;
-    // Sending idle workers to waiting service pairs and retrying workers that wait for a station
-    // arrive with the worker; until then the level has no workers to match.
-}
-
-void Gamemanager::RemoveCus(eng::GameObject* cus) {
-    auto it = std::find_if(m_cusList.begin(), m_cusList.end(),
-                           [cus](const auto& r) { return r.raw() == cus; });
-    if (it != m_cusList.end()) m_cusList.erase(it);
-    m_canCreate = true;
-}
-
-void Gamemanager::RemoveCusFromLine(Customer* cus) {
-    auto it = std::find_if(m_waitForDoc.begin(), m_waitForDoc.end(),
-                           [cus](const auto& r) { return r.raw() == cus; });
-    if (it != m_waitForDoc.end()) m_waitForDoc.erase(it);
-}
+// Spawning and dispatch are in GamemanagerSpawn.cpp, creation and effects in GamemanagerCreate.cpp.
