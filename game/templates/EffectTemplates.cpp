@@ -1,0 +1,96 @@
+#include "game/templates/EffectTemplates.h"
+
+#include <memory>
+
+#include "engine/assets/Assets.h"
+#include "engine/camera/BoxCollider.h"
+#include "engine/graphics/ParticleBurst.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/level/UnlockBox.h"
+#include "game/templates/MeshLook.h"
+
+namespace {
+
+struct EffectLooks {
+    glm::vec2 coinSize{320.0f, 90.0f};
+    float coinTextSize = 64.0f;
+    eng::Color coinColor{1.0f, 0.82f, 0.15f, 1.0f};
+    eng::Color puffColor = eng::Color::White();
+    int puffCount = 18;
+    MeshLook box;
+};
+
+EffectLooks Load(std::string_view relpath) {
+    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+    eng::AssetReader root = asset.Reader();
+    EffectLooks s;
+    eng::AssetReader coin = root.Child("coin");
+    const std::vector<float> size =
+        coin.Opt<std::vector<float>>("size", {s.coinSize.x, s.coinSize.y});
+    if (size.size() == 2 && size[0] > 0.0f && size[1] > 0.0f) {
+        s.coinSize = {size[0], size[1]};
+    } else {
+        coin.Fail("size", "expected [width, height], both above 0");
+    }
+    s.coinTextSize = coin.Float("textSize", s.coinTextSize);
+    if (s.coinTextSize <= 0.0f) coin.Fail("textSize", "must be above 0");
+    s.coinColor = MeshLook::ReadColor(coin, "textColor", s.coinColor);
+    eng::AssetReader puff = root.Child("unlock_effect");
+    s.puffColor = MeshLook::ReadColor(puff, "color", s.puffColor);
+    s.puffCount = puff.Int("count", s.puffCount);
+    if (s.puffCount < 1) puff.Fail("count", "must be 1 or more");
+    s.box = MeshLook::Read(root.Child("workerbox").Child("look"));
+    root.ThrowIfErrors();
+    return s;
+}
+
+eng::GameObject* BuildCoin(eng::World& w, const EffectLooks& s) {
+    eng::GameObject* root = w.CreateObject("coin");
+    root->AddComponent<eng::RectTransform>()->sizeDelta = s.coinSize;
+    // The text is the first child.
+    eng::GameObject* label = w.CreateObject("text", &root->transform);
+    label->AddComponent<eng::RectTransform>()->sizeDelta = s.coinSize;
+    eng::Text* text = label->AddComponent<eng::Text>();
+    text->fontSize = s.coinTextSize;
+    text->color = s.coinColor;
+    text->alignment = eng::Alignment::MiddleCenter;
+    text->raycastTarget = false;
+    return root;
+}
+
+eng::GameObject* BuildPuff(eng::World& w, const EffectLooks& s) {
+    eng::GameObject* root = w.CreateObject("unlock_effect");
+    root->AddComponent<eng::ParticleBurst>(eng::ParticleBurst::Style::Puff, s.puffColor,
+                                           s.puffCount);
+    return root;
+}
+
+eng::GameObject* BuildBox(eng::World& w, const EffectLooks& s) {
+    eng::GameObject* root = w.CreateObject("workerbox");
+    s.box.Build(w, *root);
+    UnlockBox* box = root->AddComponent<UnlockBox>();
+    box->m_isDoctor = true;
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshLook::Part& p : s.box.parts) {
+        lo = glm::min(lo, p.offset - p.size * 0.5f);
+        hi = glm::max(hi, p.offset + p.size * 0.5f);
+    }
+    if (lo.x <= hi.x) {
+        auto* collider = root->AddComponent<eng::BoxCollider>();
+        collider->center = (lo + hi) * 0.5f;
+        collider->size = hi - lo;
+    }
+    return root;
+}
+
+}  // namespace
+
+void EffectTemplates::Register(eng::World& world, std::string_view relpath) {
+    auto looks = std::make_shared<EffectLooks>(Load(relpath));
+    world.RegisterTemplate("coin", [looks](eng::World& w) { return BuildCoin(w, *looks); });
+    world.RegisterTemplate("unlock_effect",
+                           [looks](eng::World& w) { return BuildPuff(w, *looks); });
+    world.RegisterTemplate("workerbox", [looks](eng::World& w) { return BuildBox(w, *looks); });
+}
