@@ -1,0 +1,16 @@
+#pragma once
+
+namespace eng {
+
+// What the last frame cost the GPU side: draw calls, triangles and drawn objects.
+struct FrameStats {
+    int drawCalls = 0;
+    long long triangles = 0;
+    int objects = 0;
+    int particles = 0;
+    int widgets = 0;
+
+    void Reset() { *this = FrameStats{}; }
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "engine/render/Bitmap.h"
+
+namespace eng {
+
+// Where a frame is drawn: a multisampled colour and depth buffer, resolved into a single-sample
+// texture that is read back for screenshots and copied to the window.
+class FrameTarget {
+public:
+    explicit FrameTarget(int samples = 4);
+    ~FrameTarget();
+    FrameTarget(const FrameTarget&) = delete;
+    FrameTarget& operator=(const FrameTarget&) = delete;
+
+    // Reallocates the buffers when the size changed.
+    void Resize(int width, int height);
+    void BindForDrawing() const;
+    // Resolves the samples into the single-sample buffer.
+    void Resolve() const;
+    // Copies the resolved picture to the window's framebuffer of the given size.
+    void BlitToScreen(int screenWidth, int screenHeight) const;
+    // The resolved picture (call after Resolve).
+    Bitmap Read() const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int samples() const { return samples_; }
+
+private:
+    void Release();
+
+    int samples_;
+    int width_ = 0;
+    int height_ = 0;
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;
+};
+
+}  // namespace eng

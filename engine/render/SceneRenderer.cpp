@@ -1,0 +1,407 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "engine/graphics/CharacterLook.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/SceneShaders.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+
+namespace {
+
+enum Bucket { kMirroredCaster, kCaster, kOther, kMirroredOther };
+
+glm::vec3 ToVec3(const Color& c) { return {c.r, c.g, c.b}; }
+
+void SetInstanceAttributes(size_t firstInstance) {
+    const GLsizei stride = GLsizei(sizeof(SceneRenderer::Instance));
+    const size_t base = firstInstance * sizeof(SceneRenderer::Instance);
+    for (int i = 0; i < 6; ++i) {
+        glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + size_t(i) * sizeof(glm::vec4)));
+    }
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(int shadowMapSize)
+    : lit_("lit", SceneShaders::kLitVertex, SceneShaders::kLitFragment),
+      shadow_("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment),
+      sprite_("sprite", SceneShaders::kSpriteVertex, SceneShaders::kSpriteFragment),
+      shadowSize_(shadowMapSize) {
+    for (int p = 0; p < kPrimitiveCount; ++p) {
+        const MeshData data = MeshData::Build(Primitive(p));
+        GpuMesh& m = meshes_[size_t(p)];
+        m.indexCount = GLsizei(data.indices.size());
+        m.triangles = data.triangleCount();
+        m.rounded = data.rounded;
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshData::Vertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = GLsizei(sizeof(MeshData::Vertex));
+        for (int a = 0; a < 3; ++a) {
+            glEnableVertexAttribArray(GLuint(a));
+            glVertexAttribPointer(GLuint(a), 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(size_t(a) * sizeof(glm::vec3)));
+        }
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        for (int i = 0; i < 6; ++i) {
+            glEnableVertexAttribArray(GLuint(3 + i));
+            glVertexAttribDivisor(GLuint(3 + i), 1);
+        }
+        SetInstanceAttributes(0);
+    }
+
+    // Particles: one quad, instanced.
+    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &spriteVao_);
+    glBindVertexArray(spriteVao_);
+    glGenBuffers(1, &spriteQuad_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &spriteInstances_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteInstances_);
+    const GLsizei stride = GLsizei(sizeof(Sprite));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Sprite, positionSize)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Sprite, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Sprite, style)));
+    for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
+    glBindVertexArray(0);
+
+    // The shadow map: a depth texture compared in the shader (bilinear comparison in hardware).
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (GpuMesh& m : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteBuffers(1, &m.instances);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    glDeleteBuffers(1, &spriteQuad_);
+    glDeleteBuffers(1, &spriteInstances_);
+    glDeleteVertexArrays(1, &spriteVao_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+}
+
+void SceneRenderer::Collect(World& world, const RenderView& view) {
+    auto& lists = buckets_;
+    for (auto& mesh : lists) {
+        for (auto& bucket : mesh) bucket.clear();
+    }
+    transparent_.clear();
+
+    // Characters bob and sway in the picture only: their pose multiplies what is drawn.
+    const double now = world.clock().time();
+    const float dt = world.clock().deltaTime();
+    std::unordered_map<const Transform*, glm::mat4> poses;
+    for (CharacterLook* c : world.FindObjectsOfType<CharacterLook>()) {
+        bool walk = false, idle = true;
+        if (animationState_) animationState_(c->gameObject(), walk, idle);
+        c->Advance(dt, walk, idle);
+        const glm::mat4 w = c->transform().localToWorldMatrix();
+        poses[&c->transform()] = w * c->Pose(now) * glm::inverse(w);
+    }
+
+    const glm::mat4 viewMatrix = view.view;
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->visible()) continue;
+        glm::mat4 m = r->MeshToWorld();
+        if (!poses.empty()) {
+            for (const Transform* t = &r->transform(); t; t = t->parent()) {
+                if (auto it = poses.find(t); it != poses.end()) {
+                    m = it->second * m;
+                    break;
+                }
+            }
+        }
+        const glm::vec3 e(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+        if (std::max({e.x, e.y, e.z}) < 1e-5f) continue;  // scaled away (popping in or out)
+        float radius = 0.0f;
+        if (r->mesh == Primitive::RoundedBox) radius = r->WorldRounding();
+        if (r->mesh == Primitive::Capsule) radius = 0.5f * std::min(e.x, e.z);
+        m[0][3] = radius;
+        const Material& mat = r->material();
+        Instance inst{m, {mat.color.r, mat.color.g, mat.color.b, mat.color.a}, {mat.specular, mat.emissive, 0, 0}};
+        if (mat.transparent()) {
+            const float depth = (viewMatrix * glm::vec4(glm::vec3(m[3]), 1.0f)).z;
+            transparent_.push_back({r->mesh, inst, depth});
+            continue;
+        }
+        const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+        const Bucket b = r->castShadows ? (mirrored ? kMirroredCaster : kCaster) : (mirrored ? kMirroredOther : kOther);
+        lists[size_t(r->mesh)][b].push_back(inst);
+    }
+    for (int p = 0; p < kPrimitiveCount; ++p) {
+        auto& all = instances_[size_t(p)];
+        all.clear();
+        for (auto& bucket : lists[size_t(p)]) all.insert(all.end(), bucket.begin(), bucket.end());
+        casterCount_[size_t(p)] = lists[size_t(p)][kMirroredCaster].size() + lists[size_t(p)][kCaster].size();
+    }
+    // Farthest first (view space looks down -z).
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Transparent& a, const Transparent& b) { return a.depth < b.depth; });
+
+    particles_.clear();
+    const int64_t ticks = world.clock().now();
+    for (ParticleBurst* burst : world.FindObjectsOfType<ParticleBurst>()) burst->Particles(ticks, particles_);
+}
+
+void SceneRenderer::Upload(GpuMesh& mesh, const Instance* data, size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    const size_t bytes = count * sizeof(Instance);
+    if (count > mesh.capacity) {
+        mesh.capacity = std::max(count, mesh.capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
+void SceneRenderer::DrawMeshes(const GlProgram& program, bool shadowPass, FrameStats& stats) {
+    const GLint rounded = program.Uniform("uRounded");
+    auto& lists = buckets_;
+    for (int p = 0; p < kPrimitiveCount; ++p) {
+        GpuMesh& mesh = meshes_[size_t(p)];
+        const auto& b = lists[size_t(p)];
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+        glUniform1i(rounded, mesh.rounded ? 1 : 0);
+        const auto draw = [&](size_t first, size_t count) {
+            if (count == 0) return;
+            SetInstanceAttributes(first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+            ++stats.drawCalls;
+            stats.triangles += (long long)mesh.triangles * (long long)count;
+        };
+        const size_t mc = b[kMirroredCaster].size(), c = b[kCaster].size(), o = b[kOther].size(),
+                     mo = b[kMirroredOther].size();
+        if (shadowPass) {
+            draw(0, casterCount_[size_t(p)]);
+            continue;
+        }
+        // A view that mirrors (the engine's camera looks along +z with +x to the right) turns
+        // the winding round on screen, as does a mirrored instance.
+        const GLenum front = viewMirrored_ ? GL_CW : GL_CCW, back = viewMirrored_ ? GL_CCW : GL_CW;
+        glFrontFace(front);
+        draw(mc, c + o);
+        glFrontFace(back);
+        draw(0, mc);
+        draw(mc + c + o, mo);
+        glFrontFace(GL_CCW);
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawTransparent(FrameStats& stats) {
+    if (transparent_.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    const GLint rounded = lit_.Uniform("uRounded");
+    std::vector<Instance> run;
+    for (size_t i = 0; i < transparent_.size();) {
+        const Primitive p = transparent_[i].mesh;
+        run.clear();
+        for (; i < transparent_.size() && transparent_[i].mesh == p; ++i) run.push_back(transparent_[i].instance);
+        GpuMesh& mesh = meshes_[size_t(p)];
+        glBindVertexArray(mesh.vao);
+        Upload(mesh, run.data(), run.size());
+        SetInstanceAttributes(0);
+        glUniform1i(rounded, mesh.rounded ? 1 : 0);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
+        ++stats.drawCalls;
+        stats.triangles += (long long)mesh.triangles * (long long)run.size();
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawParticles(const RenderView& view, FrameStats& stats) {
+    stats.particles = int(particles_.size());
+    if (particles_.empty()) return;
+    sprites_.clear();
+    for (const auto& p : particles_) {
+        sprites_.push_back({glm::vec4(p.position, p.size), glm::vec4(p.color.r, p.color.g, p.color.b, p.color.a),
+                            p.style == ParticleBurst::Style::Puff ? 0.0f : 1.0f});
+    }
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteInstances_);
+    if (sprites_.size() > spriteCapacity_) spriteCapacity_ = std::max(sprites_.size(), spriteCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(spriteCapacity_ * sizeof(Sprite)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sprites_.size() * sizeof(Sprite)), sprites_.data());
+    sprite_.Use();
+    const glm::mat4 inv = glm::inverse(view.view);
+    glUniformMatrix4fv(sprite_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
+    glUniform3fv(sprite_.Uniform("uRight"), 1, glm::value_ptr(glm::vec3(inv[0])));
+    glUniform3fv(sprite_.Uniform("uUp"), 1, glm::value_ptr(glm::vec3(inv[1])));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(sprites_.size()));
+    ++stats.drawCalls;
+    stats.triangles += 2 * (long long)sprites_.size();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+glm::mat4 SceneRenderer::FitShadow(const RenderView& view, const Light& light) const {
+    // The part of the ground the camera sees (from just below the floor to the top of tall
+    // machines), seen from the light.
+    const glm::mat4 inv = glm::inverse(view.viewProjection());
+    std::vector<glm::vec3> points;
+    for (float x : {-1.0f, 1.0f}) {
+        for (float y : {-1.0f, 1.0f}) {
+            glm::vec4 n = inv * glm::vec4(x, y, -1.0f, 1.0f);
+            glm::vec4 f = inv * glm::vec4(x, y, 1.0f, 1.0f);
+            const glm::vec3 a = glm::vec3(n) / n.w;
+            glm::vec3 dir = glm::vec3(f) / f.w - a;
+            const float len = glm::length(dir);
+            dir /= len;
+            for (float h : {-0.5f, 3.0f}) {
+                float t = std::fabs(dir.y) > 1e-4f ? (h - a.y) / dir.y : -1.0f;
+                if (t < 0.0f || t > 60.0f) t = std::min(len, 60.0f);
+                points.push_back(a + dir * t);
+            }
+        }
+    }
+    const glm::vec3 l = light.unitDirection();
+    glm::vec3 centre(0.0f);
+    for (const auto& p : points) centre += p;
+    centre /= float(points.size());
+    const glm::vec3 up = std::fabs(l.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(centre - l * 40.0f, centre, up);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& p : points) {
+        const glm::vec3 q = glm::vec3(lightView * glm::vec4(p, 1.0f));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    // Whole texels, so that shadow edges do not crawl while the camera pans.
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(shadowSize_);
+    if (texel > 0.0f) {
+        lo.x = std::floor(lo.x / texel) * texel;
+        lo.y = std::floor(lo.y / texel) * texel;
+        hi.x = lo.x + texel * float(shadowSize_);
+        hi.y = lo.y + texel * float(shadowSize_);
+    }
+    const glm::mat4 proj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 20.0f, -lo.z + 5.0f);
+    return proj * lightView;
+}
+
+void SceneRenderer::SetLightUniforms(const GlProgram& p, const RenderView& view, const Light& light) const {
+    const glm::vec3 l = light.unitDirection();
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
+    glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform3fv(p.Uniform("uLightDir"), 1, glm::value_ptr(l));
+    glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(ToVec3(light.color) * light.intensity));
+    glUniform3fv(p.Uniform("uSky"), 1, glm::value_ptr(ToVec3(light.skyAmbient)));
+    glUniform3fv(p.Uniform("uGround"), 1, glm::value_ptr(ToVec3(light.groundAmbient)));
+    glUniform3fv(p.Uniform("uEye"), 1, glm::value_ptr(view.position));
+    glUniform1f(p.Uniform("uShadowStrength"), std::clamp(light.shadowStrength, 0.0f, 1.0f));
+    const float step = light.shadowSoftness / float(shadowSize_);
+    glUniform2f(p.Uniform("uShadowStep"), step, step);
+    // World size of a shadow texel: offsets along the normal by about one texel.
+    const glm::vec4 c0 = glm::inverse(lightViewProj_) * glm::vec4(-1, 0, 0, 1);
+    const glm::vec4 c1 = glm::inverse(lightViewProj_) * glm::vec4(1, 0, 0, 1);
+    const float texelWorld = glm::length(glm::vec3(c1) / c1.w - glm::vec3(c0) / c0.w) / float(shadowSize_);
+    glUniform1f(p.Uniform("uNormalOffset"), texelWorld * 1.5f);
+    glUniform1i(p.Uniform("uShadow"), 0);
+}
+
+void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats) {
+    static const Light kDefaultLight;
+    const Light* found = Light::Of(world);
+    const Light& light = found ? *found : kDefaultLight;
+
+    Collect(world, view);
+    viewMirrored_ = glm::determinant(glm::mat3(view.view)) < 0.0f;
+    for (const auto& list : instances_) stats.objects += int(list.size());
+    stats.objects += int(transparent_.size());
+    for (int p = 0; p < kPrimitiveCount; ++p) {
+        if (!instances_[size_t(p)].empty()) {
+            Upload(meshes_[size_t(p)], instances_[size_t(p)].data(), instances_[size_t(p)].size());
+        }
+    }
+    lightViewProj_ = FitShadow(view, light);
+
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+
+    // Shadow pass: depth from the light, both faces, pushed back a little.
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadow_.Use();
+    glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    DrawMeshes(shadow_, true, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // Lit pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(0, 0, view.viewport.x, view.viewport.y);
+    glClearColor(light.background.r, light.background.g, light.background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    lit_.Use();
+    SetLightUniforms(lit_, view, light);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    DrawMeshes(lit_, false, stats);
+    DrawTransparent(stats);
+    DrawParticles(view, stats);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace eng

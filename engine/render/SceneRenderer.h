@@ -1,0 +1,94 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <functional>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/graphics/ParticleBurst.h"
+#include "engine/graphics/Primitive.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/RenderView.h"
+
+namespace eng {
+
+class GameObject;
+class Light;
+class World;
+
+// Draws the 3D scene: every visible MeshRenderer, instanced per primitive (one draw call per
+// primitive and pass, however many objects), lit by the world's Light with soft shadows from
+// a shadow map, then see-through meshes back to front, then the particles of running bursts.
+class SceneRenderer {
+public:
+    // Tells whether a character root is walking or idle (the animator's "walk" and "idle").
+    using AnimationState = std::function<void(const GameObject& character, bool& walk, bool& idle)>;
+
+    explicit SceneRenderer(int shadowMapSize = 2048);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    void SetAnimationState(AnimationState state) { animationState_ = std::move(state); }
+
+    // Draws into the bound frame buffer, which must be view.viewport large; clears it first.
+    void Draw(World& world, const RenderView& view, FrameStats& stats);
+
+    // The instance data of one mesh: model matrix (corner radius tucked into m[0][3]), colour,
+    // and surface (specular, emissive).
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec4 surface;
+    };
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
+        GLsizei indexCount = 0;
+        int triangles = 0;
+        bool rounded = false;
+        size_t capacity = 0;
+    };
+    struct Transparent {
+        Primitive mesh;
+        Instance instance;
+        float depth;
+    };
+    struct Sprite {
+        glm::vec4 positionSize;
+        glm::vec4 color;
+        float style;
+    };
+
+    void Collect(World& world, const RenderView& view);
+    void Upload(GpuMesh& mesh, const Instance* data, size_t count);
+    void DrawMeshes(const GlProgram& program, bool shadowPass, FrameStats& stats);
+    void DrawTransparent(FrameStats& stats);
+    void DrawParticles(const RenderView& view, FrameStats& stats);
+    glm::mat4 FitShadow(const RenderView& view, const Light& light) const;
+    void SetLightUniforms(const GlProgram& p, const RenderView& view, const Light& light) const;
+
+    std::array<GpuMesh, kPrimitiveCount> meshes_;
+    // Per mesh: mirrored shadow casters, casters, non-casters, mirrored non-casters, so that the
+    // casters are contiguous for the shadow pass and the unmirrored ones for the lit pass.
+    std::array<std::array<std::vector<Instance>, 4>, kPrimitiveCount> buckets_;
+    std::array<std::vector<Instance>, kPrimitiveCount> instances_;
+    std::array<size_t, kPrimitiveCount> casterCount_{};
+    std::vector<Transparent> transparent_;
+    std::vector<ParticleBurst::Particle> particles_;
+    std::vector<Sprite> sprites_;
+    GlProgram lit_, shadow_, sprite_;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_;
+    glm::mat4 lightViewProj_{1.0f};
+    GLuint spriteVao_ = 0, spriteQuad_ = 0, spriteInstances_ = 0;
+    size_t spriteCapacity_ = 0;
+    AnimationState animationState_;
+    bool viewMirrored_ = false;
+};
+
+}  // namespace eng
