@@ -10,7 +10,10 @@ const std::vector<std::string>& Icons::Names() {
         "coin", "gem", "clock", "arrow-up", "lock", "tick", "cross", "plus", "star", "heart", "person",
         // kinds of service
         "pill", "syringe", "drop", "eye", "bandage", "thermometer", "scissors", "shirt", "bubbles",
-        "leaf", "flask", "bolt", "tooth"};
+        "leaf", "flask", "bolt", "tooth",
+        // shapes drawn at the image's own size: a panel (rounded, with a soft shadow), a
+        // rectangle with fully rounded ends, a disc
+        "panel", "rounded", "circle"};
     return names;
 }
 

@@ -7,7 +7,10 @@
 namespace eng {
 
 // The names of the icons the renderer draws by itself (no picture files): a UI image whose
-// picture is one of these names shows that icon. Unknown names draw as a plain rounded square.
+// icon is one of these names shows that icon, tinted by the image's colour. Three names are
+// shapes that take the image's whole rectangle: "panel" (rounded corners and a soft shadow),
+// "rounded" (ends rounded to half the height, for bars and buttons) and "circle". An unknown
+// name draws as a rounded rectangle.
 class Icons {
 public:
     static const std::vector<std::string>& Names();

@@ -1,0 +1,256 @@
+#include "engine/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/render/IconPainter.h"
+
+namespace eng {
+
+namespace {
+
+enum Mode { kFlat = 0, kIcon = 1, kGlyph = 2, kRounded = 3, kShadow = 4 };
+
+const char* const kVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "layout(location = 1) in vec2 aUv;\n"
+    "layout(location = 2) in vec4 aColor;\n"
+    "layout(location = 3) in vec4 aShape;\n"
+    "layout(location = 4) in float aBlur;\n"
+    "uniform mat4 uMatrix;\n"
+    "out vec2 vUv;\n"
+    "out vec4 vColor;\n"
+    "flat out vec4 vShape;\n"
+    "flat out float vBlur;\n"
+    "void main() {\n"
+    "    vUv = aUv;\n"
+    "    vColor = aColor;\n"
+    "    vShape = aShape;\n"
+    "    vBlur = aBlur;\n"
+    "    gl_Position = uMatrix * vec4(aPos, 1.0);\n"
+    "}\n";
+
+const char* const kFragment =
+    "#version 330 core\n"
+    "in vec2 vUv;\n"
+    "in vec4 vColor;\n"
+    "flat in vec4 vShape;\n"
+    "flat in float vBlur;\n"
+    "uniform sampler2D uGlyphs;\n"
+    "uniform sampler2D uIcons;\n"
+    "out vec4 fragColor;\n"
+    "float RoundRect(vec2 p, vec2 h, float r) {\n"
+    "    vec2 q = abs(p) - h + vec2(r);\n"
+    "    return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;\n"
+    "}\n"
+    "void main() {\n"
+    "    int mode = int(vShape.x + 0.5);\n"
+    "    vec3 c = vColor.rgb;\n"
+    "    float a = 1.0;\n"
+    "    if (mode == 1) {\n"
+    "        vec4 t = texture(uIcons, vUv);\n"
+    "        c *= t.rgb;\n"
+    "        a = t.a;\n"
+    "    } else if (mode == 2) {\n"
+    "        float d = texture(uGlyphs, vUv).r;\n"
+    "        float w = max(fwidth(d) * 0.7, 0.004);\n"
+    "        a = smoothstep(0.5 - w, 0.5 + w, d);\n"
+    "    } else if (mode == 3) {\n"
+    "        float d = RoundRect(vUv, vShape.yz, vShape.w);\n"
+    "        float w = max(fwidth(d), 1e-6);\n"
+    "        a = clamp(0.5 - d / w, 0.0, 1.0);\n"
+    "    } else if (mode == 4) {\n"
+    "        float d = RoundRect(vUv, vShape.yz, vShape.w);\n"
+    "        a = 1.0 - smoothstep(-vBlur, vBlur, d);\n"
+    "        a *= a;\n"
+    "    }\n"
+    "    a *= vColor.a;\n"
+    "    if (a <= 0.002) discard;\n"
+    "    fragColor = vec4(c, a);\n"
+    "}\n";
+
+glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+UiRenderer::UiRenderer() : program_("ui", kVertex, kFragment) {
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = GLsizei(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, blur)));
+    glBindVertexArray(0);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glGenTextures(1, &glyphTex_);
+    glBindTexture(GL_TEXTURE_2D, glyphTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    const std::vector<uint8_t> icons = IconPainter::Atlas(iconColumns_, iconWidth_, iconHeight_);
+    glGenTextures(1, &iconTex_);
+    glBindTexture(GL_TEXTURE_2D, iconTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, iconWidth_, iconHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, icons.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteTextures(1, &glyphTex_);
+    glDeleteTextures(1, &iconTex_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void UiRenderer::AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color, const glm::vec4& shape,
+                         float blur) {
+    // Corners bottom-left, top-left, top-right, bottom-right: two triangles.
+    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({p[i], uv[i], color, shape, blur});
+}
+
+void UiRenderer::AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& color, float radiusFraction,
+                          bool shadow) {
+    const glm::vec3 ex = c[3] - c[0], ey = c[1] - c[0];
+    const float w = glm::length(ex), h = glm::length(ey);
+    if (w <= 0.0f || h <= 0.0f) return;
+    const glm::vec3 ux = ex / w, uy = ey / h;
+    const glm::vec3 centre = (c[0] + c[2]) * 0.5f;
+    const float hx = w * 0.5f, hy = h * 0.5f;
+    const float minSide = std::min(w, h);
+    const float radius = std::min(radiusFraction * minSide, std::min(hx, hy));
+    const auto quad = [&](float pad, const glm::vec3& shift, int mode, const glm::vec4& col, float blur) {
+        const glm::vec2 s(hx + pad, hy + pad);
+        const glm::vec3 p[4] = {centre + shift - ux * s.x - uy * s.y, centre + shift - ux * s.x + uy * s.y,
+                                centre + shift + ux * s.x + uy * s.y, centre + shift + ux * s.x - uy * s.y};
+        const glm::vec2 uv[4] = {{-s.x, -s.y}, {-s.x, s.y}, {s.x, s.y}, {s.x, -s.y}};
+        AddQuad(p, uv, col, glm::vec4(float(mode), hx, hy, radius), blur);
+    };
+    if (shadow) {
+        const float blur = 0.07f * minSide;
+        quad(blur * 2.0f, -uy * (0.035f * minSide), kShadow, glm::vec4(0.1f, 0.12f, 0.2f, 0.28f * color.a), blur);
+    }
+    // A little past the edge so the smoothed rim is not cut off.
+    const float rim = std::max(w, h) * 0.01f;
+    quad(rim, glm::vec3(0.0f), kRounded, color, 0.0f);
+}
+
+void UiRenderer::AddImage(const UIDrawItem& item) {
+    const glm::vec4 color = ToVec4(item.color);
+    if (item.icon.empty()) {
+        const glm::vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        AddQuad(item.corners.data(), uv, color, glm::vec4(float(kFlat), 0, 0, 0), 0.0f);
+        return;
+    }
+    if (item.icon == "panel") return AddShape(item.corners, color, 0.14f, true);
+    if (item.icon == "rounded" || item.icon == "circle") return AddShape(item.corners, color, 0.5f, false);
+    const int index = IconPainter::Index(item.icon);
+    if (index < 0) {
+        if (warned_.insert(item.icon).second) Log::Warning("no icon named \"" + item.icon + "\"; drawn as a plain shape");
+        return AddShape(item.corners, color, 0.15f, false);
+    }
+    const float cw = float(IconPainter::kCell) / float(iconWidth_), ch = float(IconPainter::kCell) / float(iconHeight_);
+    const float u0 = float(index % iconColumns_) * cw, v0 = float(index / iconColumns_) * ch;
+    // The icon's own coordinates have y up; the atlas stores its rows from the top.
+    const auto at = [&](float u, float v) { return glm::vec2(u0 + u * cw, v0 + (1.0f - v) * ch); };
+    const glm::vec2 uv[4] = {at(item.uv.x, item.uv.y), at(item.uv.x, item.uv.w), at(item.uv.z, item.uv.w),
+                             at(item.uv.z, item.uv.y)};
+    AddQuad(item.corners.data(), uv, color, glm::vec4(float(kIcon), 0, 0, 0), 0.0f);
+}
+
+void UiRenderer::AddText(const UIDrawItem& item, bool world) {
+    if (item.text.empty() || item.size.x <= 0.0f || item.size.y <= 0.0f) return;
+    glyphs_.clear();
+    font_.Layout(item.text, FontAtlas::Style::Bold, item.fontSize, item.size, item.alignment, glyphs_);
+    const glm::vec3 origin = item.corners[0];
+    const glm::vec3 ex = (item.corners[3] - item.corners[0]) / item.size.x;
+    const glm::vec3 ey = (item.corners[1] - item.corners[0]) / item.size.y;
+    const glm::vec4 color = ToVec4(item.color);
+    const auto at = [&](float x, float y) { return origin + ex * x + ey * y; };
+    const auto emit = [&](const FontAtlas::Quad& q, const glm::vec2& shift, const glm::vec4& col) {
+        const glm::vec3 p[4] = {at(q.p0.x + shift.x, q.p0.y + shift.y), at(q.p0.x + shift.x, q.p1.y + shift.y),
+                                at(q.p1.x + shift.x, q.p1.y + shift.y), at(q.p1.x + shift.x, q.p0.y + shift.y)};
+        const glm::vec2 uv[4] = {q.uv0, {q.uv0.x, q.uv1.y}, q.uv1, {q.uv1.x, q.uv0.y}};
+        AddQuad(p, uv, col, glm::vec4(float(kGlyph), 0, 0, 0), 0.0f);
+    };
+    if (world) {
+        // Signs float over a busy scene: a soft dark copy under the text keeps it readable.
+        const glm::vec2 shift(item.fontSize * 0.04f, -item.fontSize * 0.06f);
+        const glm::vec4 shade(0.08f, 0.1f, 0.18f, 0.35f * color.a);
+        for (const auto& q : glyphs_) emit(q, shift, shade);
+    }
+    for (const auto& q : glyphs_) emit(q, glm::vec2(0.0f), color);
+}
+
+void UiRenderer::Build(const std::vector<UIDrawItem>& items, bool world) {
+    vertices_.clear();
+    for (const UIDrawItem& item : items) {
+        if (item.kind == UIDrawItem::Kind::Image) {
+            AddImage(item);
+        } else {
+            AddText(item, world);
+        }
+    }
+}
+
+void UiRenderer::Flush(const glm::mat4& matrix, FrameStats& stats) {
+    if (vertices_.empty()) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (vertices_.size() > capacity_) capacity_ = std::max(vertices_.size(), capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    program_.Use();
+    glUniformMatrix4fv(program_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(program_.Uniform("uGlyphs"), 1);
+    glUniform1i(program_.Uniform("uIcons"), 2);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glyphTex_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, iconTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    stats.triangles += (long long)(vertices_.size() / 3);
+}
+
+void UiRenderer::DrawWorld(const std::vector<UIDrawItem>& items, const glm::mat4& viewProjection, FrameStats& stats) {
+    stats.widgets += int(items.size());
+    Build(items, true);
+    Flush(viewProjection, stats);
+}
+
+void UiRenderer::DrawScreen(const std::vector<UIDrawItem>& items, glm::ivec2 screenSize, FrameStats& stats) {
+    stats.widgets += int(items.size());
+    Build(items, false);
+    Flush(glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y)), stats);
+}
+
+}  // namespace eng

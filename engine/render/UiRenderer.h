@@ -1,0 +1,61 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/GlProgram.h"
+#include "engine/ui/UIDrawItem.h"
+
+namespace eng {
+
+// Draws the widgets of the UI draw list: flat and rounded rectangles (panels with a soft
+// shadow), icons painted by IconPainter, and text from the signed-distance font, each shape
+// smoothed by its distance field so edges are crisp at any size. World items are drawn over the
+// 3D scene through the camera; screen items over everything in pixels. One draw call per list.
+class UiRenderer {
+public:
+    // Throws std::runtime_error when a font is missing.
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    void DrawWorld(const std::vector<UIDrawItem>& items, const glm::mat4& viewProjection, FrameStats& stats);
+    void DrawScreen(const std::vector<UIDrawItem>& items, glm::ivec2 screenSize, FrameStats& stats);
+
+    const FontAtlas& font() const { return font_; }
+
+private:
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+        glm::vec4 shape;  // mode, half width, half height, corner radius
+        float blur;
+    };
+
+    void Build(const std::vector<UIDrawItem>& items, bool world);
+    void AddImage(const UIDrawItem& item);
+    void AddText(const UIDrawItem& item, bool world);
+    void AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& color, float radiusFraction, bool shadow);
+    void AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color, const glm::vec4& shape, float blur);
+    void Flush(const glm::mat4& matrix, FrameStats& stats);
+
+    FontAtlas font_;
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0;
+    GLuint glyphTex_ = 0, iconTex_ = 0;
+    int iconColumns_ = 8, iconWidth_ = 0, iconHeight_ = 0;
+    size_t capacity_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<FontAtlas::Quad> glyphs_;
+    std::unordered_set<std::string> warned_;
+};
+
+}  // namespace eng

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/FontAtlas.h"
+
+namespace {
+
+using eng::Alignment;
+using eng::FontAtlas;
+using Style = FontAtlas::Style;
+
+const FontAtlas& Font() {
+    static const FontAtlas font;
+    return font;
+}
+
+struct Bounds {
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    int glyphs = 0;
+};
+
+Bounds Lay(const std::string& text, float size, glm::vec2 box, Alignment a, Style s = Style::Bold) {
+    std::vector<FontAtlas::Quad> quads;
+    Font().Layout(text, s, size, box, a, quads);
+    Bounds b;
+    for (const auto& q : quads) {
+        b.lo = glm::min(b.lo, q.p0);
+        b.hi = glm::max(b.hi, q.p1);
+        EXPECT_LT(q.p0.x, q.p1.x);
+        EXPECT_LT(q.p0.y, q.p1.y);
+        for (float u : {q.uv0.x, q.uv1.x, q.uv0.y, q.uv1.y}) {
+            EXPECT_GE(u, 0.0f);
+            EXPECT_LE(u, 1.0f);
+        }
+    }
+    b.glyphs = int(quads.size());
+    return b;
+}
+
+TEST(FontAtlasTest, BuildsAnAtlasWithBothStylesAndTheUiSigns) {
+    EXPECT_GT(Font().width(), 0);
+    EXPECT_GT(Font().height(), 0);
+    EXPECT_EQ(Font().pixels().size(), size_t(Font().width()) * size_t(Font().height()));
+    for (Style s : {Style::Regular, Style::Bold}) {
+        for (uint32_t cp : {uint32_t('A'), uint32_t('z'), uint32_t('0'), uint32_t('+'), 0xD7u, 0x2713u}) {
+            EXPECT_TRUE(Font().HasGlyph(s, cp)) << cp;
+        }
+        EXPECT_FALSE(Font().HasGlyph(s, 0x4E2D));  // no Chinese in DejaVu Sans
+    }
+}
+
+TEST(FontAtlasTest, MissingFontNamesTheFile) {
+    try {
+        FontAtlas missing("/no/such/font.ttf", FontAtlas::kDefaultBold);
+        FAIL() << "a missing font must be refused";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/no/such/font.ttf"), std::string::npos) << e.what();
+    }
+}
+
+TEST(FontAtlasTest, SizeScalesTextAndBoldIsWider) {
+    const glm::vec2 small = Font().Measure("12.5K", Style::Bold, 20);
+    const glm::vec2 big = Font().Measure("12.5K", Style::Bold, 40);
+    EXPECT_NEAR(big.x, 2 * small.x, 0.01f * big.x);
+    EXPECT_NEAR(big.y, 2 * small.y, 0.01f * big.y);
+    EXPECT_GT(Font().Measure("Money", Style::Bold, 30).x, Font().Measure("Money", Style::Regular, 30).x);
+    EXPECT_NEAR(Font().Measure("a\nb\nc", Style::Regular, 10).y, 3 * Font().LineHeight(Style::Regular, 10), 1e-3f);
+    EXPECT_FLOAT_EQ(Font().Measure("", Style::Regular, 10).x, 0.0f);
+}
+
+TEST(FontAtlasTest, AlignmentPlacesTheTextInItsBox) {
+    const glm::vec2 box(400, 200);
+    const float w = Font().Measure("Hi", Style::Bold, 40).x;
+    struct Case {
+        Alignment a;
+        float left;   // expected left edge of the text (within a few units of bearing)
+        bool top, bottom, middle;
+    };
+    const Case cases[] = {
+        {Alignment::UpperLeft, 0, true, false, false},
+        {Alignment::UpperRight, box.x - w, true, false, false},
+        {Alignment::MiddleCenter, (box.x - w) / 2, false, false, true},
+        {Alignment::LowerLeft, 0, false, true, false},
+        {Alignment::LowerCenter, (box.x - w) / 2, false, true, false},
+    };
+    for (const Case& c : cases) {
+        const Bounds b = Lay("Hi", 40, box, c.a);
+        ASSERT_EQ(b.glyphs, 2);
+        EXPECT_NEAR(b.lo.x, c.left, 6.0f) << int(c.a);
+        if (c.top) EXPECT_NEAR(b.hi.y, box.y, 16.0f) << int(c.a);
+        if (c.bottom) EXPECT_NEAR(b.lo.y, 0.0f, 16.0f) << int(c.a);
+        if (c.middle) EXPECT_NEAR((b.lo.y + b.hi.y) / 2, box.y / 2, 8.0f) << int(c.a);
+        EXPECT_GE(b.lo.y, -1.0f);
+        EXPECT_LE(b.hi.y, box.y + 1.0f);
+    }
+}
+
+TEST(FontAtlasTest, WordsWrapToTheBoxButSingleWordsStayWhole) {
+    const float lh = Font().LineHeight(Style::Bold, 30);
+    const float word = Font().Measure("patients", Style::Bold, 30).x;
+    const Bounds oneLine = Lay("Treat patients", 30, {1000, 300}, Alignment::UpperLeft);
+    const Bounds wrapped = Lay("Treat patients", 30, {word * 1.2f, 300}, Alignment::UpperLeft);
+    const float oneHeight = oneLine.hi.y - oneLine.lo.y;
+    EXPECT_EQ(oneLine.glyphs, wrapped.glyphs);  // the space has no picture
+    EXPECT_NEAR(wrapped.hi.y - wrapped.lo.y, oneHeight + lh, 0.1f * lh);
+    EXPECT_LE(wrapped.hi.x, word * 1.2f + 8.0f);  // glyph quads reach a little past the ink
+    // A word wider than the box is not split.
+    const Bounds whole = Lay("patients", 30, {word * 0.5f, 300}, Alignment::UpperLeft);
+    EXPECT_NEAR(whole.hi.y - whole.lo.y, oneHeight, 0.1f * lh);
+    // Line breaks are kept.
+    const Bounds lines = Lay("H\nH", 30, {1000, 300}, Alignment::UpperLeft);
+    const Bounds line = Lay("H", 30, {1000, 300}, Alignment::UpperLeft);
+    EXPECT_NEAR(lines.hi.y - lines.lo.y, line.hi.y - line.lo.y + lh, 0.05f * lh);
+}
+
+TEST(FontAtlasTest, BrokenOrUnknownCharactersDoNotBreakTheLayout) {
+    EXPECT_EQ(Lay("\xff\xfe" "A", 20, {200, 50}, Alignment::UpperLeft).glyphs, 3);  // two stand-ins and A
+    EXPECT_EQ(Lay("\xe4\xb8\xad", 20, {200, 50}, Alignment::UpperLeft).glyphs, 1);   // a Chinese letter
+    EXPECT_EQ(Lay("abc", 0, {200, 50}, Alignment::UpperLeft).glyphs, 0);
+    EXPECT_EQ(Lay("", 20, {200, 50}, Alignment::UpperLeft).glyphs, 0);
+}
+
+}  // namespace
