@@ -1,0 +1,141 @@
+// idleward: the game in a window. Without a display it runs on SDL's offscreen driver, so
+// `idleward --frames 60 --screenshot shot.png` also works headless.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShowcaseScene.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowLoop.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+struct LaunchOptions {
+    int frames = -1;          // frames to run (-1: until the window closes)
+    std::string screenshot;   // write the last frame here as PNG, then exit
+    int width = 540;
+    int height = 960;
+    std::string savePath;     // empty: the player's default save
+    int maxFrameRate = 0;     // 0: the game's own target
+    uint64_t seed = 0;
+    bool fullscreen = false;
+    bool stats = false;       // start with the F3 statistics shown
+    bool showcase = false;    // the engine's test clinic instead of the game
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: idleward [--frames N] [--screenshot PATH] [--size WxH] [--save PATH] [--fps N]\n"
+                 "                [--seed N] [--fullscreen] [--stats] [--showcase]\n"
+                 "  --screenshot PATH  run N frames (default 60) with a fixed step, write the last as PNG, exit\n"
+                 "  --fps N            keep to at most N frames a second (saves battery)\n"
+                 "  --showcase         show the engine's test clinic\n");
+}
+
+bool ParseInt(const char* text, long long lo, long long hi, long long& out) {
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (!end || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// Returns false (after saying why) on a bad command line.
+bool Parse(int argc, char** argv, LaunchOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long long n = 0;
+        if (a == "--frames" && hasValue && ParseInt(argv[i + 1], 1, 100000000, n)) {
+            o.frames = int(n);
+            ++i;
+        } else if (a == "--screenshot" && hasValue) {
+            o.screenshot = argv[++i];
+        } else if (a == "--size" && hasValue) {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(argv[i + 1], "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "idleward: --size wants WIDTHxHEIGHT (64 to 8192), not \"%s\"\n", argv[i + 1]);
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+            ++i;
+        } else if (a == "--save" && hasValue) {
+            o.savePath = argv[++i];
+        } else if (a == "--fps" && hasValue && ParseInt(argv[i + 1], 1, 1000, n)) {
+            o.maxFrameRate = int(n);
+            ++i;
+        } else if (a == "--seed" && hasValue && ParseInt(argv[i + 1], 0, (1LL << 62), n)) {
+            o.seed = uint64_t(n);
+            ++i;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--showcase") {
+            o.showcase = true;
+        } else {
+            std::fprintf(stderr, "idleward: unknown or incomplete argument \"%s\"\n", a.c_str());
+            Usage();
+            return false;
+        }
+    }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
+    return true;
+}
+
+// Builds what the window shows. Until the game's start-up is wired in here, this is the
+// engine's test clinic; the game will replace the body with its boot (open the save at
+// options.savePath, seed with options.seed, load level 0) and return false when it cannot.
+bool StartGame(eng::World& world, const LaunchOptions& options, eng::KeyValueStore& save) {
+    eng::Random::Seed(options.seed);
+    // The test clinic keeps nothing: an in-memory save stands in for the player's.
+    save.Open(eng::KeyValueStore::kInMemory);
+    eng::KeyValueStore::SetCurrent(&save);
+    eng::ShowcaseScene::Build(world);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LaunchOptions options;
+    if (!Parse(argc, argv, options)) return 2;
+    try {
+        eng::Window::Options wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        wo.fullscreen = options.fullscreen;
+        eng::Window window(wo);
+        eng::Renderer renderer(window);
+        renderer.overlay().visible = options.stats;
+        eng::KeyValueStore save;
+        eng::World world;
+        eng::InstallServices(world);
+        renderer.Attach(world);
+        if (!StartGame(world, options, save)) return 1;
+
+        eng::WindowLoop loop(window, renderer, world);
+        eng::WindowLoop::Options lo;
+        lo.frames = options.frames;
+        lo.maxFrameRate = options.maxFrameRate;
+        const bool screenshot = !options.screenshot.empty();
+        lo.fixedStep = screenshot;
+        lo.present = !screenshot || !window.offscreen();
+        loop.Run(lo);
+        if (screenshot && !renderer.Screenshot().WritePng(options.screenshot)) return 1;
+        return eng::Log::Errors().empty() ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "idleward: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,84 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UISystem.h"
+
+namespace eng {
+
+namespace {
+struct RendererAttached {
+    Renderer* renderer;
+};
+}  // namespace
+
+Renderer::Renderer(Window& window, const Options& options)
+    : window_(window), target_(options.samples), scene_(options.shadowMapSize) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Attach(World& world) {
+    if (world.GetService<RendererAttached>()) return;
+    world.EmplaceService<RendererAttached>(RendererAttached{this});
+    world.AddSystem(World::Phase::Render, [this](World& w) { Render(w); });
+}
+
+RenderView Renderer::ViewOf(World& world) const {
+    const Screen& screen = Screen::Of(world);
+    const glm::ivec2 size(screen.width(), screen.height());
+    if (World::CurrentOrNull() == &world) {
+        if (const Camera* cam = Camera::main()) {
+            RenderView v;
+            v.view = cam->ViewMatrix();
+            v.projection = cam->ProjectionMatrix();
+            v.position = cam->transform().position();
+            v.viewport = size;
+            v.pixelRatio = window_.pixelRatio();
+            return v;
+        }
+    }
+    return RenderView::LookAt({0, 16, -10}, {0, 0, 0}, 40.0f, size, window_.pixelRatio());
+}
+
+void Renderer::Render(World& world) {
+    const auto now = std::chrono::steady_clock::now();
+    if (haveLastFrame_) overlay_.NoteFrame(std::chrono::duration<double>(now - lastFrame_).count());
+    lastFrame_ = now;
+    haveLastFrame_ = true;
+
+    const FrameStats previous = stats_;
+    stats_.Reset();
+    const RenderView view = ViewOf(world);
+    target_.Resize(view.viewport.x, view.viewport.y);
+    target_.BindForDrawing();
+    scene_.Draw(world, view, stats_);
+
+    if (UISystem* ui = UISystem::Of(world)) {
+        const UIDrawList& list = ui->ComputeLayout();
+        ui_.DrawWorld(list.world, view.viewProjection(), stats_);
+        ui_.DrawScreen(list.screen, view.viewport, stats_);
+    }
+    if (overlay_.visible) {
+        overlayItems_.clear();
+        // The overlay shows the previous frame's counts (this frame's are still being made).
+        overlay_.Build(previous, view.viewport, view.pixelRatio, overlayItems_);
+        FrameStats ignored;
+        ui_.DrawScreen(overlayItems_, view.viewport, ignored);
+    }
+    target_.Resolve();
+}
+
+void Renderer::Present() {
+    const glm::ivec2 size = window_.drawableSize();
+    target_.BlitToScreen(size.x, size.y);
+    window_.Present();
+}
+
+Bitmap Renderer::Screenshot() const { return target_.Read(); }
+
+}  // namespace eng

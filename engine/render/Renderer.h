@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/FrameTarget.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/StatsOverlay.h"
+#include "engine/render/UiRenderer.h"
+
+namespace eng {
+
+class Window;
+class World;
+
+// Draws a world's frame as its main camera sees it: the 3D scene, the world canvases over it,
+// the screen canvases on top and, when shown, the frame statistics. The picture is drawn
+// multisampled offscreen and resolved, so the window and screenshots show the same smooth image.
+// Needs the window's OpenGL context; create it after the Window and destroy it before.
+class Renderer {
+public:
+    struct Options {
+        int samples = 4;
+        int shadowMapSize = 2048;
+    };
+
+    explicit Renderer(Window& window) : Renderer(window, Options{}) {}
+    Renderer(Window& window, const Options& options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Makes the world draw itself through this renderer in its render phase (once per world).
+    void Attach(World& world);
+
+    // Draws one frame of the world into the offscreen picture (the render phase calls it).
+    void Render(World& world);
+    // Copies the last picture to the window and shows it.
+    void Present();
+    // The last picture, read back.
+    Bitmap Screenshot() const;
+
+    // The eye of the world's main camera (a default eye over the origin without one).
+    RenderView ViewOf(World& world) const;
+
+    const FrameStats& stats() const { return stats_; }
+    StatsOverlay& overlay() { return overlay_; }
+    SceneRenderer& scene() { return scene_; }
+    const UiRenderer& ui() const { return ui_; }
+
+private:
+    Window& window_;
+    FrameTarget target_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    StatsOverlay overlay_;
+    FrameStats stats_;
+    std::vector<UIDrawItem> overlayItems_;
+    std::chrono::steady_clock::time_point lastFrame_{};
+    bool haveLastFrame_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,325 @@
+// Draws small known scenes through the real renderer (SDL's offscreen driver when there is no
+// display) and checks the colours of chosen pixels of the resolved picture.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/graphics/CharacterLook.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleBurst.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+using Pixel = std::array<uint8_t, 4>;
+
+// The renderer's lighting for a surface facing up, seen from above, without highlight:
+// colour^2.2 * (sky ambient + light * cos(angle) * (shadowed ? 1 - strength : 1)), back to ^1/2.2.
+int ExpectedChannel(float base, const eng::Light& light, bool shadowed) {
+    const glm::vec3 l = -light.unitDirection();
+    const float ndl = std::max(l.y, 0.0f);
+    const float direct = light.intensity * ndl * (shadowed ? 1.0f - light.shadowStrength : 1.0f);
+    const float linear = std::pow(base, 2.2f) * (light.skyAmbient.r + direct);
+    return int(std::lround(std::pow(linear, 1.0f / 2.2f) * 255.0f));
+}
+
+void ExpectColor(const Pixel& p, int r, int g, int b, int tolerance, const char* what) {
+    EXPECT_NEAR(p[0], r, tolerance) << what;
+    EXPECT_NEAR(p[1], g, tolerance) << what;
+    EXPECT_NEAR(p[2], b, tolerance) << what;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        eng::Window::Options o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.resizable = false;
+        window_ = std::make_unique<eng::Window>(o);
+        renderer_ = std::make_unique<eng::Renderer>(*window_);
+    }
+    static void TearDownTestSuite() {
+        renderer_.reset();
+        window_.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_EQ(window_->drawableSize(), glm::ivec2(kWidth, kHeight)) << "the test needs a 1:1 pixel window";
+        save.Open(eng::KeyValueStore::kInMemory);
+        eng::KeyValueStore::SetCurrent(&save);
+        eng::InstallServices(world);
+        eng::Screen::Of(world).SetSize(kWidth, kHeight);
+    }
+
+    // A camera 10 m above the origin looking straight down: screen up is +z, right is +x.
+    eng::Camera* TopCamera() {
+        eng::GameObject* cam = world.CreateObject("camera");
+        cam->transform.SetPosition({0, 10, 0});
+        cam->transform.SetLocalEulerAngles({90, 0, 0});
+        auto* c = cam->AddComponent<eng::Camera>();
+        c->fieldOfView = 40.0f;
+        return c;
+    }
+
+    eng::MeshRenderer* Add(eng::Primitive p, const eng::Color& c, glm::vec3 pos, glm::vec3 size) {
+        eng::GameObject* o = world.CreateObject("thing");
+        o->transform.SetPosition(pos);
+        auto* r = o->AddComponent<eng::MeshRenderer>(p, eng::Material::Of(c, 0.0f));
+        r->size = size;
+        return r;
+    }
+
+    eng::GameObject* ScreenCanvas() {
+        eng::GameObject* root = world.CreateObject("screen");
+        auto* canvas = root->AddComponent<eng::Canvas>();
+        canvas->referenceResolution = {float(kWidth), float(kHeight)};
+        canvas->matchWidthOrHeight = 0.0f;  // one canvas unit is one pixel at this width
+        return root;
+    }
+
+    // A widget at the top-left (anchor (0,1)) or top-right (anchor (1,1)) corner.
+    eng::GameObject* Widget(eng::Transform* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+        eng::GameObject* o = world.CreateObject("widget", parent);
+        auto* r = o->AddComponent<eng::RectTransform>();
+        r->anchorMin = r->anchorMax = r->pivot = anchor;
+        r->sizeDelta = size;
+        r->SetAnchoredPosition(at);
+        return o;
+    }
+
+    eng::Bitmap Draw(int frames = 1) {
+        world.RunFrames(frames);
+        renderer_->Render(world);
+        eng::Bitmap img = renderer_->Screenshot();
+        // IDLEWARD_TEST_PICTURES=folder keeps the pictures for a look.
+        if (const char* dir = std::getenv("IDLEWARD_TEST_PICTURES")) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            img.WritePng(std::string(dir) + "/" + info->name() + ".png");
+        }
+        return img;
+    }
+
+    // The picture's pixel (column, row from the top) where a world point is seen.
+    static glm::ivec2 PixelOf(const eng::Camera& cam, glm::vec3 p) {
+        const glm::vec3 s = cam.WorldToScreenPoint(p);
+        return {int(std::floor(s.x)), kHeight - 1 - int(std::floor(s.y))};
+    }
+    static Pixel At(const eng::Bitmap& img, glm::ivec2 p) { return img.At(p.x, p.y); }
+
+    static std::unique_ptr<eng::Window> window_;
+    static std::unique_ptr<eng::Renderer> renderer_;
+    eng::KeyValueStore save;
+    eng::World world;
+};
+
+std::unique_ptr<eng::Window> RenderTest::window_;
+std::unique_ptr<eng::Renderer> RenderTest::renderer_;
+
+TEST_F(RenderTest, KnownScenePixels) {
+    eng::Light& light = eng::Light::Install(world);
+    light.direction = {0.5f, -1.0f, 0.0f};  // the shadow falls towards +x
+    light.color = eng::Color::White();
+    light.intensity = 0.8f;
+    light.skyAmbient = light.groundAmbient = {0.5f, 0.5f, 0.5f, 1.0f};
+    light.shadowStrength = 0.6f;
+    eng::Camera* cam = TopCamera();
+
+    Add(eng::Primitive::Plane, {0.8f, 0.8f, 0.8f}, {0, 0, 0}, {20, 1, 20})->castShadows = false;
+    eng::MeshRenderer* box = Add(eng::Primitive::Box, {0.9f, 0.1f, 0.1f}, {0, 0.5f, 0}, {1, 1, 1});
+    box->transform().SetLocalEulerAngles({0, 30, 0});  // slanted edges show the smoothing
+
+    // A small green world widget inside the box: world UI is drawn over the 3D scene.
+    eng::GameObject* wc = world.CreateObject("world canvas");
+    wc->AddComponent<eng::Canvas>()->renderMode = eng::Canvas::RenderMode::WorldSpace;
+    wc->transform.SetLocalScale(glm::vec3(0.01f));
+    eng::GameObject* sign = Widget(&wc->transform, {0.5f, 0.5f}, {0, 0}, {30, 30});
+    sign->AddComponent<eng::Image>()->color = {0.1f, 0.8f, 0.2f, 1.0f};
+    sign->transform.SetPosition({0, 0.5f, 0});
+    sign->transform.SetLocalEulerAngles({90, 0, 0});  // facing the camera above
+
+    // A blue panel at the top-left and a big dark "I" at the top-right of the screen.
+    eng::GameObject* screen = ScreenCanvas();
+    eng::GameObject* panel = Widget(&screen->transform, {0, 1}, {20, -20}, {200, 100});
+    auto* panelImage = panel->AddComponent<eng::Image>();
+    panelImage->icon = "panel";
+    panelImage->color = {0.2f, 0.4f, 0.9f, 1.0f};
+    eng::GameObject* label = Widget(&screen->transform, {1, 1}, {-20, -20}, {200, 200});
+    auto* text = label->AddComponent<eng::Text>();
+    text->text = "I";
+    text->fontSize = 160;
+    text->alignment = eng::Alignment::MiddleCenter;
+    text->color = {0.1f, 0.1f, 0.1f, 1.0f};
+
+    const eng::Bitmap img = Draw();
+    ASSERT_EQ(img.width, kWidth);
+    ASSERT_EQ(img.height, kHeight);
+
+    const int litFloor = ExpectedChannel(0.8f, light, false);
+    const int shadowFloor = ExpectedChannel(0.8f, light, true);
+    ExpectColor(At(img, PixelOf(*cam, {-1.5f, 0, -2.0f})), litFloor, litFloor, litFloor, 6, "lit floor");
+    ExpectColor(At(img, PixelOf(*cam, {0.75f, 0, 0})), shadowFloor, shadowFloor, shadowFloor, 6, "floor in the box's shadow");
+    // The other side of the box is not in its shadow.
+    ExpectColor(At(img, PixelOf(*cam, {-0.75f, 0, 0})), litFloor, litFloor, litFloor, 6, "floor on the lit side");
+    ExpectColor(At(img, PixelOf(*cam, {-0.25f, 1.0f, -0.25f})), ExpectedChannel(0.9f, light, false),
+                ExpectedChannel(0.1f, light, false), ExpectedChannel(0.1f, light, false), 6, "top of the box");
+    ExpectColor(At(img, PixelOf(*cam, {0, 0.5f, 0})), 26, 204, 51, 3, "world widget over the box");
+
+    // Panel: its colour inside, a rounded (empty) corner, its soft shadow just below it.
+    ExpectColor(img.At(120, 70), 51, 102, 230, 2, "panel centre");
+    const Pixel corner = img.At(21, 21);
+    EXPECT_FALSE(std::abs(corner[2] - 230) < 10 && std::abs(corner[0] - 51) < 10) << "panel corner is rounded";
+    const Pixel belowPanel = img.At(120, 124);
+    EXPECT_LT(belowPanel[0], litFloor - 8) << "panel shadow";
+    EXPECT_GT(belowPanel[0], 100) << "panel shadow is soft";
+
+    // Text: the stem of the I is dark, the box beside it shows the floor.
+    ExpectColor(img.At(420, 120), 26, 26, 26, 4, "glyph stem");
+    ExpectColor(img.At(360, 120), litFloor, litFloor, litFloor, 6, "beside the glyph");
+
+    // Multisampling: the box's slanted edges blend into the floor.
+    const int row = PixelOf(*cam, {0, 1.0f, 0.3f}).y;
+    int blended = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        const Pixel p = img.At(x, row);
+        if (p[1] > 60 && p[1] < 180 && p[0] > p[1] + 20) ++blended;
+    }
+    EXPECT_GE(blended, 2) << "smooth edges on row " << row;
+}
+
+TEST_F(RenderTest, DrawCallsDoNotGrowWithTheNumberOfObjects) {
+    TopCamera();
+    const auto populate = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const glm::vec3 at(float(i % 10) * 0.4f - 2.0f, 0.2f, float(i / 10) * 0.4f - 2.0f);
+            Add(eng::Primitive::RoundedBox, {0.2f + 0.01f * float(i % 50), 0.5f, 0.8f}, at, {0.3f, 0.3f, 0.3f});
+            eng::GameObject* ch = world.CreateObject("character");
+            ch->transform.SetPosition(at + glm::vec3(0.1f, 0, 0.1f));
+            ch->AddComponent<eng::CharacterLook>();
+            auto* body = world.CreateObject("body", &ch->transform)->AddComponent<eng::MeshRenderer>(eng::Primitive::Capsule);
+            body->size = {0.1f, 0.3f, 0.1f};
+            world.CreateObject("head", &ch->transform)->AddComponent<eng::MeshRenderer>(eng::Primitive::Sphere)->size =
+                glm::vec3(0.1f);
+        }
+    };
+    populate(4);
+    Draw();
+    const eng::FrameStats few = renderer_->stats();
+    populate(76);
+    Draw();
+    const eng::FrameStats many = renderer_->stats();
+    EXPECT_EQ(few.objects, 12);
+    EXPECT_EQ(many.objects, 240);
+    EXPECT_EQ(many.drawCalls, few.drawCalls);
+    EXPECT_EQ(many.triangles, few.triangles * 20);
+}
+
+TEST_F(RenderTest, HiddenDisabledAndScaledAwayObjectsAreNotDrawn) {
+    TopCamera();
+    Add(eng::Primitive::Box, eng::Color::White(), {0, 0, 0}, {1, 1, 1});
+    Add(eng::Primitive::Box, eng::Color::White(), {1, 0, 0}, {1, 1, 1})->gameObject().SetActive(false);
+    Add(eng::Primitive::Box, eng::Color::White(), {2, 0, 0}, {1, 1, 1})->enabled = false;
+    Add(eng::Primitive::Box, eng::Color::White(), {3, 0, 0}, {1, 1, 1})->transform().SetLocalScale(glm::vec3(0.0f));
+    Add(eng::Primitive::Box, {1, 1, 1, 0}, {4, 0, 0}, {1, 1, 1});
+    Add(eng::Primitive::Box, {1, 1, 1, 0.5f}, {5, 0, 0}, {1, 1, 1});  // see-through: drawn
+    Draw();
+    EXPECT_EQ(renderer_->stats().objects, 2);
+}
+
+TEST_F(RenderTest, WalkingCharactersBobInThePictureOnly) {
+    eng::Camera* cam = world.CreateObject("camera")->AddComponent<eng::Camera>();
+    cam->transform().SetPosition({0, 1, -6});  // side view: the bob shows as height
+    cam->fieldOfView = 30.0f;
+    eng::Light::Install(world).background = {0, 0, 0, 1};
+    eng::GameObject* ch = world.CreateObject("walker");
+    auto* look = ch->AddComponent<eng::CharacterLook>();
+    look->bobHeight = 0.2f;
+    auto* head = world.CreateObject("head", &ch->transform)->AddComponent<eng::MeshRenderer>(
+        eng::Primitive::Sphere, eng::Material::Of({1, 1, 1}, 0, 1));
+    head->offset = {0, 1.0f, 0};
+    head->size = glm::vec3(0.4f);
+
+    const auto topRow = [&](const eng::Bitmap& img) {
+        for (int y = 0; y < img.height; ++y) {
+            for (int x = 0; x < img.width; ++x) {
+                if (img.At(x, y)[0] > 128) return y;
+            }
+        }
+        return -1;
+    };
+    const int standing = topRow(Draw());
+    bool walking = true;
+    renderer_->scene().SetAnimationState([&](const eng::GameObject&, bool& walk, bool& idle) {
+        walk = walking;
+        idle = !walking;
+    });
+    int highest = standing;
+    for (int i = 0; i < 40; ++i) highest = std::min(highest, topRow(Draw()));
+    renderer_->scene().SetAnimationState(nullptr);
+    EXPECT_GT(standing, 0);
+    EXPECT_LT(highest, standing - 5) << "the head rises while walking";
+    EXPECT_EQ(ch->transform.position(), glm::vec3(0.0f)) << "the game's transform does not move";
+}
+
+TEST_F(RenderTest, ParticleBurstsAreDrawnWhilePlaying) {
+    TopCamera();
+    eng::Light::Install(world).background = {0, 0, 0, 1};
+    eng::GameObject* o = world.CreateObject("burst");
+    o->transform.SetPosition({0, 1, 0});
+    auto* burst = o->AddComponent<eng::ParticleBurst>(eng::ParticleBurst::Style::Puff, eng::Color::White(), 20);
+    burst->duration = 0.5f;
+    const auto brightPixels = [](const eng::Bitmap& img) {
+        int n = 0;
+        for (int y = 0; y < img.height; y += 2) {
+            for (int x = 0; x < img.width; x += 2) n += img.At(x, y)[0] > 60 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(brightPixels(Draw()), 0);
+    burst->Play();
+    EXPECT_GT(brightPixels(Draw(12)), 50);
+    EXPECT_EQ(renderer_->stats().particles, 20);
+    EXPECT_EQ(brightPixels(Draw(60)), 0) << "over after half a second";
+}
+
+TEST_F(RenderTest, ScreenshotIsWrittenAsPng) {
+    TopCamera();
+    eng::Light::Install(world).background = {0.2f, 0.4f, 0.6f, 1};
+    const eng::Bitmap img = Draw();
+    const std::string path = ::testing::TempDir() + "idleward_render_test.png";
+    ASSERT_TRUE(img.WritePng(path));
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_EQ(data[0], img.At(0, 0)[0]);
+    EXPECT_EQ(data[(size_t(h - 1) * size_t(w) + size_t(w - 1)) * 4 + 2], img.At(w - 1, h - 1)[2]);
+    EXPECT_NEAR(data[2], 153, 2);
+    stbi_image_free(data);
+    std::remove(path.c_str());
+    EXPECT_FALSE(img.WritePng("/nonexistent-folder/x.png"));
+}
+
+}  // namespace
