@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWorld.h"
