@@ -9,6 +9,7 @@
 #include "engine/assets/JsonAsset.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -24,7 +25,8 @@
 #include "game/wallet/SaveKeys.h"
 #include "tests/game/fixtures/GameTestWorld.h"
 
-// A running shop for actor and scenario tests: the game manager with the game's real character,
+// A running shop for actor and scenario tests (and the shop benchmarks): the engine's headless
+// services, the game manager with the game's real character,
 // station, sign and effect templates, the user interface with its world layer, the wallet, and a
 // level read from a fixture file in this folder (the level scene format) on a walkable floor.
 // Frames are 1/120 s; the seed is fixed. Stations and workers are made by the game manager's own
@@ -41,8 +43,8 @@ struct ShopRig {
 
     // cap: customers present at once. levelId replaces the file's level id when 0 or more.
     explicit ShopRig(int cap = 5, int levelId = -1, const std::string& levelFile = "shop_level") {
-        eng::Tweens::Install(g.world);
-        nav = &eng::NavWorld::Install(g.world);
+        eng::InstallServices(g.world);
+        nav = eng::NavWorld::Of(g.world);
         GameTemplates::Register(g.world);
         CharacterTemplates::Register(g.world);
         EffectTemplates::Register(g.world);
