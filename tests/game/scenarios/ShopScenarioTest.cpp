@@ -6,6 +6,7 @@
 
 #include "ShopRig.h"
 #include "game/core/Info.h"
+#include "game/ui/NeedTypeSgin.h"
 
 namespace {
 
@@ -247,6 +248,42 @@ TEST(ShopScenario, FiveMinutesAtFullCapServeEveryoneInOrderAndPayExactlyTheCrops
     }
     EXPECT_TRUE(eng::Log::Errors().empty())
         << (eng::Log::Errors().empty() ? "" : eng::Log::Errors().front());
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving the level in the middle of everything: customers walking, queued and being served,
+// workers collecting and handing over, a payment rising. Everything listed goes at once and
+// nothing left behind (routines, delayed calls, tweens, signs) touches what is gone.
+TEST(ShopScenario, ClearingTheLevelMidServiceLeavesNothingRunning) {
+    for (const double at : {6.0, 9.5, 13.0, 21.7}) {
+        SCOPED_TRACE(at);
+        ShopRig rig(5);
+        rig.Stations();
+        rig.Worker({4.0f, 0.0f, -1.0f});
+        rig.Worker({3.0f, 0.0f, -1.0f});
+        rig.Seconds(at);
+        ASSERT_FALSE(rig.gm->m_cusList.empty());
+        std::vector<eng::Ref<eng::GameObject>> gone;
+        for (const auto& c : rig.gm->m_cusList) gone.push_back(c);
+        for (const auto& w : rig.gm->m_wokers) gone.push_back(&w->gameObject());
+        rig.gm->ClearData();
+        rig.ui->ClearData();
+        EXPECT_TRUE(rig.gm->m_cusList.empty());
+        EXPECT_TRUE(rig.gm->m_wokers.empty());
+        EXPECT_TRUE(rig.gm->m_waitForDoc.empty());
+        for (const auto& g : gone) EXPECT_FALSE(g);
+        rig.level->m_curMaxnum = 0;
+        rig.Seconds(3.0);
+        EXPECT_TRUE(eng::Log::Errors().empty())
+            << (eng::Log::Errors().empty() ? "" : eng::Log::Errors().front());
+        for (const auto& o : rig.g.world.objects()) {
+            if (o->alive())
+                EXPECT_EQ(o->GetComponent<NeedTypeSgin>(), nullptr) << "a need sign was left";
+        }
+    }
 }
 
 }  // namespace
