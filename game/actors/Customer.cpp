@@ -109,7 +109,8 @@ void Customer::LeaveLineToPairpos(PairPos* _pairpos) {
 }
 
 void Customer::DelayCheckTarpo2() {
-    if (m_pairpos) WalkTo(PositionOf(m_pairpos->m_cusPos));
+    // Only while still on the way: a customer already at its spot keeps its agent off.
+    if (m_pairpos && m_status == CustomerStatus::m_walkTo) WalkTo(PositionOf(m_pairpos->m_cusPos));
 }
 
 eng::Routine Customer::CheckWait(WokerAI* _woker) {

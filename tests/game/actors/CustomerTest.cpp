@@ -109,6 +109,12 @@ TEST_F(CustomerTest, ArrivalIsStrictlyCloserThanThreeTenthsWithTheTargetOnTheFlo
         EXPECT_EQ(cus->tarpos(), glm::vec3(-1.0f, 0.0f, -5.0f));
         rig.Frames(1);
         EXPECT_EQ(cus->m_status, c.expected);
+        if (c.expected == CustomerStatus::m_beDoctoring) {
+            // Arrived before the repeated walk order: it stays at its spot, not walking.
+            rig.Seconds(0.5);
+            EXPECT_EQ(cus->m_status, CustomerStatus::m_beDoctoring);
+            EXPECT_FALSE(cus->m_ani->GetBool("walk"));
+        }
         rig.Queue(0)->m_haveman = false;
         rig.Pair(0)->m_curCus.reset();
         rig.g.world.Destroy(&cus->gameObject());
