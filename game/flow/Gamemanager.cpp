@@ -79,6 +79,12 @@ void DestroyAll(std::vector<eng::Ref<T>>& list) {
 }
 }  // namespace
 
+void Gamemanager::SetSpeed(float _speed) {
+    for (const eng::Ref<WokerAI>& woker : m_wokers) {
+        if (woker) woker->SetSpeed(_speed);
+    }
+}
+
 void Gamemanager::ClearData() {
     DestroyAll(m_cusList);
     DestroyAll(m_wokers);

@@ -108,6 +108,8 @@ public:
     void LoadCurLevel();
     void LoadNextLevel();
     void ClearData();
+    // Walking speed of every worker present, in list order; later workers keep their own.
+    void SetSpeed(float _speed);
     void InitCamera() {}
 
     // One spawn attempt.

@@ -5,6 +5,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/camera/FollowRig.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/scene/World.h"
 #include "game/core/KindNames.h"
 #include "game/core/Linepos.h"
@@ -104,6 +106,25 @@ LevelScene::Prop ReadProp(eng::AssetReader reader) {
     prop.position = f.Opt<eng::Vec3>("position", eng::Vec3(0.0f));
     prop.euler = f.Opt<eng::Vec3>("euler", eng::Vec3(0.0f));
     prop.scale = f.Opt<eng::Vec3>("scale", eng::Vec3(1.0f));
+    prop.mesh = f.Opt<std::string>("mesh", "");
+    eng::Primitive primitive;
+    if (!prop.mesh.empty() && !eng::PrimitiveFromName(prop.mesh, primitive)) {
+        f.Fail("mesh", "no mesh \"" + prop.mesh + "\" (box, roundedbox, cylinder, sphere, capsule, cone, plane)");
+    }
+    const std::vector<float> rgb = f.Opt<std::vector<float>>("color", {1.0f, 1.0f, 1.0f});
+    if (rgb.size() == 3 || rgb.size() == 4) {
+        prop.color = {rgb[0], rgb[1], rgb[2], rgb.size() == 4 ? rgb[3] : 1.0f};
+    } else {
+        f.Fail("color", "a colour is [r, g, b] or [r, g, b, a], each 0 to 1");
+    }
+    const std::string walk = f.Opt<std::string>("walk", "none");
+    if (walk == "floor") {
+        prop.walk = LevelScene::Walk::Floor;
+    } else if (walk == "obstacle") {
+        prop.walk = LevelScene::Walk::Obstacle;
+    } else if (walk != "none") {
+        f.Fail("walk", "must be \"floor\", \"obstacle\" or \"none\", got \"" + walk + "\"");
+    }
     f.ReportUnknown();
     return prop;
 }
@@ -267,6 +288,36 @@ void PlaceProp(eng::GameObject* go, const LevelScene::Prop& prop) {
     go->transform.SetPosition(prop.position);
     go->transform.SetLocalEulerAngles(prop.euler);
     go->transform.SetLocalScale(prop.scale);
+    eng::Primitive primitive;
+    if (!prop.mesh.empty() && eng::PrimitiveFromName(prop.mesh, primitive)) {
+        eng::MeshRenderer* look = go->AddComponent<eng::MeshRenderer>(primitive, eng::Material::Of(prop.color));
+        look->rounding = 0.04f;
+        look->castShadows = prop.walk != LevelScene::Walk::Floor;
+    }
+}
+
+// The walkable mesh of the level: the top of every floor piece, minus the obstacles.
+void LayWalkableFloor(eng::World& world, const std::vector<LevelScene::Prop>& props) {
+    eng::NavWorld* nav = eng::NavWorld::Of(world);
+    if (!nav) return;
+    bool any = false;
+    glm::vec2 lo(0.0f), hi(0.0f);
+    float top = 0.0f;
+    for (const LevelScene::Prop& p : props) {
+        if (p.walk != LevelScene::Walk::Floor) continue;
+        const glm::vec2 a(p.position.x - p.scale.x * 0.5f, p.position.z - p.scale.z * 0.5f);
+        const glm::vec2 b(p.position.x + p.scale.x * 0.5f, p.position.z + p.scale.z * 0.5f);
+        lo = any ? glm::min(lo, a) : a;
+        hi = any ? glm::max(hi, b) : b;
+        top = any ? std::max(top, p.position.y + p.scale.y * 0.5f) : p.position.y + p.scale.y * 0.5f;
+        any = true;
+    }
+    if (!any) return;
+    nav->BuildFloor(lo, hi, top);
+    for (const LevelScene::Prop& p : props) {
+        if (p.walk == LevelScene::Walk::Obstacle) nav->AddObstacleBox(p.position, p.scale * 0.5f, p.euler.y);
+    }
+    nav->BuildNow();  // at level start, before anyone walks
 }
 
 UnlockBox* MakeBox(eng::World& world, const std::string& name, eng::Transform* parent,
@@ -341,4 +392,5 @@ void LevelScene::Build(eng::World& world) const {
         level->m_cinecamera = rig;
     }
     for (const Prop& prop : objects) PlaceProp(world.CreateObject(prop.name), prop);
+    LayWalkableFloor(world, objects);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Color.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,11 +39,17 @@ public:
         eng::Vec3 m_cusPos{0.0f};
         eng::Vec3 m_wokerPos{0.0f};
     };
+    // A piece of the room: floor, wall or decoration. Its scale is its size; with a mesh it is
+    // drawn, and the floor and obstacles shape where people can walk.
+    enum class Walk { None, Floor, Obstacle };
     struct Prop {
         std::string name;
         eng::Vec3 position{0.0f};
         eng::Vec3 euler{0.0f};
         eng::Vec3 scale{1.0f};
+        std::string mesh;  // empty: an invisible node
+        eng::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+        Walk walk = Walk::None;
     };
 
     std::string sceneName;

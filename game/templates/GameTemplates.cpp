@@ -1,5 +1,7 @@
 #include "game/templates/GameTemplates.h"
 
+#include "game/templates/CharacterTemplates.h"
+#include "game/templates/EffectTemplates.h"
 #include "game/templates/MaterialLibrary.h"
 #include "game/templates/SignTemplates.h"
 #include "game/templates/StationTemplates.h"
@@ -8,4 +10,6 @@ void GameTemplates::Register(eng::World& world) {
     MaterialLibrary::Load();
     StationTemplates::Register(world);
     SignTemplates::Register(world);
+    CharacterTemplates::Register(world);
+    EffectTemplates::Register(world);
 }

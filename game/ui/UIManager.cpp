@@ -1,5 +1,7 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
+
 #include "engine/scene/World.h"
 #include "game/level/LevelData.h"
 
@@ -49,5 +51,9 @@ void UIManager::ClearData() {
 }
 
 void UIManager::AddLevelObj(eng::GameObject* go) {
+    // Signs of customers who have left are gone already; forget them so the list stays short.
+    m_levelWillDestroy.erase(std::remove_if(m_levelWillDestroy.begin(), m_levelWillDestroy.end(),
+                                            [](const eng::Ref<eng::GameObject>& o) { return !o; }),
+                             m_levelWillDestroy.end());
     m_levelWillDestroy.push_back(go);
 }

@@ -8,6 +8,9 @@
 #include "engine/assets/Assets.h"
 #include "game/flow/GameConfig.h"
 #include "game/level/LevelScene.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/scene/World.h"
 #include "tests/game/fixtures/BootedGame.h"
 
 namespace {
@@ -108,6 +111,15 @@ TEST(LevelSceneFile, BadDataIsRefusedNamingFileFieldAndProblem) {
         {"growth set in the scene",
          [](json& j) { j["JustLevel"]["升级花费增长率"] = 0.3; },
          {"升级花费增长率", "no effect"}},
+        {"unknown mesh of a room piece",
+         [](json& j) { j["objects"] = {{{"name", "Vase"}, {"mesh", "teapot"}}}; },
+         {"objects/0/mesh", "teapot"}},
+        {"bad walk kind of a room piece",
+         [](json& j) { j["objects"] = {{{"name", "Floor"}, {"walk", "water"}}}; },
+         {"objects/0/walk", "water"}},
+        {"colour with two numbers",
+         [](json& j) { j["objects"] = {{{"name", "Floor"}, {"color", {0.5, 0.5}}}}; },
+         {"objects/0/color", "[r, g, b]"}},
     };
     for (const Case& c : cases) {
         json j = FixtureLevel(1);
@@ -306,6 +318,35 @@ TEST(ShippedContent, GameTunablesAndEveryLevelSceneReadCleanly) {
     }
     EXPECT_GE(scenes, 1);
     eng::Assets::SetRoot("");
+}
+
+}  // namespace
+
+namespace {
+
+// The room's floor becomes the walkable mesh, its walls block walking, and both are drawn.
+TEST(LevelSceneFile, FloorAndWallsShapeTheWalkableMeshAndAreDrawn) {
+    eng::World world;
+    eng::NavWorld& nav = eng::NavWorld::Install(world);
+    json j = FixtureLevel(1);
+    j["objects"] = {{{"name", "Floor"}, {"position", {0, -0.05, 0}}, {"scale", {10, 0.1, 10}},
+                     {"mesh", "box"}, {"color", {0.9, 0.9, 0.8}}, {"walk", "floor"}},
+                    {{"name", "Pillar"}, {"position", {2, 0.5, 2}}, {"scale", {1, 1, 1}},
+                     {"mesh", "roundedbox"}, {"walk", "obstacle"}}};
+    const LevelScene scene = LevelScene::Read(eng::JsonAsset{"scenes/level1.json", j}, "level1", 6);
+    scene.Build(world);
+    EXPECT_TRUE(nav.meshUpToDate());
+    ASSERT_TRUE(nav.NearestPoint({-3, 0, -3}, 0.2f).has_value());
+    EXPECT_NEAR(nav.NearestPoint({-3, 0, -3}, 0.2f)->y, 0.0f, 0.11f);  // the floor's top
+    // The pillar's middle is off the mesh; beside the floor nothing is walkable.
+    EXPECT_FALSE(nav.NearestPoint({2, 0, 2}, 0.2f).has_value());
+    EXPECT_FALSE(nav.NearestPoint({8, 0, 0}, 0.5f).has_value());
+    eng::GameObject* floor = world.Find("Floor");
+    ASSERT_NE(floor, nullptr);
+    const eng::MeshRenderer* look = floor->GetComponent<eng::MeshRenderer>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->mesh, eng::Primitive::Box);
+    EXPECT_FLOAT_EQ(look->material().color.r, 0.9f);
 }
 
 }  // namespace
