@@ -129,7 +129,7 @@ void LevelData::RegisterUnlocks() {
         UnlockFirst* area = m_unlockFisrt[i].get();
         if (!area) continue;
         area->m_itemTypeId = int(i);
-        // The area's price sign is made here once the signs exist.
+        area->InitUpgradeUI();
         if (!store.HasKey(Key(SaveKeys::kFirstLock, L, int(i)))) {
             store.SetInt(Key(SaveKeys::kFirstLockShow, L, int(i)), 1);
             store.SetInt(Key(SaveKeys::kFirstLock, L, int(i)), 0);
@@ -150,10 +150,75 @@ void LevelData::RegisterUnlocks() {
 void LevelData::StartInit() {
     if (UIManager* ui = UIManager::instance.get()) ui->CloseUI();
     // Not yet here, each arriving with its own work: the task rows, the camera pan limits, the
-    // first worker (0.1 s after start), restoring bought areas and boxes and granted workers,
-    // the first-unlock signs and the worker speed.
+    // granted workers and the worker speed.
+    if (UnlockBox* first = m_firstwoker.get()) first->SelfCreate();
+    RestoreUnlocks();
     CheckIfShowUpgrade();
+    UpdateFirstUI();
     UpdateMaxCus();
+}
+
+void LevelData::RestoreUnlocks() {
+    eng::KeyValueStore& store = Store();
+    const int L = 关卡id;
+    for (size_t i = m_unlockFisrt.size(); i-- > 0;) {
+        UnlockFirst* area = m_unlockFisrt[i].get();
+        if (!area || store.GetInt(Key(SaveKeys::kFirstLockShow, L, area->m_itemTypeId)) != 1)
+            continue;
+        area->gameObject().SetActive(true);
+        if (store.GetInt(Key(SaveKeys::kFirstLock, L, area->m_itemTypeId)) == 1)
+            area->SelfCheck(true);
+    }
+    for (size_t i = m_allLocks.size(); i-- > 0;) {
+        if (i >= m_allLocks.size()) continue;
+        UnlockBox* box = m_allLocks[i].get();
+        if (!box || store.GetInt(Key(SaveKeys::kBoxLockShow, L, box->m_unLockSortID)) != 1)
+            continue;
+        box->gameObject().SetActive(true);
+        box->SelfCheck();
+    }
+}
+
+void LevelData::ShowUnlockBox(bool iswoker, WokerType _type) {
+    eng::KeyValueStore& store = Store();
+    for (const auto& ref : m_allLocks) {
+        UnlockBox* box = ref.get();
+        if (!box || box->m_isDoctor != iswoker || box->m_objtype != _type) continue;
+        const std::string shown = Key(SaveKeys::kBoxLockShow, 关卡id, box->m_unLockSortID);
+        if (store.GetInt(shown) != 0) continue;
+        store.SetInt(shown, 1);
+        box->gameObject().SetActive(true);
+        return;
+    }
+}
+
+void LevelData::UnlockSomething(const UnlockBox* _box) {
+    if (_box) Store().SetInt(Key(SaveKeys::kBoxLock, 关卡id, _box->m_unLockSortID), 1);
+}
+
+void LevelData::DestroyBox(const UnlockBox* _wokerbox) {
+    if (!_wokerbox) return;
+    Store().SetInt(Key(SaveKeys::kAddWokerUnlockBox, 关卡id, _wokerbox->m_addindex), 1);
+    auto& list = m_allwokerBox;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [_wokerbox](const eng::Ref<UnlockBox>& b) { return b == _wokerbox; }),
+               list.end());
+}
+
+void LevelData::UpdateFirstUI() {
+    for (const auto& area : m_unlockFisrt) {
+        if (area) area->UpdateUI();
+    }
+}
+
+bool LevelData::IsSceneBox(const UnlockBox* _box) const {
+    return _box && std::find(m_allLocks.begin(), m_allLocks.end(), _box) != m_allLocks.end();
+}
+
+void LevelData::RemoveLock(const UnlockBox* _box) {
+    m_allLocks.erase(std::remove_if(m_allLocks.begin(), m_allLocks.end(),
+                                    [_box](const eng::Ref<UnlockBox>& b) { return b == _box; }),
+                     m_allLocks.end());
 }
 
 int LevelData::Grade(const ItemID* _item) const {

@@ -110,6 +110,20 @@ public:
     ItemID* GetWaitMachine(const WokerAI* _woker) const;
     void AddMachine(ItemID* _item);
 
+    // Unlock areas and boxes.
+    // Reveals the first hidden scene box of that sort and kind, in designer order.
+    void ShowUnlockBox(bool iswoker, WokerType _type);
+    // Records a scene box as opened.
+    void UnlockSomething(const UnlockBox* _box);
+    // Records a granted worker box as opened and drops it from this visit's list.
+    void DestroyBox(const UnlockBox* _wokerbox);
+    // Refreshes the price signs of the first-unlock areas still standing.
+    void UpdateFirstUI();
+    // Whether the box is one of the scene's boxes still listed in m_allLocks.
+    bool IsSceneBox(const UnlockBox* _box) const;
+    // Drops an opened box from m_allLocks (a granted box is not there).
+    void RemoveLock(const UnlockBox* _box);
+
     // Saved bonuses.
     void UpdateMaxCus();
     void CheckIfShowUpgrade();
@@ -127,4 +141,7 @@ private:
     void HandOverCamera();
     // Registers the first-unlock areas and the unlock boxes with their saved keys.
     void RegisterUnlocks();
+    // Brings back the bought areas and the revealed and opened boxes, walking each list from
+    // last to first so that restoring may drop entries.
+    void RestoreUnlocks();
 };

@@ -2,10 +2,14 @@
 
 #include "engine/math/MathTypes.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "game/core/WokerType.h"
 
-// A paid spot with a price sign: buying it reveals the first unlock box of its kind. So far the
-// area carries its data; its sign, purchase and restoring arrive with the unlock areas.
+class SignUI;
+
+// A paid spot on the floor with a price sign: buying it (a tap with enough money) reveals the
+// first hidden unlock box of its kind. The sign shows the price only while the wallet can pay.
 class UnlockFirst : public eng::Component {
 public:
     // Buying reveals a worker box instead of a station box.
@@ -16,6 +20,28 @@ public:
     WokerType m_wokerType = WokerType::m_wt1;
     // The area's position in the level's list of areas, set at level start; names its keys.
     int m_itemTypeId = 0;
+    // The price sign's component.
+    eng::Ref<SignUI> m_upUI;
     // Not read.
     eng::Vec3 m_offset{0.0f};
+
+    void Start() override;
+    void OnTap() override;
+
+    // Makes the price sign; only the first call acts.
+    void InitUpgradeUI();
+    // Shows the sign exactly while the price is affordable and writes the price into it.
+    void UpdateUI();
+    // Restoring: a bought area disappears with its sign.
+    void SelfCheck(bool unlocked);
+
+    bool bought() const { return m_create; }
+
+private:
+    bool m_create = false;
+    bool m_init = false;
+    eng::Ref<eng::GameObject> m_upgradeUI;
+
+    // Destroys the sign and the area.
+    void Remove();
 };

@@ -82,7 +82,7 @@ void SaveManager::UpdateMoney(const eng::BigInt& num) {
     UpdateMoneyText();
     if (LevelData* level = LevelData::Find()) {
         level->CheckIfShowUpgrade();
-        // The price signs of the first-unlock areas refresh here once the areas have behaviour.
+        level->UpdateFirstUI();
     }
     // The task rows, the next-level marker and the open upgrade panel refresh here once the
     // panels exist.

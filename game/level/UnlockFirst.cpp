@@ -1,0 +1,66 @@
+#include "game/level/UnlockFirst.h"
+
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/flow/Gamemanager.h"
+#include "game/level/LevelData.h"
+#include "game/ui/SignUI.h"
+#include "game/ui/UIManager.h"
+#include "game/wallet/SaveKeys.h"
+#include "game/wallet/SaveManager.h"
+
+void UnlockFirst::Start() {
+    InitUpgradeUI();
+}
+
+void UnlockFirst::InitUpgradeUI() {
+    if (m_init) return;
+    m_init = true;
+    Gamemanager* gm = Gamemanager::instance.get();
+    // A game without a price sign template shows no prices.
+    if (!gm || gm->m_signUI.empty()) return;
+    eng::GameObject* sign = world().Instantiate(gm->m_signUI, transform().position());
+    if (!sign) return;
+    m_upgradeUI = sign;
+    m_upUI = sign->GetComponent<SignUI>();
+    if (m_upUI) m_upUI->Init(&gameObject(), true, gm->解锁区域UI偏移);
+    if (gm->m_worldCanvas) sign->transform.SetParent(&gm->m_worldCanvas->transform, true);
+    sign->SetActive(true);
+    if (UIManager* ui = UIManager::instance.get()) ui->AddLevelObj(sign);
+}
+
+void UnlockFirst::UpdateUI() {
+    const LevelData* level = LevelData::Find();
+    const SaveManager* wallet = SaveManager::instance.get();
+    if (!level || !m_upUI) return;
+    const eng::BigInt price = level->GetUnlockPrice(m_wokerType);
+    const eng::BigInt money = wallet ? wallet->MyMoney() : eng::BigInt(0);
+    m_upUI->Show(price <= money);
+    m_upUI->SetNUm(SaveManager::NumDispose(price, 1));
+}
+
+void UnlockFirst::OnTap() {
+    if (m_create) return;
+    LevelData* level = LevelData::Find();
+    SaveManager* wallet = SaveManager::instance.get();
+    if (!level || !wallet) return;
+    const eng::BigInt price = level->GetUnlockPrice(m_wokerType);
+    if (price > wallet->MyMoney()) return;
+    wallet->UpdateMoney(-price);
+    m_create = true;
+    level->ShowUnlockBox(m_isWoker, m_wokerType);
+    eng::KeyValueStore::Current().SetInt(
+        SaveKeys::Key(SaveKeys::kFirstLock, level->关卡id, m_itemTypeId), 1);
+    Remove();
+}
+
+void UnlockFirst::SelfCheck(bool unlocked) {
+    if (!unlocked) return;
+    m_create = true;
+    Remove();
+}
+
+void UnlockFirst::Remove() {
+    if (m_upgradeUI) world().Destroy(m_upgradeUI.get());
+    world().Destroy(&gameObject());
+}
