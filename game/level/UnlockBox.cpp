@@ -49,8 +49,6 @@ eng::Routine UnlockBox::SelfCreate() {
 }
 
 void UnlockBox::SelfCheck() {
-    // A box already opening (tapped, waiting its 0.2 s) is left to its own routine.
-    if (m_create) return;
     const LevelData* level = LevelData::Find();
     if (!level) return;
     const std::string key = SaveKeys::Key(SaveKeys::kBoxLock, level->关卡id, m_unLockSortID);
