@@ -166,8 +166,7 @@ TEST(UnlockBoxes, AStationBoxOpensOnceIntoAStationOfItsKindFacingItsDirection) {
         EXPECT_EQ(station->m_type, WokerType::m_wt1);
         EXPECT_NEAR(station->transform().position().x, at.x, 1e-4f);
         EXPECT_NEAR(station->transform().position().z, at.z, 1e-4f);
-        EXPECT_NEAR(glm::distance(station->transform().forward(), c.forward), 0.0f, 1e-3f)
-            << c.box;
+        EXPECT_NEAR(glm::distance(station->transform().forward(), c.forward), 0.0f, 1e-3f) << c.box;
         EXPECT_EQ(level->m_allLocks.size(), 1u);
         EXPECT_TRUE(level->m_havemachine);
         // The box that is left is a box of its own: the level is not complete.
