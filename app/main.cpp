@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ struct LaunchOptions {
     std::string savePath;     // empty: the player's default save
     int maxFrameRate = 0;     // 0: the game's own target
     uint64_t seed = 0;
+    bool seedGiven = false;   // otherwise every run draws differently
     bool fullscreen = false;
     bool stats = false;       // start with the F3 statistics shown
     bool showcase = false;    // the engine's test clinic instead of the game
@@ -76,6 +79,7 @@ bool Parse(int argc, char** argv, LaunchOptions& o) {
             ++i;
         } else if (a == "--seed" && hasValue && ParseInt(argv[i + 1], 0, (1LL << 62), n)) {
             o.seed = uint64_t(n);
+            o.seedGiven = true;
             ++i;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
@@ -93,15 +97,25 @@ bool Parse(int argc, char** argv, LaunchOptions& o) {
     return true;
 }
 
-// Builds what the window shows. Until the game's start-up is wired in here, this is the
-// engine's test clinic; the game will replace the body with its boot (open the save at
-// options.savePath, seed with options.seed, load level 0) and return false when it cannot.
+// Builds what the window shows: the game (or, with --showcase, the engine's test clinic).
 bool StartGame(eng::World& world, const LaunchOptions& options, eng::KeyValueStore& save) {
-    eng::Random::Seed(options.seed);
-    // The test clinic keeps nothing: an in-memory save stands in for the player's.
-    save.Open(eng::KeyValueStore::kInMemory);
-    eng::KeyValueStore::SetCurrent(&save);
-    eng::ShowcaseScene::Build(world);
+    if (options.showcase) {
+        eng::Random::Seed(options.seed);
+        // The test clinic keeps nothing: an in-memory save stands in for the player's.
+        save.Open(eng::KeyValueStore::kInMemory);
+        eng::KeyValueStore::SetCurrent(&save);
+        eng::ShowcaseScene::Build(world);
+        return true;
+    }
+    GameOptions game;
+    game.savePath = options.savePath;
+    const bool repeatable = options.seedGiven || !options.screenshot.empty();
+    game.seed = repeatable ? options.seed : uint64_t(std::time(nullptr));
+    game.headless = false;
+    if (!BootGame(world, game)) {
+        std::fprintf(stderr, "idleward: the game could not start (see the messages above)\n");
+        return false;
+    }
     return true;
 }
 

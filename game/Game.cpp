@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/FollowRig.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -53,12 +54,17 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     GameConfig::Apply(content.game, gm, fac);
 
     // The game's camera rig and the point it follows and looks at; each level's rig takes over.
+    // It looks down on the shop from the entrance side, as on a phone held upright.
     eng::GameObject* target = world.CreateObject("CameraTarget", &gmObject->transform);
+    target->transform.SetPosition({0.0f, 0.0f, -2.0f});
     eng::GameObject* rigObject = world.CreateObject("CineCamera", &gmObject->transform);
     eng::FollowRig* rig = rigObject->AddComponent<eng::FollowRig>();
     rig->follow = target;
     rig->lookAt = target;
+    rig->followOffset = {0.0f, 16.0f, -13.0f};
     gm->m_cinecamera = rigObject;
+    eng::GameObject* cameraObject = world.CreateObject("Main Camera", &gmObject->transform);
+    cameraObject->AddComponent<eng::Camera>()->fieldOfView = 45.0f;
 
     eng::GameObject* uiObject = world.CreateObject("UIManager");
     UIManager* ui = uiObject->AddComponent<UIManager>();

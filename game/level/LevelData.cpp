@@ -149,12 +149,13 @@ void LevelData::RegisterUnlocks() {
 
 void LevelData::StartInit() {
     if (UIManager* ui = UIManager::instance.get()) ui->CloseUI();
-    // Not yet here, each arriving with its own work: the task rows, the camera pan limits, the
-    // granted workers and the worker speed.
+    // Not yet here, each arriving with its own work: the task rows and the camera pan limits.
     if (UnlockBox* first = m_firstwoker.get()) first->SelfCreate();
     RestoreUnlocks();
+    if (Gamemanager* gm = Gamemanager::instance.get()) gm->InitAllWoker(关卡id);
     CheckIfShowUpgrade();
     UpdateFirstUI();
+    UpdateSpeed();
     UpdateMaxCus();
 }
 
@@ -481,6 +482,13 @@ void LevelData::AddMachine(ItemID* _item) {
         Store().SetInt(key, 1);
         _item->InitUpgradeUI();
     }
+}
+
+void LevelData::UpdateSpeed() {
+    Gamemanager* gm = Gamemanager::instance.get();
+    if (!gm) return;
+    const int steps = Store().GetInt(Key(SaveKeys::kTotalMoveSpeedRate, 关卡id));
+    gm->SetSpeed(gm->医生初始移动速度 * eng::PowF(gm->店员移速增益率 + 1.0f, float(steps)));
 }
 
 void LevelData::UpdateMaxCus() {

@@ -125,6 +125,8 @@ public:
     void RemoveLock(const UnlockBox* _box);
 
     // Saved bonuses.
+    // Worker walking speed from the saved speed steps, applied to every worker present.
+    void UpdateSpeed();
     void UpdateMaxCus();
     void CheckIfShowUpgrade();
 

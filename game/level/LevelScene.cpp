@@ -320,9 +320,26 @@ void LayWalkableFloor(eng::World& world, const std::vector<LevelScene::Prop>& pr
     nav->BuildNow();  // at level start, before anyone walks
 }
 
+// A scene object made from a template when one of that name is registered, else a bare node
+// (code-built test worlds register none).
+eng::GameObject* FromTemplate(eng::World& world, const std::string& templ, const std::string& name,
+                              eng::Transform* parent, const eng::Vec3& position) {
+    if (!world.HasTemplate(templ)) return Node(world, name, parent, position);
+    eng::GameObject* go = world.Instantiate(templ, position, parent);
+    if (!go) return Node(world, name, parent, position);
+    go->name = name;
+    return go;
+}
+
+template <class T>
+T* ComponentOf(eng::GameObject* go) {
+    T* c = go->GetComponent<T>();
+    return c ? c : go->AddComponent<T>();
+}
+
 UnlockBox* MakeBox(eng::World& world, const std::string& name, eng::Transform* parent,
                    const LevelScene::Box& b) {
-    UnlockBox* box = Node(world, name, parent, b.position)->AddComponent<UnlockBox>();
+    UnlockBox* box = ComponentOf<UnlockBox>(FromTemplate(world, "unlockbox", name, parent, b.position));
     box->m_isDoctor = b.m_isDoctor;
     box->首个工人 = b.首个工人;
     box->m_objtype = b.m_objtype;
@@ -377,8 +394,8 @@ void LevelScene::Build(eng::World& world) const {
     }
     for (size_t i = 0; i < m_unlockFisrt.size(); ++i) {
         UnlockFirst* area =
-            Node(world, "UnlockFirst" + std::to_string(i), parent, m_unlockFisrt[i].position)
-                ->AddComponent<UnlockFirst>();
+            ComponentOf<UnlockFirst>(FromTemplate(world, "unlockarea", "UnlockFirst" + std::to_string(i),
+                                                  parent, m_unlockFisrt[i].position));
         area->m_isWoker = m_unlockFisrt[i].m_isWoker;
         area->解锁UI会被挡 = m_unlockFisrt[i].解锁UI会被挡;
         area->m_wokerType = m_unlockFisrt[i].m_wokerType;

@@ -5,6 +5,7 @@
 #include "game/templates/MaterialLibrary.h"
 #include "game/templates/SignTemplates.h"
 #include "game/templates/StationTemplates.h"
+#include "game/templates/UnlockTemplates.h"
 
 void GameTemplates::Register(eng::World& world) {
     MaterialLibrary::Load();
@@ -12,4 +13,5 @@ void GameTemplates::Register(eng::World& world) {
     SignTemplates::Register(world);
     CharacterTemplates::Register(world);
     EffectTemplates::Register(world);
+    UnlockTemplates::Register(world);
 }
