@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CustomerFac.h"
@@ -27,15 +28,38 @@
 
 namespace {
 
-eng::Text* MakeText(eng::World& world, const std::string& name, eng::Transform* parent,
-                    const glm::vec2& anchor, const glm::vec2& position) {
+eng::RectTransform* MakeRect(eng::World& world, const std::string& name, eng::Transform* parent,
+                             const glm::vec2& anchor, const glm::vec2& size, const glm::vec2& position) {
     eng::GameObject* go = world.CreateObject(name, parent);
     eng::RectTransform* rect = go->AddComponent<eng::RectTransform>();
     rect->anchorMin = rect->anchorMax = anchor;
-    rect->sizeDelta = {300.0f, 80.0f};
+    rect->sizeDelta = size;
     rect->SetAnchoredPosition(position);
-    eng::Text* text = go->AddComponent<eng::Text>();
-    text->fontSize = 56.0f;
+    return rect;
+}
+
+eng::Image* MakeImage(eng::World& world, const std::string& name, eng::Transform* parent,
+                      const std::string& icon, const eng::Color& color, const glm::vec2& anchor,
+                      const glm::vec2& size, const glm::vec2& position) {
+    eng::RectTransform* rect = MakeRect(world, name, parent, anchor, size, position);
+    eng::Image* image = rect->gameObject().AddComponent<eng::Image>();
+    image->icon = icon;
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+// A balance at the top of the screen: a white pill with the currency's icon and the amount.
+eng::Text* MakeBalance(eng::World& world, const std::string& name, eng::Transform* parent,
+                       const std::string& icon, const eng::Color& iconColor, float anchorX) {
+    eng::Image* pill = MakeImage(world, name + "Pill", parent, "rounded", {1.0f, 1.0f, 1.0f, 0.92f},
+                                 {anchorX, 1.0f}, {360.0f, 104.0f}, {0.0f, -110.0f});
+    eng::Transform* p = &pill->transform();
+    MakeImage(world, name + "Icon", p, icon, iconColor, {0.0f, 0.5f}, {84.0f, 84.0f}, {62.0f, 0.0f});
+    eng::RectTransform* rect = MakeRect(world, name, p, {0.5f, 0.5f}, {230.0f, 90.0f}, {40.0f, 0.0f});
+    eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
+    text->fontSize = 60.0f;
+    text->color = {0.22f, 0.25f, 0.32f, 1.0f};
     text->alignment = eng::Alignment::MiddleCenter;
     text->raycastTarget = false;
     return text;
@@ -86,10 +110,10 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     // The wallet lives with the user interface, so every level has exactly one.
     SaveManager* wallet =
         world.CreateObject("SaveManager", &uiObject->transform)->AddComponent<SaveManager>();
-    wallet->moneyText =
-        MakeText(world, "MoneyText", &screen->transform, {0.3f, 1.0f}, {0.0f, -90.0f});
-    wallet->diamondText =
-        MakeText(world, "DiamondText", &screen->transform, {0.7f, 1.0f}, {0.0f, -90.0f});
+    wallet->moneyText = MakeBalance(world, "MoneyText", &screen->transform, "coin",
+                                    {1.0f, 0.76f, 0.2f, 1.0f}, 0.27f);
+    wallet->diamondText = MakeBalance(world, "DiamondText", &screen->transform, "gem",
+                                      {0.45f, 0.62f, 1.0f, 1.0f}, 0.73f);
 }
 
 // Reports a boot problem.

@@ -117,6 +117,16 @@ LevelScene::Prop ReadProp(eng::AssetReader reader) {
     } else {
         f.Fail("color", "a colour is [r, g, b] or [r, g, b, a], each 0 to 1");
     }
+    prop.tileSize = f.Opt<float>("tileSize", 0.0f);
+    const std::vector<float> tile = f.Opt<std::vector<float>>("tileColor", {1.0f, 1.0f, 1.0f});
+    if (tile.size() == 3 || tile.size() == 4) {
+        prop.tileColor = {tile[0], tile[1], tile[2], tile.size() == 4 ? tile[3] : 1.0f};
+    } else {
+        f.Fail("tileColor", "a colour is [r, g, b] or [r, g, b, a], each 0 to 1");
+    }
+    if (prop.tileSize < 0.0f || (prop.tileSize > 0.0f && prop.tileSize < 0.25f)) {
+        f.Fail("tileSize", "a tile is at least 0.25 wide (0 for none)");
+    }
     const std::string walk = f.Opt<std::string>("walk", "none");
     if (walk == "floor") {
         prop.walk = LevelScene::Walk::Floor;
@@ -284,6 +294,24 @@ eng::GameObject* Node(eng::World& world, const std::string& name, eng::Transform
     return go;
 }
 
+// Every other tile of a checkerboard on the piece's top face; the piece's own colour shows
+// between them. Tiles of one colour are drawn together, so their number costs no draw calls.
+void LayTiles(eng::GameObject* go, const LevelScene::Prop& prop) {
+    const int nx = std::max(1, int(prop.scale.x / prop.tileSize));
+    const int nz = std::max(1, int(prop.scale.z / prop.tileSize));
+    const eng::Material material = eng::Material::Of(prop.tileColor, 0.05f);
+    const float topY = 0.5f + 0.02f / std::max(prop.scale.y, 1e-3f);
+    for (int ix = 0; ix < nx; ++ix) {
+        for (int iz = 0; iz < nz; ++iz) {
+            if ((ix + iz) % 2) continue;
+            auto* tile = go->AddComponent<eng::MeshRenderer>(eng::Primitive::Box, material);
+            tile->offset = {(ix + 0.5f) / nx - 0.5f, topY, (iz + 0.5f) / nz - 0.5f};
+            tile->size = {0.96f / nx, 0.01f / std::max(prop.scale.y, 1e-3f), 0.96f / nz};
+            tile->castShadows = false;
+        }
+    }
+}
+
 void PlaceProp(eng::GameObject* go, const LevelScene::Prop& prop) {
     go->transform.SetPosition(prop.position);
     go->transform.SetLocalEulerAngles(prop.euler);
@@ -294,6 +322,7 @@ void PlaceProp(eng::GameObject* go, const LevelScene::Prop& prop) {
         look->rounding = 0.04f;
         look->castShadows = prop.walk != LevelScene::Walk::Floor;
     }
+    if (prop.tileSize > 0.0f) LayTiles(go, prop);
 }
 
 // The walkable mesh of the level: the top of every floor piece, minus the obstacles.

@@ -50,6 +50,8 @@ public:
         std::string mesh;  // empty: an invisible node
         eng::Color color{1.0f, 1.0f, 1.0f, 1.0f};
         Walk walk = Walk::None;
+        float tileSize = 0.0f;  // > 0: a checkerboard of tiles in tileColor on the top face
+        eng::Color tileColor{1.0f, 1.0f, 1.0f, 1.0f};
     };
 
     std::string sceneName;
