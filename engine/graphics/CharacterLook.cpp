@@ -15,7 +15,9 @@ float Approach(float value, float target, float step) {
 }  // namespace
 
 void CharacterLook::Advance(float dt, bool walking, bool idle) {
-    const float step = std::max(dt, 0.0f) * blendRate;
+    dt = std::max(dt, 0.0f);
+    time_ += double(dt);
+    const float step = dt * blendRate;
     walkWeight_ = Approach(walkWeight_, walking ? 1.0f : 0.0f, step);
     idleWeight_ = Approach(idleWeight_, idle && !walking ? 1.0f : 0.0f, step);
 }
@@ -25,7 +27,8 @@ float CharacterLook::phase() const {
     return float((id * 2654435761ULL) % 1000ULL) / 1000.0f * 6.2831853f;
 }
 
-glm::mat4 CharacterLook::Pose(double seconds) const {
+glm::mat4 CharacterLook::Pose() const {
+    const double seconds = time_;
     const double stepPhase = 3.14159265358979 * double(stepRate) * seconds + double(phase());
     const float s = float(std::sin(stepPhase));
     const float bob = bobHeight * std::fabs(s) * walkWeight_;

@@ -13,13 +13,12 @@ class World;
 // background where nothing is drawn. Without an installed Light the renderer uses these defaults.
 class Light {
 public:
-    glm::vec3 direction{-0.35f, -1.0f, 0.45f};  // the way the light travels (need not be unit length)
+    glm::vec3 direction{0.4f, -1.0f, -0.35f};  // the way the light travels (need not be unit length)
     Color color{1.0f, 0.97f, 0.92f, 1.0f};
     float intensity = 0.75f;
     Color skyAmbient{0.62f, 0.66f, 0.74f, 1.0f};
     Color groundAmbient{0.50f, 0.47f, 0.45f, 1.0f};
     float shadowStrength = 0.55f;  // 0: no shadows; 1: shadowed parts get ambient light only
-    float shadowSoftness = 1.6f;   // blur radius of shadow edges, in shadow-map texels
     Color background{0.80f, 0.90f, 0.93f, 1.0f};
 
     // Creates the world's Light (or returns the existing one).

@@ -9,8 +9,19 @@ namespace eng {
 FrameTarget::FrameTarget(int samples) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(samples, 1, int(maxSamples));
+    // One sample means none: drivers round a multisampled request up to their smallest count.
+    samples_ = samples <= 1 ? 1 : std::min(samples, int(maxSamples));
 }
+
+namespace {
+void Storage(int samples, GLenum format, int width, int height) {
+    if (samples > 1) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    }
+}
+}  // namespace
 
 FrameTarget::~FrameTarget() { Release(); }
 
@@ -33,10 +44,10 @@ void FrameTarget::Resize(int width, int height) {
 
     glGenRenderbuffers(1, &msColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    Storage(samples_, GL_RGBA8, width, height);
     glGenRenderbuffers(1, &msDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    Storage(samples_, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &msFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
@@ -69,6 +80,11 @@ void FrameTarget::Resolve() const {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void FrameTarget::BindResolved() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glViewport(0, 0, width_, height_);
 }
 
 void FrameTarget::BlitToScreen(int screenWidth, int screenHeight) const {

@@ -6,8 +6,9 @@
 
 namespace eng {
 
-// Where a frame is drawn: a multisampled colour and depth buffer, resolved into a single-sample
-// texture that is read back for screenshots and copied to the window.
+// Where a frame is drawn: a multisampled colour and depth buffer (one sample: not multisampled),
+// resolved into a single-sample texture that is read back for screenshots and copied to the
+// window.
 class FrameTarget {
 public:
     explicit FrameTarget(int samples = 4);
@@ -20,6 +21,8 @@ public:
     void BindForDrawing() const;
     // Resolves the samples into the single-sample buffer.
     void Resolve() const;
+    // Draws into the resolved picture (what needs no multisampling: the UI smooths its own edges).
+    void BindResolved() const;
     // Copies the resolved picture to the window's framebuffer of the given size.
     void BlitToScreen(int screenWidth, int screenHeight) const;
     // The resolved picture (call after Resolve).

@@ -8,7 +8,15 @@ namespace eng {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // around cylinders, cones, spheres and capsules
+// Steps around cylinders, cones, spheres and capsules, and over one rounded edge of a box, for
+// the fine and the coarse version of each mesh.
+struct Tessellation {
+    int segments;
+    int rings;
+    int edgeSteps;
+};
+constexpr Tessellation kFine{20, 10, 3};
+constexpr Tessellation kCoarse{10, 6, 1};
 
 using V = MeshData::Vertex;
 
@@ -56,9 +64,9 @@ MeshData Box() {
 
 // A cube-sphere whose grid is split in the middle of every face: each half takes the corner of
 // its side, so the middle strips become the flat faces and the outer ones the rounded edges.
-MeshData RoundedBox() {
-    constexpr int kHalf = 3;  // grid steps over one rounded edge
-    constexpr int kN = 2 * kHalf + 2;
+MeshData RoundedBox(const Tessellation& t) {
+    const int kHalf = t.edgeSteps;
+    const int kN = 2 * kHalf + 2;
     const float r = MeshData::kReferenceRadius;
     MeshData m;
     m.rounded = true;
@@ -68,7 +76,7 @@ MeshData RoundedBox() {
             const uint32_t base = uint32_t(m.vertices.size());
             for (int j = 0; j < kN; ++j) {
                 for (int i = 0; i < kN; ++i) {
-                    const auto coord = [](int k, float& side) {
+                    const auto coord = [kHalf](int k, float& side) {
                         side = k <= kHalf ? -1.0f : 1.0f;
                         return k <= kHalf ? -1.0f + float(k) / kHalf : float(k - kHalf - 1) / kHalf;
                     };
@@ -97,8 +105,8 @@ MeshData RoundedBox() {
 
 // Latitude rings from the top pole to the bottom one; `split` duplicates the equator so that
 // the two halves can take the top and bottom corners (a capsule).
-MeshData Sphere(bool split) {
-    constexpr int kRings = 12;
+MeshData Sphere(bool split, const Tessellation& t) {
+    const int kRings = t.rings, kSegments = t.segments;
     MeshData m;
     m.rounded = split;
     std::vector<int> ringStart;
@@ -126,7 +134,7 @@ MeshData Sphere(bool split) {
     return m;
 }
 
-void Disc(MeshData& m, float y, float ny) {
+void Disc(MeshData& m, float y, float ny, int kSegments) {
     const uint32_t centre = Add(m, {0, y, 0}, {0, ny, 0});
     const uint32_t first = uint32_t(m.vertices.size());
     for (int k = 0; k <= kSegments; ++k) {
@@ -136,7 +144,8 @@ void Disc(MeshData& m, float y, float ny) {
     for (int k = 0; k < kSegments; ++k) m.indices.insert(m.indices.end(), {centre, first + k, first + k + 1});
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(const Tessellation& t) {
+    const int kSegments = t.segments;
     MeshData m;
     const uint32_t first = uint32_t(m.vertices.size());
     for (int k = 0; k <= kSegments; ++k) {
@@ -149,12 +158,13 @@ MeshData Cylinder() {
         const uint32_t t0 = first + 2 * k, b0 = t0 + 1, t1 = t0 + 2, b1 = t0 + 3;
         Quad(m, t0, t1, b1, b0);
     }
-    Disc(m, 0.5f, 1.0f);
-    Disc(m, -0.5f, -1.0f);
+    Disc(m, 0.5f, 1.0f, kSegments);
+    Disc(m, -0.5f, -1.0f, kSegments);
     return m;
 }
 
-MeshData Cone() {
+MeshData Cone(const Tessellation& t) {
+    const int kSegments = t.segments;
     MeshData m;
     const float slope = 0.5f;  // radius over height
     for (int k = 0; k < kSegments; ++k) {
@@ -166,7 +176,7 @@ MeshData Cone() {
         const uint32_t b1 = Add(m, {0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)}, n(a1));
         m.indices.insert(m.indices.end(), {apex, b0, b1});
     }
-    Disc(m, -0.5f, -1.0f);
+    Disc(m, -0.5f, -1.0f, kSegments);
     return m;
 }
 
@@ -183,15 +193,16 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData MeshData::Build(Primitive primitive) {
+MeshData MeshData::Build(Primitive primitive, Detail detail) {
+    const Tessellation& t = detail == Detail::Fine ? kFine : kCoarse;
     MeshData m;
     switch (primitive) {
         case Primitive::Box: m = Box(); break;
-        case Primitive::RoundedBox: m = RoundedBox(); break;
-        case Primitive::Cylinder: m = Cylinder(); break;
-        case Primitive::Sphere: m = Sphere(false); break;
-        case Primitive::Capsule: m = Sphere(true); break;
-        case Primitive::Cone: m = Cone(); break;
+        case Primitive::RoundedBox: m = RoundedBox(t); break;
+        case Primitive::Cylinder: m = Cylinder(t); break;
+        case Primitive::Sphere: m = Sphere(false, t); break;
+        case Primitive::Capsule: m = Sphere(true, t); break;
+        case Primitive::Cone: m = Cone(t); break;
         case Primitive::Plane: m = Plane(); break;
     }
     FixWinding(m);

@@ -25,7 +25,10 @@ struct MeshData {
 
     int triangleCount() const { return int(indices.size() / 3); }
 
-    static MeshData Build(Primitive primitive);
+    // Fine meshes for things seen large; coarse ones (a few steps around, one over a rounded
+    // edge) for things small on the screen, where the difference does not show.
+    enum class Detail { Fine, Coarse };
+    static MeshData Build(Primitive primitive, Detail detail = Detail::Fine);
     static constexpr float kReferenceRadius = 0.1f;
 };
 

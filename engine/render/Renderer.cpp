@@ -57,6 +57,10 @@ void Renderer::Render(World& world) {
     target_.Resize(view.viewport.x, view.viewport.y);
     target_.BindForDrawing();
     scene_.Draw(world, view, stats_);
+    // The widgets smooth their own edges (distance fields), so they go onto the resolved picture:
+    // multisampling them would only cost time.
+    target_.Resolve();
+    target_.BindResolved();
 
     if (UISystem* ui = UISystem::Of(world)) {
         const UIDrawList& list = ui->ComputeLayout();
@@ -70,7 +74,7 @@ void Renderer::Render(World& world) {
         FrameStats ignored;
         ui_.DrawScreen(overlayItems_, view.viewport, ignored);
     }
-    target_.Resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Present() {

@@ -18,14 +18,15 @@ class Window;
 class World;
 
 // Draws a world's frame as its main camera sees it: the 3D scene, the world canvases over it,
-// the screen canvases on top and, when shown, the frame statistics. The picture is drawn
-// multisampled offscreen and resolved, so the window and screenshots show the same smooth image.
+// the screen canvases on top and, when shown, the frame statistics. The scene is drawn
+// multisampled offscreen and resolved; the widgets, smoothed by their distance fields, are drawn
+// onto the resolved picture. The window and screenshots show the same smooth image.
 // Needs the window's OpenGL context; create it after the Window and destroy it before.
 class Renderer {
 public:
     struct Options {
         int samples = 4;
-        int shadowMapSize = 2048;
+        int shadowMapSize = 1024;
     };
 
     explicit Renderer(Window& window) : Renderer(window, Options{}) {}

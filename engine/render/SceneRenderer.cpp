@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
 
+#include "engine/anim/Animator.h"
 #include "engine/graphics/CharacterLook.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -18,6 +19,9 @@ namespace eng {
 namespace {
 
 enum Bucket { kMirroredCaster, kCaster, kOther, kMirroredOther };
+
+// A curve (rounded edge, ball, cylinder) smaller than this on the screen takes the coarse mesh.
+constexpr float kCoarseBelowPixels = 9.0f;
 
 glm::vec3 ToVec3(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -37,9 +41,10 @@ SceneRenderer::SceneRenderer(int shadowMapSize)
       shadow_("shadow", SceneShaders::kShadowVertex, SceneShaders::kShadowFragment),
       sprite_("sprite", SceneShaders::kSpriteVertex, SceneShaders::kSpriteFragment),
       shadowSize_(shadowMapSize) {
-    for (int p = 0; p < kPrimitiveCount; ++p) {
-        const MeshData data = MeshData::Build(Primitive(p));
-        GpuMesh& m = meshes_[size_t(p)];
+    for (int slot = 0; slot < kMeshCount; ++slot) {
+        const MeshData data =
+            MeshData::Build(Primitive(slot / 2), slot % 2 ? MeshData::Detail::Coarse : MeshData::Detail::Fine);
+        GpuMesh& m = meshes_[size_t(slot)];
         m.indexCount = GLsizei(data.indices.size());
         m.triangles = data.triangleCount();
         m.rounded = data.rounded;
@@ -96,8 +101,11 @@ SceneRenderer::SceneRenderer(int shadowMapSize)
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Outside the map everything is lit: the border is as far as depth goes.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo_);
@@ -130,18 +138,26 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
     transparent_.clear();
 
     // Characters bob and sway in the picture only: their pose multiplies what is drawn.
-    const double now = world.clock().time();
     const float dt = world.clock().deltaTime();
     std::unordered_map<const Transform*, glm::mat4> poses;
     for (CharacterLook* c : world.FindObjectsOfType<CharacterLook>()) {
-        bool walk = false, idle = true;
-        if (animationState_) animationState_(c->gameObject(), walk, idle);
-        c->Advance(dt, walk, idle);
+        bool walk = false, idle = false, running = true;
+        if (animationState_) {
+            animationState_(c->gameObject(), walk, idle);
+        } else if (const Animator* a = c->gameObject().GetComponentInChildren<Animator>(true)) {
+            running = a->enabled;
+            walk = a->GetBool("walk");
+            idle = a->GetBool("idle");
+        }
+        if (running) c->Advance(dt, walk, idle);
         const glm::mat4 w = c->transform().localToWorldMatrix();
-        poses[&c->transform()] = w * c->Pose(now) * glm::inverse(w);
+        poses[&c->transform()] = w * c->Pose() * glm::inverse(w);
     }
 
     const glm::mat4 viewMatrix = view.view;
+    // Pixels per world unit at view depth 1 (perspective) or anywhere (orthographic).
+    const bool perspective = view.projection[2][3] != 0.0f;
+    const float pixelsPerUnit = 0.5f * float(view.viewport.y) * view.projection[1][1];
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
         if (!r->visible()) continue;
         glm::mat4 m = r->MeshToWorld();
@@ -156,25 +172,31 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
         const glm::vec3 e(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
         if (std::max({e.x, e.y, e.z}) < 1e-5f) continue;  // scaled away (popping in or out)
         float radius = 0.0f;
-        if (r->mesh == Primitive::RoundedBox) radius = r->WorldRounding();
+        if (r->mesh == Primitive::RoundedBox) radius = std::min(r->WorldRounding(), 0.5f * std::min({e.x, e.y, e.z}));
         if (r->mesh == Primitive::Capsule) radius = 0.5f * std::min(e.x, e.z);
         m[0][3] = radius;
+        // How round it looks on the screen decides between the fine and the coarse mesh.
+        const float curve = r->mesh == Primitive::RoundedBox ? radius
+                            : r->mesh == Primitive::Sphere   ? 0.5f * std::max({e.x, e.y, e.z})
+                                                             : 0.5f * std::max(e.x, e.z);
+        const float depth = -(viewMatrix * glm::vec4(glm::vec3(m[3]), 1.0f)).z;
+        const float curvePixels = curve * pixelsPerUnit / (perspective ? std::max(depth, 0.1f) : 1.0f);
+        const bool coarse = r->mesh != Primitive::Box && r->mesh != Primitive::Plane && curvePixels < kCoarseBelowPixels;
+        const int slot = 2 * int(r->mesh) + (coarse ? 1 : 0);
         const Material& mat = r->material();
         Instance inst{m, {mat.color.r, mat.color.g, mat.color.b, mat.color.a}, {mat.specular, mat.emissive, 0, 0}};
         if (mat.transparent()) {
-            const float depth = (viewMatrix * glm::vec4(glm::vec3(m[3]), 1.0f)).z;
-            transparent_.push_back({r->mesh, inst, depth});
+            transparent_.push_back({slot, inst, -depth});
             continue;
         }
         const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
         const Bucket b = r->castShadows ? (mirrored ? kMirroredCaster : kCaster) : (mirrored ? kMirroredOther : kOther);
-        lists[size_t(r->mesh)][b].push_back(inst);
+        lists[size_t(slot)][b].push_back(inst);
     }
-    for (int p = 0; p < kPrimitiveCount; ++p) {
-        auto& all = instances_[size_t(p)];
+    for (int slot = 0; slot < kMeshCount; ++slot) {
+        auto& all = instances_[size_t(slot)];
         all.clear();
-        for (auto& bucket : lists[size_t(p)]) all.insert(all.end(), bucket.begin(), bucket.end());
-        casterCount_[size_t(p)] = lists[size_t(p)][kMirroredCaster].size() + lists[size_t(p)][kCaster].size();
+        for (auto& bucket : lists[size_t(slot)]) all.insert(all.end(), bucket.begin(), bucket.end());
     }
     // Farthest first (view space looks down -z).
     std::stable_sort(transparent_.begin(), transparent_.end(),
@@ -200,9 +222,14 @@ void SceneRenderer::Upload(GpuMesh& mesh, const Instance* data, size_t count) {
 void SceneRenderer::DrawMeshes(const GlProgram& program, bool shadowPass, FrameStats& stats) {
     const GLint rounded = program.Uniform("uRounded");
     auto& lists = buckets_;
-    for (int p = 0; p < kPrimitiveCount; ++p) {
-        GpuMesh& mesh = meshes_[size_t(p)];
-        const auto& b = lists[size_t(p)];
+    // A view that mirrors (the engine's camera looks along +z with +x to the right) turns the
+    // winding round on screen, as does a mirrored instance. The light's view does not mirror.
+    const bool flip = !shadowPass && viewMirrored_;
+    const GLenum front = flip ? GL_CW : GL_CCW, back = flip ? GL_CCW : GL_CW;
+    for (int slot = 0; slot < kMeshCount; ++slot) {
+        GpuMesh& mesh = meshes_[size_t(slot)];
+        const auto& b = lists[size_t(slot)];
+        if (instances_[size_t(slot)].empty()) continue;
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
         glUniform1i(rounded, mesh.rounded ? 1 : 0);
@@ -215,20 +242,19 @@ void SceneRenderer::DrawMeshes(const GlProgram& program, bool shadowPass, FrameS
         };
         const size_t mc = b[kMirroredCaster].size(), c = b[kCaster].size(), o = b[kOther].size(),
                      mo = b[kMirroredOther].size();
-        if (shadowPass) {
-            draw(0, casterCount_[size_t(p)]);
-            continue;
-        }
-        // A view that mirrors (the engine's camera looks along +z with +x to the right) turns
-        // the winding round on screen, as does a mirrored instance.
-        const GLenum front = viewMirrored_ ? GL_CW : GL_CCW, back = viewMirrored_ ? GL_CCW : GL_CW;
-        glFrontFace(front);
-        draw(mc, c + o);
         glFrontFace(back);
         draw(0, mc);
+        glFrontFace(front);
+        if (shadowPass) {
+            draw(mc, c);
+            continue;
+        }
+        draw(mc, c + o);
+        glFrontFace(back);
         draw(mc + c + o, mo);
         glFrontFace(GL_CCW);
     }
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 
@@ -241,10 +267,10 @@ void SceneRenderer::DrawTransparent(FrameStats& stats) {
     const GLint rounded = lit_.Uniform("uRounded");
     std::vector<Instance> run;
     for (size_t i = 0; i < transparent_.size();) {
-        const Primitive p = transparent_[i].mesh;
+        const int slot = transparent_[i].mesh;
         run.clear();
-        for (; i < transparent_.size() && transparent_[i].mesh == p; ++i) run.push_back(transparent_[i].instance);
-        GpuMesh& mesh = meshes_[size_t(p)];
+        for (; i < transparent_.size() && transparent_[i].mesh == slot; ++i) run.push_back(transparent_[i].instance);
+        GpuMesh& mesh = meshes_[size_t(slot)];
         glBindVertexArray(mesh.vao);
         Upload(mesh, run.data(), run.size());
         SetInstanceAttributes(0);
@@ -343,8 +369,6 @@ void SceneRenderer::SetLightUniforms(const GlProgram& p, const RenderView& view,
     glUniform3fv(p.Uniform("uGround"), 1, glm::value_ptr(ToVec3(light.groundAmbient)));
     glUniform3fv(p.Uniform("uEye"), 1, glm::value_ptr(view.position));
     glUniform1f(p.Uniform("uShadowStrength"), std::clamp(light.shadowStrength, 0.0f, 1.0f));
-    const float step = light.shadowSoftness / float(shadowSize_);
-    glUniform2f(p.Uniform("uShadowStep"), step, step);
     // World size of a shadow texel: offsets along the normal by about one texel.
     const glm::vec4 c0 = glm::inverse(lightViewProj_) * glm::vec4(-1, 0, 0, 1);
     const glm::vec4 c1 = glm::inverse(lightViewProj_) * glm::vec4(1, 0, 0, 1);
@@ -362,9 +386,9 @@ void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats
     viewMirrored_ = glm::determinant(glm::mat3(view.view)) < 0.0f;
     for (const auto& list : instances_) stats.objects += int(list.size());
     stats.objects += int(transparent_.size());
-    for (int p = 0; p < kPrimitiveCount; ++p) {
-        if (!instances_[size_t(p)].empty()) {
-            Upload(meshes_[size_t(p)], instances_[size_t(p)].data(), instances_[size_t(p)].size());
+    for (int slot = 0; slot < kMeshCount; ++slot) {
+        if (!instances_[size_t(slot)].empty()) {
+            Upload(meshes_[size_t(slot)], instances_[size_t(slot)].data(), instances_[size_t(slot)].size());
         }
     }
     lightViewProj_ = FitShadow(view, light);
@@ -372,13 +396,14 @@ void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
 
-    // Shadow pass: depth from the light, both faces, pushed back a little.
+    // Shadow pass: depth of the faces turned to the light, pushed back a little.
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadow_.Use();

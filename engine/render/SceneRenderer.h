@@ -24,7 +24,8 @@ class World;
 // a shadow map, then see-through meshes back to front, then the particles of running bursts.
 class SceneRenderer {
 public:
-    // Tells whether a character root is walking or idle (the animator's "walk" and "idle").
+    // Tells whether a character root is walking or idle. By default the renderer reads the
+    // "walk" and "idle" bools of the character's Animator (on its root or below it).
     using AnimationState = std::function<void(const GameObject& character, bool& walk, bool& idle)>;
 
     explicit SceneRenderer(int shadowMapSize = 2048);
@@ -54,7 +55,7 @@ private:
         size_t capacity = 0;
     };
     struct Transparent {
-        Primitive mesh;
+        int mesh;
         Instance instance;
         float depth;
     };
@@ -72,12 +73,14 @@ private:
     glm::mat4 FitShadow(const RenderView& view, const Light& light) const;
     void SetLightUniforms(const GlProgram& p, const RenderView& view, const Light& light) const;
 
-    std::array<GpuMesh, kPrimitiveCount> meshes_;
-    // Per mesh: mirrored shadow casters, casters, non-casters, mirrored non-casters, so that the
-    // casters are contiguous for the shadow pass and the unmirrored ones for the lit pass.
-    std::array<std::array<std::vector<Instance>, 4>, kPrimitiveCount> buckets_;
-    std::array<std::vector<Instance>, kPrimitiveCount> instances_;
-    std::array<size_t, kPrimitiveCount> casterCount_{};
+    // Each primitive has a fine and a coarse mesh (slot 2 * primitive + coarse); things small
+    // on the screen take the coarse one. Per mesh: mirrored shadow casters, casters, non-casters,
+    // mirrored non-casters, so that the casters are contiguous for the shadow pass and the
+    // unmirrored ones for the lit pass.
+    static constexpr int kMeshCount = 2 * kPrimitiveCount;
+    std::array<GpuMesh, kMeshCount> meshes_;
+    std::array<std::array<std::vector<Instance>, 4>, kMeshCount> buckets_;
+    std::array<std::vector<Instance>, kMeshCount> instances_;
     std::vector<Transparent> transparent_;
     std::vector<ParticleBurst::Particle> particles_;
     std::vector<Sprite> sprites_;

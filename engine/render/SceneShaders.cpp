@@ -31,6 +31,10 @@ namespace {
 
 }  // namespace
 
+// Lighting is worked out per vertex (the meshes are fine enough and the look is soft); per
+// pixel only the shadow map is read. Light is added in roughly linear space (colours squared
+// in, square root out); the vertex hands over the colour without and with direct light, and
+// the pixel blends them by how lit it is.
 const char* const SceneShaders::kLitVertex =
     "#version 330 core\n" PLACE_GLSL
     "layout(location = 7) in vec4 iColor;\n"
@@ -38,70 +42,59 @@ const char* const SceneShaders::kLitVertex =
     "uniform mat4 uViewProj;\n"
     "uniform mat4 uLightViewProj;\n"
     "uniform vec3 uLightDir;\n"
-    "uniform float uNormalOffset;\n"
-    "out vec3 vWorld;\n"
-    "out vec3 vNormal;\n"
-    "out vec4 vColor;\n"
-    "out vec2 vSurface;\n"
-    "out vec4 vLightPos;\n"
-    "void main() {\n"
-    "    vec3 world, normal;\n"
-    "    Place(world, normal);\n"
-    "    vec3 n = normalize(normal);\n"
-    "    vWorld = world;\n"
-    "    vNormal = n;\n"
-    "    vColor = iColor;\n"
-    "    vSurface = iSurface.xy;\n"
-    // Offsetting along the normal (more where the light grazes) keeps surfaces from shadowing themselves.
-    "    float graze = 1.0 - abs(dot(n, uLightDir));\n"
-    "    vLightPos = uLightViewProj * vec4(world + n * uNormalOffset * (0.3 + graze), 1.0);\n"
-    "    gl_Position = uViewProj * vec4(world, 1.0);\n"
-    "}\n";
-
-const char* const SceneShaders::kLitFragment =
-    "#version 330 core\n"
-    "in vec3 vWorld;\n"
-    "in vec3 vNormal;\n"
-    "in vec4 vColor;\n"
-    "in vec2 vSurface;\n"
-    "in vec4 vLightPos;\n"
-    "uniform sampler2DShadow uShadow;\n"
-    "uniform vec3 uLightDir;\n"
     "uniform vec3 uLightColor;\n"
     "uniform vec3 uSky;\n"
     "uniform vec3 uGround;\n"
     "uniform vec3 uEye;\n"
     "uniform float uShadowStrength;\n"
-    "uniform vec2 uShadowStep;\n"
-    "out vec4 fragColor;\n"
-    "float Lit() {\n"
-    "    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;\n"
-    "    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
-    "    p.z -= 0.0015;\n"
-    // Five bilinear taps (each a 2x2 comparison) give a soft edge for little work.
-    "    float sum = texture(uShadow, p);\n"
-    "    sum += texture(uShadow, p + vec3( uShadowStep.x,  uShadowStep.y * 0.4, 0.0));\n"
-    "    sum += texture(uShadow, p + vec3(-uShadowStep.x, -uShadowStep.y * 0.4, 0.0));\n"
-    "    sum += texture(uShadow, p + vec3(-uShadowStep.x * 0.4,  uShadowStep.y, 0.0));\n"
-    "    sum += texture(uShadow, p + vec3( uShadowStep.x * 0.4, -uShadowStep.y, 0.0));\n"
-    "    return sum * 0.2;\n"
-    "}\n"
+    "uniform float uNormalOffset;\n"
+    "out vec4 vShaded;\n"
+    "out vec3 vLitGain;\n"
+    "out vec3 vShadowCoord;\n"
     "void main() {\n"
-    "    vec3 n = normalize(vNormal);\n"
-    "    if (!gl_FrontFacing) n = -n;\n"
-    "    vec3 base = pow(vColor.rgb, vec3(2.2));\n"
+    "    vec3 world, normal;\n"
+    "    Place(world, normal);\n"
+    "    vec3 n = normalize(normal);\n"
     "    vec3 l = -uLightDir;\n"
+    "    vec3 v = normalize(uEye - world);\n"
+    // Both faces of thin things (planes) are lit as seen.
+    "    if (dot(n, v) < 0.0) n = -n;\n"
+    "    vec3 base = iColor.rgb * iColor.rgb;\n"
     "    float ndl = max(dot(n, l), 0.0);\n"
-    "    float lit = ndl > 0.0 ? Lit() : 0.0;\n"
-    "    float direct = ndl * mix(1.0 - uShadowStrength, 1.0, lit);\n"
     "    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);\n"
-    "    vec3 v = normalize(uEye - vWorld);\n"
-    "    vec3 h = normalize(l + v);\n"
-    "    float spec = vSurface.x * pow(max(dot(n, h), 0.0), 40.0) * lit * step(0.0, dot(n, l));\n"
-    "    float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.12;\n"
-    "    vec3 color = base * (ambient + uLightColor * direct) + uLightColor * spec + vec3(rim);\n"
-    "    color = mix(color, base, vSurface.y);\n"
-    "    fragColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), vColor.a);\n"
+    "    float nh = max(dot(n, normalize(l + v)), 0.0);\n"
+    "    float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4, nh16 = nh8 * nh8;\n"
+    "    float spec = ndl > 0.0 ? iSurface.x * nh16 * nh16 : 0.0;\n"
+    "    float edge = 1.0 - max(dot(n, v), 0.0);\n"
+    "    float edge2 = edge * edge;\n"
+    "    vec3 rim = vec3(edge2 * edge2 * 0.12);\n"
+    "    vec3 shadowed = base * (ambient + uLightColor * ndl * (1.0 - uShadowStrength)) + rim;\n"
+    "    vec3 lit = base * (ambient + uLightColor * ndl) + uLightColor * spec + rim;\n"
+    "    shadowed = sqrt(max(mix(shadowed, base, iSurface.y), vec3(0.0)));\n"
+    "    lit = sqrt(max(mix(lit, base, iSurface.y), vec3(0.0)));\n"
+    "    vShaded = vec4(shadowed, iColor.a);\n"
+    "    vLitGain = lit - shadowed;\n"
+    // Offsetting along the normal (more where the light grazes) keeps surfaces from shadowing
+    // themselves. Surfaces turned away from the light gain nothing from it either way.
+    "    float graze = 1.0 - abs(dot(n, uLightDir));\n"
+    // The light's view is orthographic: its coordinates vary linearly over a triangle. Past
+    // the far end of the map nothing is shadowed (the map's border reads as far away).
+    "    vec4 lp = uLightViewProj * vec4(world + n * uNormalOffset * (0.3 + graze), 1.0);\n"
+    "    vShadowCoord = vec3(lp.xy * 0.5 + 0.5, min(lp.z * 0.5 + 0.5 - 0.0015, 1.0));\n"
+    "    gl_Position = uViewProj * vec4(world, 1.0);\n"
+    "}\n";
+
+// Multisampled, the pixel stage runs for every sample, each reading the map at its own spot:
+// one bilinear comparison per sample already gives a soft edge.
+const char* const SceneShaders::kLitFragment =
+    "#version 330 core\n"
+    "in vec4 vShaded;\n"
+    "in vec3 vLitGain;\n"
+    "in vec3 vShadowCoord;\n"
+    "uniform sampler2DShadow uShadow;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    fragColor = vec4(vShaded.rgb + vLitGain * texture(uShadow, vShadowCoord), vShaded.a);\n"
     "}\n";
 
 const char* const SceneShaders::kShadowVertex =

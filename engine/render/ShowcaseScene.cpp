@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/graphics/CharacterLook.h"
 #include "engine/graphics/Light.h"
@@ -83,7 +84,7 @@ GameObject* Machine(World& w, int kind, glm::vec3 pos) {
     // Crops on the front tray: full size when ripe, smaller while they grow.
     Mesh(w, t, "tray", Primitive::RoundedBox, k.trim, {0, 0.83f, -0.3f}, {1.2f, 0.06f, 0.36f})->rounding = 0.03f;
     for (int i = 0; i < 3; ++i) {
-        const float grow = i == 0 ? 1.0f : (i == 1 ? 0.75f : 0.45f);
+        const float grow = 1.3f * (i == 0 ? 1.0f : (i == 1 ? 0.75f : 0.5f));
         const glm::vec3 at(-0.38f + 0.38f * float(i), 0.86f, -0.3f);
         switch (kind % 5) {
             case 0: {
@@ -112,7 +113,7 @@ GameObject* Machine(World& w, int kind, glm::vec3 pos) {
 }
 
 // A character: a body and a head (with hair or a cap) as child objects, on a root that bobs.
-GameObject* Character(World& w, bool doctor, int variety, glm::vec3 pos, float yaw) {
+GameObject* Character(World& w, bool doctor, int variety, glm::vec3 pos, float yaw, bool walking = false) {
     static const Color kClothes[] = {Rgb(255, 150, 120), Rgb(120, 180, 250), Rgb(255, 205, 90), Rgb(160, 220, 130),
                                      Rgb(240, 140, 200), Rgb(150, 130, 230)};
     static const Color kSkin[] = {Rgb(255, 214, 180), Rgb(236, 184, 140), Rgb(196, 140, 100), Rgb(255, 226, 200)};
@@ -121,6 +122,7 @@ GameObject* Character(World& w, bool doctor, int variety, glm::vec3 pos, float y
     c->transform.SetPosition(pos);
     c->transform.SetLocalEulerAngles({0, yaw, 0});
     c->AddComponent<CharacterLook>();
+    c->AddComponent<Animator>()->SetBool(walking ? "walk" : "idle", true);
     Transform* t = &c->transform;
     const Color body = doctor ? Rgb(250, 252, 255) : kClothes[variety % 6];
     Mesh(w, t, "body", Primitive::Capsule, body, {0, 0.48f, 0}, {0.56f, 0.92f, 0.46f}, 0.15f);
@@ -165,12 +167,13 @@ Text* AddText(GameObject* o, const std::string& text, float size, const Color& c
 
 // A sign over something in the world: a white panel with an icon and a short text.
 void Sign(World& w, Transform* canvas, glm::vec3 where, const std::string& icon, const std::string& text,
-          const Color& textColor) {
-    GameObject* s = Widget(w, canvas, "sign", {150, 66}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+          const Color& textColor, float scale = 1.0f) {
+    GameObject* s = Widget(w, canvas, "sign", {176, 70}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
     s->transform.SetPosition(where);
+    s->transform.SetLocalScale(glm::vec3(scale));
     AddImage(s, "panel", Rgb(255, 255, 255, 240));
-    AddImage(Widget(w, &s->transform, "icon", {52, 52}, {0, 0.5f}, {0, 0.5f}, {8, 0}), icon, Color::White());
-    AddText(Widget(w, &s->transform, "text", {84, 60}, {1, 0.5f}, {1, 0.5f}, {-6, 0}), text, 38, textColor,
+    AddImage(Widget(w, &s->transform, "icon", {54, 54}, {0, 0.5f}, {0, 0.5f}, {8, 0}), icon, Color::White());
+    AddText(Widget(w, &s->transform, "text", {112, 64}, {1, 0.5f}, {1, 0.5f}, {-4, 0}), text, 36, textColor,
             Alignment::MiddleCenter);
 }
 
@@ -202,7 +205,7 @@ void Floor(World& w) {
         }
     }
     // The paths the patients walk, a soft blue strip, and low walls with rounded tops.
-    Mesh(w, &floor->transform, "path", Primitive::RoundedBox, Rgb(196, 222, 250), {0, 0.01f, -5.2f}, {9.4f, 0.02f, 1.6f})
+    Mesh(w, &floor->transform, "path", Primitive::RoundedBox, Rgb(196, 222, 250), {0, 0.01f, -4.3f}, {9.4f, 0.02f, 1.6f})
         ->castShadows = false;
     const Color wall = Rgb(255, 196, 186);
     Mesh(w, &floor->transform, "wall", Primitive::RoundedBox, wall, {-5.15f, 0.35f, 2}, {0.3f, 0.7f, 22})->rounding = 0.12f;
@@ -232,7 +235,7 @@ void ScreenUi(World& w) {
     AddText(Widget(w, &gems->transform, "amount", {150, 100}, {1, 0.5f}, {1, 0.5f}, {-16, 0}), "36", 64,
             Rgb(60, 64, 80), Alignment::MiddleCenter);
     // A task with its progress bar, and the upgrade button at the bottom.
-    GameObject* task = Widget(w, c, "task", {1000, 170}, {0.5f, 0}, {0.5f, 0}, {0, 220});
+    GameObject* task = Widget(w, c, "task", {1000, 170}, {0.5f, 1}, {0.5f, 1}, {0, -176});
     AddImage(task, "panel", Rgb(255, 255, 255, 240));
     AddImage(Widget(w, &task->transform, "icon", {100, 100}, {0, 0.5f}, {0, 0.5f}, {24, 0}), "heart", Color::White());
     AddText(Widget(w, &task->transform, "title", {560, 70}, {0, 1}, {0, 1}, {146, -18}), "Treat 10 patients", 46,
@@ -259,11 +262,11 @@ void ScreenUi(World& w) {
 void ShowcaseScene::Build(World& world, const Options& options) {
     InstallServices(world);
     Light& light = Light::Install(world);
-    light.direction = {0.45f, -1.0f, 0.35f};
+    light.direction = {0.45f, -1.0f, -0.3f};
 
     GameObject* cam = world.CreateObject("Main Camera");
-    cam->transform.SetPosition({0, 16.5f, -11.0f});
-    cam->transform.LookAt({0, 0, 1.2f});
+    cam->transform.SetPosition({0, 19.0f, -12.0f});
+    cam->transform.LookAt({0, 0, 3.0f});
     cam->AddComponent<Camera>()->fieldOfView = 44.0f;
 
     Floor(world);
@@ -277,16 +280,19 @@ void ShowcaseScene::Build(World& world, const Options& options) {
     int signCount = 0;
     const int maxSigns = options.worldSigns > 0 ? options.worldSigns : 1 << 30;
 
-    // Machines in rows at the back, three to a row, each with its upgrade sign.
+    // Machines in rows at the back (three to a row, five when there are many), each with its
+    // upgrade sign.
     std::vector<glm::vec3> machineAt;
+    const int columns = options.machines > 9 ? 5 : 3;
+    const float spacing = columns == 5 ? 1.95f : 3.2f;
     for (int i = 0; i < options.machines; ++i) {
-        const int row = i / 3, col = i % 3;
-        const glm::vec3 at(-3.1f + 3.1f * float(col), 0, 11.0f - 2.6f * float(row));
+        const int row = i / columns, col = i % columns;
+        const glm::vec3 at(spacing * (float(col) - 0.5f * float(columns - 1)), 0, 11.0f - 2.9f * float(row));
         machineAt.push_back(at);
         Machine(world, (i + row) % 5, at);
         if (signCount < maxSigns) {
-            Sign(world, signs, at + glm::vec3(0, 2.1f, 0.2f), "arrow-up", "Lv " + std::to_string(1 + (i * 7) % 12),
-                 Rgb(60, 150, 80));
+            Sign(world, signs, at + glm::vec3(0.0f, 2.0f, 0.5f), "arrow-up", "Lv " + std::to_string(1 + (i * 7) % 12),
+                 Rgb(60, 150, 80), 0.8f);
             ++signCount;
         }
     }
@@ -295,7 +301,7 @@ void ShowcaseScene::Build(World& world, const Options& options) {
     const int pairs = std::max(1, std::min(3, options.characters / 2));
     int made = 0;
     for (int p = 0; p < pairs; ++p) {
-        const float x = -3.1f + 3.1f * float(p);
+        const float x = -3.2f + 3.2f * float(p);
         Mesh(world, nullptr, "desk", Primitive::RoundedBox, Rgb(255, 255, 255), {x, 0.4f, -0.8f}, {1.9f, 0.8f, 0.7f})
             ->rounding = 0.14f;
         Mesh(world, nullptr, "desk top", Primitive::RoundedBox, Rgb(120, 200, 220), {x, 0.82f, -0.8f}, {2.0f, 0.08f, 0.8f})
@@ -319,15 +325,15 @@ void ShowcaseScene::Build(World& world, const Options& options) {
     for (int i = made; i < options.characters; ++i) {
         const int k = i - made;
         if (k % 3 == 2 && !machineAt.empty()) {
-            const glm::vec3 m = machineAt[size_t(k) % machineAt.size()];
-            Character(world, true, k, m + glm::vec3(0.2f, 0, -1.2f), 20);
+            const glm::vec3 m = machineAt[size_t(2 * k + 4) % machineAt.size()];
+            Character(world, true, k, m + glm::vec3(0.2f, 0, -1.2f), 20, true);
             if (signCount < maxSigns) {
-                Bar(world, signs, m + glm::vec3(0, 1.75f, -0.9f), 0.35f + 0.1f * float(k % 5));
+                Bar(world, signs, m + glm::vec3(0, 2.45f, -0.6f), 0.35f + 0.1f * float(k % 5));
                 ++signCount;
             }
         } else {
-            const float x = -3.6f + 1.15f * float(k % 7);
-            const float z = -5.0f - 1.3f * float((k / 7) % 3);
+            const float x = -2.4f + 1.15f * float(k % 5);
+            const float z = -4.1f - 1.3f * float((k / 5) % 3);
             Character(world, false, k + 3, {x, 0, z}, 10.0f * float(k % 3) - 10.0f);
             if (signCount < maxSigns && k % 2 == 0) {
                 Sign(world, signs, {x, 2.3f, z}, kKinds[k % 5].icon, "X" + std::to_string(1 + k % 3), Rgb(60, 64, 80));
@@ -337,15 +343,15 @@ void ShowcaseScene::Build(World& world, const Options& options) {
     }
 
     // A locked area: a see-through floor patch with its price sign and a puff.
-    Mesh(world, nullptr, "locked", Primitive::RoundedBox, Color(0.55f, 0.6f, 0.75f, 0.35f), {3.1f, 0.05f, 3.4f},
+    Mesh(world, nullptr, "locked", Primitive::RoundedBox, Color(0.55f, 0.6f, 0.75f, 0.35f), {3.2f, 0.05f, 2.6f},
          {2.6f, 0.1f, 2.0f}, 0.0f)->castShadows = false;
     if (signCount < maxSigns) {
-        Sign(world, signs, {3.1f, 1.2f, 3.4f}, "lock", "2.5K", Rgb(200, 120, 20));
+        Sign(world, signs, {3.2f, 1.3f, 2.6f}, "lock", "2.5K", Rgb(200, 120, 20));
         ++signCount;
     }
     // The money just paid over the first patient.
     if (signCount < maxSigns) {
-        Sign(world, signs, {-3.1f, 3.3f, -2.1f}, "coin", "+" + Money(250), Rgb(220, 150, 20));
+        Sign(world, signs, {-3.2f, 3.5f, -1.4f}, "coin", "+" + Money(250), Rgb(220, 150, 20));
         ++signCount;
     }
     // Extra signs when a count was asked for (the benchmark's crowd of signs).
@@ -356,12 +362,13 @@ void ShowcaseScene::Build(World& world, const Options& options) {
 
     if (options.particles) {
         GameObject* puff = world.CreateObject("unlock puff");
-        puff->transform.SetPosition({3.1f, 0.2f, 3.4f});
-        auto* p = puff->AddComponent<ParticleBurst>(ParticleBurst::Style::Puff, Rgb(255, 255, 255), 18);
+        puff->transform.SetPosition({3.2f, 0.2f, 2.6f});
+        auto* p = puff->AddComponent<ParticleBurst>(ParticleBurst::Style::Puff, Rgb(255, 250, 235), 22);
         p->duration = 1.0f;
+        p->size = 0.7f;
         p->Play();
         GameObject* sparkle = world.CreateObject("paid sparkles");
-        sparkle->transform.SetPosition({-3.1f, 1.6f, -2.1f});
+        sparkle->transform.SetPosition({3.8f, 1.0f, -0.8f});
         auto* s = sparkle->AddComponent<ParticleBurst>(ParticleBurst::Style::Sparkle, Rgb(255, 220, 80), 14);
         s->duration = 1.2f;
         s->speed = 3.0f;

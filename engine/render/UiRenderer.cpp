@@ -12,7 +12,7 @@ namespace eng {
 
 namespace {
 
-enum Mode { kFlat = 0, kIcon = 1, kGlyph = 2, kRounded = 3, kShadow = 4 };
+enum Mode { kFlat = 0, kIcon = 1, kGlyph = 2, kShadedGlyph = 3, kRounded = 4, kPanel = 5 };
 
 const char* const kVertex =
     "#version 330 core\n"
@@ -20,26 +20,29 @@ const char* const kVertex =
     "layout(location = 1) in vec2 aUv;\n"
     "layout(location = 2) in vec4 aColor;\n"
     "layout(location = 3) in vec4 aShape;\n"
-    "layout(location = 4) in float aBlur;\n"
+    "layout(location = 4) in vec4 aExtra;\n"
     "uniform mat4 uMatrix;\n"
     "out vec2 vUv;\n"
     "out vec4 vColor;\n"
     "flat out vec4 vShape;\n"
-    "flat out float vBlur;\n"
+    "flat out vec4 vExtra;\n"
     "void main() {\n"
     "    vUv = aUv;\n"
     "    vColor = aColor;\n"
     "    vShape = aShape;\n"
-    "    vBlur = aBlur;\n"
+    "    vExtra = aExtra;\n"
     "    gl_Position = uMatrix * vec4(aPos, 1.0);\n"
     "}\n";
 
+// Modes: flat colour; icon; glyph (signed distance); glyph with a soft dark copy under it
+// (world texts); rounded rectangle; rounded rectangle over its own soft shadow (panels). The
+// shadow lives in the same quad, so a panel costs one quad, not two.
 const char* const kFragment =
     "#version 330 core\n"
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
     "flat in vec4 vShape;\n"
-    "flat in float vBlur;\n"
+    "flat in vec4 vExtra;\n"
     "uniform sampler2D uGlyphs;\n"
     "uniform sampler2D uIcons;\n"
     "out vec4 fragColor;\n"
@@ -49,28 +52,36 @@ const char* const kFragment =
     "}\n"
     "void main() {\n"
     "    int mode = int(vShape.x + 0.5);\n"
-    "    vec3 c = vColor.rgb;\n"
-    "    float a = 1.0;\n"
-    "    if (mode == 1) {\n"
+    "    if (mode == 0) {\n"
+    "        fragColor = vColor;\n"
+    "    } else if (mode == 1) {\n"
     "        vec4 t = texture(uIcons, vUv);\n"
-    "        c *= t.rgb;\n"
-    "        a = t.a;\n"
-    "    } else if (mode == 2) {\n"
+    "        fragColor = vec4(vColor.rgb * t.rgb, vColor.a * t.a);\n"
+    "    } else if (mode <= 3) {\n"
     "        float d = texture(uGlyphs, vUv).r;\n"
     "        float w = max(fwidth(d) * 0.7, 0.004);\n"
-    "        a = smoothstep(0.5 - w, 0.5 + w, d);\n"
-    "    } else if (mode == 3) {\n"
+    "        float a = smoothstep(0.5 - w, 0.5 + w, d);\n"
+    "        vec4 c = vec4(vColor.rgb, vColor.a * a);\n"
+    "        if (mode == 3) {\n"
+    "            float s = smoothstep(0.3, 0.55, texture(uGlyphs, vUv - vExtra.xy).r) * vExtra.z;\n"
+    "            float outA = c.a + s * (1.0 - c.a);\n"
+    "            c = vec4(mix(vec3(0.08, 0.1, 0.18), vColor.rgb, outA > 0.0 ? c.a / outA : 0.0), outA);\n"
+    "        }\n"
+    "        fragColor = c;\n"
+    "    } else {\n"
     "        float d = RoundRect(vUv, vShape.yz, vShape.w);\n"
-    "        float w = max(fwidth(d), 1e-6);\n"
-    "        a = clamp(0.5 - d / w, 0.0, 1.0);\n"
-    "    } else if (mode == 4) {\n"
-    "        float d = RoundRect(vUv, vShape.yz, vShape.w);\n"
-    "        a = 1.0 - smoothstep(-vBlur, vBlur, d);\n"
-    "        a *= a;\n"
+    "        float a = clamp(0.5 - d / max(fwidth(d), 1e-6), 0.0, 1.0);\n"
+    "        vec4 c = vec4(vColor.rgb, vColor.a * a);\n"
+    "        if (mode == 5) {\n"
+    "            float ds = RoundRect(vUv - vExtra.xy, vShape.yz, vShape.w);\n"
+    "            float s = 1.0 - smoothstep(-vExtra.z, vExtra.z, ds);\n"
+    "            s = s * s * vExtra.w;\n"
+    "            float outA = c.a + s * (1.0 - c.a);\n"
+    "            c = vec4(mix(vec3(0.1, 0.12, 0.2), vColor.rgb, outA > 0.0 ? c.a / outA : 0.0), outA);\n"
+    "        }\n"
+    "        fragColor = c;\n"
     "    }\n"
-    "    a *= vColor.a;\n"
-    "    if (a <= 0.002) discard;\n"
-    "    fragColor = vec4(c, a);\n"
+    "    if (fragColor.a <= 0.002) discard;\n"
     "}\n";
 
 glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -92,7 +103,7 @@ UiRenderer::UiRenderer() : program_("ui", kVertex, kFragment) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, shape)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, blur)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, extra)));
     glBindVertexArray(0);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -125,9 +136,9 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color, const glm::vec4& shape,
-                         float blur) {
+                         const glm::vec4& extra) {
     // Corners bottom-left, top-left, top-right, bottom-right: two triangles.
-    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({p[i], uv[i], color, shape, blur});
+    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({p[i], uv[i], color, shape, extra});
 }
 
 void UiRenderer::AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& color, float radiusFraction,
@@ -140,27 +151,24 @@ void UiRenderer::AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& co
     const float hx = w * 0.5f, hy = h * 0.5f;
     const float minSide = std::min(w, h);
     const float radius = std::min(radiusFraction * minSide, std::min(hx, hy));
-    const auto quad = [&](float pad, const glm::vec3& shift, int mode, const glm::vec4& col, float blur) {
-        const glm::vec2 s(hx + pad, hy + pad);
-        const glm::vec3 p[4] = {centre + shift - ux * s.x - uy * s.y, centre + shift - ux * s.x + uy * s.y,
-                                centre + shift + ux * s.x + uy * s.y, centre + shift + ux * s.x - uy * s.y};
-        const glm::vec2 uv[4] = {{-s.x, -s.y}, {-s.x, s.y}, {s.x, s.y}, {s.x, -s.y}};
-        AddQuad(p, uv, col, glm::vec4(float(mode), hx, hy, radius), blur);
-    };
-    if (shadow) {
-        const float blur = 0.07f * minSide;
-        quad(blur * 2.0f, -uy * (0.035f * minSide), kShadow, glm::vec4(0.1f, 0.12f, 0.2f, 0.28f * color.a), blur);
-    }
-    // A little past the edge so the smoothed rim is not cut off.
+    // The quad reaches a little past the edge so that the smoothed rim is not cut off, and far
+    // enough below for the shadow of a panel (blurred, and dropped a little).
+    const float blur = shadow ? 0.07f * minSide : 0.0f;
+    const float drop = shadow ? 0.035f * minSide : 0.0f;
     const float rim = std::max(w, h) * 0.01f;
-    quad(rim, glm::vec3(0.0f), kRounded, color, 0.0f);
+    const float left = hx + rim + blur, right = left, top = hy + rim + blur, bottom = hy + rim + blur + drop;
+    const glm::vec3 p[4] = {centre - ux * left - uy * bottom, centre - ux * left + uy * top,
+                            centre + ux * right + uy * top, centre + ux * right - uy * bottom};
+    const glm::vec2 uv[4] = {{-left, -bottom}, {-left, top}, {right, top}, {right, -bottom}};
+    const glm::vec4 extra = shadow ? glm::vec4(0.0f, -drop, blur, 0.28f * color.a) : glm::vec4(0.0f);
+    AddQuad(p, uv, color, glm::vec4(float(shadow ? kPanel : kRounded), hx, hy, radius), extra);
 }
 
 void UiRenderer::AddImage(const UIDrawItem& item) {
     const glm::vec4 color = ToVec4(item.color);
     if (item.icon.empty()) {
         const glm::vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        AddQuad(item.corners.data(), uv, color, glm::vec4(float(kFlat), 0, 0, 0), 0.0f);
+        AddQuad(item.corners.data(), uv, color, glm::vec4(float(kFlat), 0, 0, 0), glm::vec4(0.0f));
         return;
     }
     if (item.icon == "panel") return AddShape(item.corners, color, 0.14f, true);
@@ -176,7 +184,7 @@ void UiRenderer::AddImage(const UIDrawItem& item) {
     const auto at = [&](float u, float v) { return glm::vec2(u0 + u * cw, v0 + (1.0f - v) * ch); };
     const glm::vec2 uv[4] = {at(item.uv.x, item.uv.y), at(item.uv.x, item.uv.w), at(item.uv.z, item.uv.w),
                              at(item.uv.z, item.uv.y)};
-    AddQuad(item.corners.data(), uv, color, glm::vec4(float(kIcon), 0, 0, 0), 0.0f);
+    AddQuad(item.corners.data(), uv, color, glm::vec4(float(kIcon), 0, 0, 0), glm::vec4(0.0f));
 }
 
 void UiRenderer::AddText(const UIDrawItem& item, bool world) {
@@ -188,19 +196,20 @@ void UiRenderer::AddText(const UIDrawItem& item, bool world) {
     const glm::vec3 ey = (item.corners[1] - item.corners[0]) / item.size.y;
     const glm::vec4 color = ToVec4(item.color);
     const auto at = [&](float x, float y) { return origin + ex * x + ey * y; };
-    const auto emit = [&](const FontAtlas::Quad& q, const glm::vec2& shift, const glm::vec4& col) {
-        const glm::vec3 p[4] = {at(q.p0.x + shift.x, q.p0.y + shift.y), at(q.p0.x + shift.x, q.p1.y + shift.y),
-                                at(q.p1.x + shift.x, q.p1.y + shift.y), at(q.p1.x + shift.x, q.p0.y + shift.y)};
+    // Signs float over a busy scene: in the world a soft dark copy under the text keeps it
+    // readable. Its offset is given in atlas coordinates (a glyph's quad maps its atlas cell
+    // linearly), a little right of and below the glyph.
+    const float shiftX = 0.04f * item.fontSize, shiftY = -0.06f * item.fontSize;
+    for (const auto& q : glyphs_) {
+        const glm::vec3 p[4] = {at(q.p0.x, q.p0.y), at(q.p0.x, q.p1.y), at(q.p1.x, q.p1.y), at(q.p1.x, q.p0.y)};
         const glm::vec2 uv[4] = {q.uv0, {q.uv0.x, q.uv1.y}, q.uv1, {q.uv1.x, q.uv0.y}};
-        AddQuad(p, uv, col, glm::vec4(float(kGlyph), 0, 0, 0), 0.0f);
-    };
-    if (world) {
-        // Signs float over a busy scene: a soft dark copy under the text keeps it readable.
-        const glm::vec2 shift(item.fontSize * 0.04f, -item.fontSize * 0.06f);
-        const glm::vec4 shade(0.08f, 0.1f, 0.18f, 0.35f * color.a);
-        for (const auto& q : glyphs_) emit(q, shift, shade);
+        glm::vec4 extra(0.0f);
+        if (world) {
+            const glm::vec2 perUnit = (q.uv1 - q.uv0) / (q.p1 - q.p0);
+            extra = glm::vec4(shiftX * perUnit.x, shiftY * perUnit.y, 0.35f, 0.0f);
+        }
+        AddQuad(p, uv, color, glm::vec4(float(world ? kShadedGlyph : kGlyph), 0, 0, 0), extra);
     }
-    for (const auto& q : glyphs_) emit(q, glm::vec2(0.0f), color);
 }
 
 void UiRenderer::Build(const std::vector<UIDrawItem>& items, bool world) {

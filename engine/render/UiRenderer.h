@@ -37,14 +37,15 @@ private:
         glm::vec2 uv;
         glm::vec4 color;
         glm::vec4 shape;  // mode, half width, half height, corner radius
-        float blur;
+        glm::vec4 extra;  // shadow offset (x, y), blur or strength, strength
     };
 
     void Build(const std::vector<UIDrawItem>& items, bool world);
     void AddImage(const UIDrawItem& item);
     void AddText(const UIDrawItem& item, bool world);
     void AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& color, float radiusFraction, bool shadow);
-    void AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color, const glm::vec4& shape, float blur);
+    void AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color, const glm::vec4& shape,
+                 const glm::vec4& extra);
     void Flush(const glm::mat4& matrix, FrameStats& stats);
 
     FontAtlas font_;

@@ -194,9 +194,9 @@ TEST(LightTest, InstallIsIdempotentAndDirectionIsNormalised) {
 TEST(CharacterLookTest, StandsStillUntilTheAnimatorSaysWalkOrIdle) {
     eng::World world;
     auto* look = world.CreateObject("doctor")->AddComponent<eng::CharacterLook>();
-    for (double t : {0.0, 0.3, 1.7}) {
-        const glm::mat4 m = look->Pose(t);
-        ExpectNear(Apply(m, {0, 1, 0}), {0, 1, 0});
+    for (float dt : {0.0f, 0.3f, 1.4f}) {
+        look->Advance(dt, false, false);
+        ExpectNear(Apply(look->Pose(), {0, 1, 0}), {0, 1, 0});
     }
 }
 
@@ -210,8 +210,9 @@ TEST(CharacterLookTest, WalkingBobsUpwardsWithinItsHeightAndSways) {
 
     float lowest = 1e9f, highest = -1e9f, maxSide = 0.0f;
     for (int i = 0; i < 200; ++i) {
-        const glm::vec3 feet = Apply(look->Pose(i * 0.005), {0, 0, 0});
-        const glm::vec3 head = Apply(look->Pose(i * 0.005), {0, 1, 0});
+        look->Advance(0.005f, true, false);
+        const glm::vec3 feet = Apply(look->Pose(), {0, 0, 0});
+        const glm::vec3 head = Apply(look->Pose(), {0, 1, 0});
         lowest = std::min(lowest, feet.y);
         highest = std::max(highest, feet.y);
         maxSide = std::max(maxSide, std::fabs(head.x));
@@ -221,13 +222,18 @@ TEST(CharacterLookTest, WalkingBobsUpwardsWithinItsHeightAndSways) {
     EXPECT_GT(highest, look->bobHeight * 0.9f);
     EXPECT_GT(maxSide, 0.05f);  // about sin(5 degrees)
 
+    // Without Advance (a frozen animator) the pose holds.
+    const glm::mat4 held = look->Pose();
+    EXPECT_EQ(look->Pose(), held);
+
     // Stopping blends back to standing still, and idle only breathes (no lift, no sway).
     look->Advance(1.0f, false, true);
     EXPECT_FLOAT_EQ(look->walkWeight(), 0.0f);
     EXPECT_FLOAT_EQ(look->idleWeight(), 1.0f);
-    for (double t : {0.1, 0.9, 2.0}) {
-        const glm::vec3 feet = Apply(look->Pose(t), {0, 0, 0});
-        const glm::vec3 head = Apply(look->Pose(t), {0, 1, 0});
+    for (float dt : {0.1f, 0.8f, 1.1f}) {
+        look->Advance(dt, false, true);
+        const glm::vec3 feet = Apply(look->Pose(), {0, 0, 0});
+        const glm::vec3 head = Apply(look->Pose(), {0, 1, 0});
         ExpectNear(feet, {0, 0, 0});
         EXPECT_NEAR(head.x, 0.0f, 1e-5f);
         EXPECT_GE(head.y, 1.0f - 1e-5f);

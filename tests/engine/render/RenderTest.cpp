@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/graphics/CharacterLook.h"
@@ -31,17 +32,18 @@ namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
+constexpr int kRows = kHeight;
 
 using Pixel = std::array<uint8_t, 4>;
 
 // The renderer's lighting for a surface facing up, seen from above, without highlight:
-// colour^2.2 * (sky ambient + light * cos(angle) * (shadowed ? 1 - strength : 1)), back to ^1/2.2.
+// colour^2 * (sky ambient + light * cos(angle) * (shadowed ? 1 - strength : 1)), then the root.
 int ExpectedChannel(float base, const eng::Light& light, bool shadowed) {
     const glm::vec3 l = -light.unitDirection();
     const float ndl = std::max(l.y, 0.0f);
     const float direct = light.intensity * ndl * (shadowed ? 1.0f - light.shadowStrength : 1.0f);
-    const float linear = std::pow(base, 2.2f) * (light.skyAmbient.r + direct);
-    return int(std::lround(std::pow(linear, 1.0f / 2.2f) * 255.0f));
+    const float linear = base * base * (light.skyAmbient.r + direct);
+    return int(std::lround(std::sqrt(linear) * 255.0f));
 }
 
 void ExpectColor(const Pixel& p, int r, int g, int b, int tolerance, const char* what) {
@@ -255,6 +257,7 @@ TEST_F(RenderTest, WalkingCharactersBobInThePictureOnly) {
     eng::GameObject* ch = world.CreateObject("walker");
     auto* look = ch->AddComponent<eng::CharacterLook>();
     look->bobHeight = 0.2f;
+    auto* animator = ch->AddComponent<eng::Animator>();
     auto* head = world.CreateObject("head", &ch->transform)->AddComponent<eng::MeshRenderer>(
         eng::Primitive::Sphere, eng::Material::Of({1, 1, 1}, 0, 1));
     head->offset = {0, 1.0f, 0};
@@ -268,18 +271,26 @@ TEST_F(RenderTest, WalkingCharactersBobInThePictureOnly) {
         }
         return -1;
     };
+    const auto highestOver = [&](int frames) {
+        int best = kRows;
+        for (int i = 0; i < frames; ++i) best = std::min(best, topRow(Draw()));
+        return best;
+    };
+    animator->SetBool("idle", true);
     const int standing = topRow(Draw());
-    bool walking = true;
-    renderer_->scene().SetAnimationState([&](const eng::GameObject&, bool& walk, bool& idle) {
-        walk = walking;
-        idle = !walking;
-    });
-    int highest = standing;
-    for (int i = 0; i < 40; ++i) highest = std::min(highest, topRow(Draw()));
-    renderer_->scene().SetAnimationState(nullptr);
-    EXPECT_GT(standing, 0);
-    EXPECT_LT(highest, standing - 5) << "the head rises while walking";
+    ASSERT_GT(standing, 0);
+    EXPECT_GE(highestOver(60), standing - 12) << "standing idle, the head only breathes";
+
+    animator->SetBool("idle", false);
+    animator->SetBool("walk", true);
+    EXPECT_LT(highestOver(40), standing - 30) << "the head rises by the bob (60 pixels) while walking";
     EXPECT_EQ(ch->transform.position(), glm::vec3(0.0f)) << "the game's transform does not move";
+    EXPECT_EQ(head->transform().position(), glm::vec3(0.0f));
+
+    // A switched-off animator freezes the pose where it is.
+    animator->enabled = false;
+    const int frozen = topRow(Draw());
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(topRow(Draw()), frozen);
 }
 
 TEST_F(RenderTest, ParticleBurstsAreDrawnWhilePlaying) {
