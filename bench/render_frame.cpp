@@ -4,7 +4,6 @@
 // window and the wait until the GPU is done. Reports the median and the 99th percentile of the
 // frame times and the draw calls of a frame. LP_NUM_THREADS limits llvmpipe's raster threads.
 #include <benchmark/benchmark.h>
-
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -55,10 +54,14 @@ void BM_RenderFrame(benchmark::State& state) {
         }
         const auto t0 = std::chrono::steady_clock::now();
         frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+    const auto at = [&](double q) {
+        return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))];
+    };
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["draw_calls"] = renderer.stats().drawCalls;

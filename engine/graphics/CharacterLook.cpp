@@ -33,7 +33,8 @@ glm::mat4 CharacterLook::Pose() const {
     const float s = float(std::sin(stepPhase));
     const float bob = bobHeight * std::fabs(s) * walkWeight_;
     const float roll = swayDegrees * s * walkWeight_;
-    const float breath = 1.0f + breathe * idleWeight_ * float(0.5 + 0.5 * std::sin(2.4 * seconds + phase()));
+    const float breath =
+        1.0f + breathe * idleWeight_ * float(0.5 + 0.5 * std::sin(2.4 * seconds + phase()));
     glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, bob, 0.0f));
     m = glm::rotate(m, glm::radians(roll), glm::vec3(0.0f, 0.0f, 1.0f));
     return glm::scale(m, glm::vec3(1.0f / std::sqrt(breath), breath, 1.0f / std::sqrt(breath)));

@@ -9,7 +9,9 @@ Light& Light::Install(World& world) {
     return world.EmplaceService<Light>();
 }
 
-Light* Light::Of(const World& world) { return world.GetService<Light>(); }
+Light* Light::Of(const World& world) {
+    return world.GetService<Light>();
+}
 
 glm::vec3 Light::unitDirection() const {
     const float len = glm::length(direction);

@@ -13,7 +13,8 @@ class World;
 // background where nothing is drawn. Without an installed Light the renderer uses these defaults.
 class Light {
 public:
-    glm::vec3 direction{0.4f, -1.0f, -0.35f};  // the way the light travels (need not be unit length)
+    glm::vec3 direction{0.4f, -1.0f,
+                        -0.35f};  // the way the light travels (need not be unit length)
     Color color{1.0f, 0.97f, 0.92f, 1.0f};
     float intensity = 0.75f;
     Color skyAmbient{0.62f, 0.66f, 0.74f, 1.0f};

@@ -16,11 +16,13 @@ glm::mat4 MeshRenderer::MeshToWorld() const {
 
 float MeshRenderer::WorldRounding() const {
     const glm::mat4 w = transform().localToWorldMatrix();
-    const float s = std::min({glm::length(glm::vec3(w[0])), glm::length(glm::vec3(w[1])),
-                              glm::length(glm::vec3(w[2]))});
+    const float s = std::min(
+        {glm::length(glm::vec3(w[0])), glm::length(glm::vec3(w[1])), glm::length(glm::vec3(w[2]))});
     return rounding * s;
 }
 
-bool MeshRenderer::IsShown() const { return gameObject().activeInHierarchy(); }
+bool MeshRenderer::IsShown() const {
+    return gameObject().activeInHierarchy();
+}
 
 }  // namespace eng

@@ -14,7 +14,8 @@ namespace eng {
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    explicit MeshRenderer(Primitive primitive, const Material& m = {}) : mesh(primitive), material_(m) {}
+    explicit MeshRenderer(Primitive primitive, const Material& m = {})
+        : mesh(primitive), material_(m) {}
 
     Primitive mesh = Primitive::Box;
     glm::vec3 offset{0.0f};    // centre of the mesh in the object's local space

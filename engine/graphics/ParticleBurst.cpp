@@ -21,19 +21,24 @@ uint32_t Hash(uint32_t x) {
     return x;
 }
 
-float Unit(uint32_t h) { return float(h & 0xFFFFFF) / float(0xFFFFFF); }
+float Unit(uint32_t h) {
+    return float(h & 0xFFFFFF) / float(0xFFFFFF);
+}
 
 constexpr size_t kMaxShots = 16;
 
 }  // namespace
 
-int64_t ParticleBurst::durationTicks() const { return Clock::SecondsToTicks(std::max(duration, 0.01f)); }
+int64_t ParticleBurst::durationTicks() const {
+    return Clock::SecondsToTicks(std::max(duration, 0.01f));
+}
 
 void ParticleBurst::Play() {
     const int64_t now = world().clock().now();
-    shots_.erase(std::remove_if(shots_.begin(), shots_.end(),
-                                [&](const Shot& s) { return now - s.startTicks >= durationTicks(); }),
-                 shots_.end());
+    shots_.erase(
+        std::remove_if(shots_.begin(), shots_.end(),
+                       [&](const Shot& s) { return now - s.startTicks >= durationTicks(); }),
+        shots_.end());
     if (shots_.size() >= kMaxShots) shots_.erase(shots_.begin());
     Shot shot;
     shot.startTicks = now;
@@ -61,7 +66,8 @@ void ParticleBurst::Particles(int64_t nowTicks, std::vector<Particle>& out) cons
             const uint32_t h1 = Hash(s.seed + uint32_t(i) * 0x9E3779B9U);
             const uint32_t h2 = Hash(h1);
             const uint32_t h3 = Hash(h2);
-            const float angle = 6.2831853f * (float(i) + Unit(h1) * 0.6f) / float(std::max(count, 1));
+            const float angle =
+                6.2831853f * (float(i) + Unit(h1) * 0.6f) / float(std::max(count, 1));
             Particle p;
             p.style = style;
             p.color = color;

@@ -32,15 +32,16 @@ public:
     };
 
     ParticleBurst() = default;
-    explicit ParticleBurst(Style s, const Color& c = Color::White(), int n = 16) : style(s), color(c), count(n) {}
+    explicit ParticleBurst(Style s, const Color& c = Color::White(), int n = 16)
+        : style(s), color(c), count(n) {}
 
     Style style = Style::Puff;
     Color color = Color::White();
-    int count = 16;           // particles per burst
-    float duration = 0.8f;    // seconds a particle lives
-    float speed = 2.5f;       // starting speed, units per second
-    float size = 0.35f;       // particle diameter at its largest
-    glm::vec3 offset{0.0f};   // where the burst starts, in the object's local space
+    int count = 16;          // particles per burst
+    float duration = 0.8f;   // seconds a particle lives
+    float speed = 2.5f;      // starting speed, units per second
+    float size = 0.35f;      // particle diameter at its largest
+    glm::vec3 offset{0.0f};  // where the burst starts, in the object's local space
 
     // Starts a burst at the object's current position (offset applied).
     void Play();

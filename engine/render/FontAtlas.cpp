@@ -16,7 +16,9 @@ namespace {
 std::vector<uint32_t> Charset() {
     std::vector<uint32_t> cps;
     for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
-    for (uint32_t c : {0xB0u, 0xB7u, 0xD7u, 0x2022u, 0x2026u, 0x2713u, 0x20ACu, 0xA5u, 0x2191u, 0x2192u}) cps.push_back(c);
+    for (uint32_t c :
+         {0xB0u, 0xB7u, 0xD7u, 0x2022u, 0x2026u, 0x2713u, 0x20ACu, 0xA5u, 0x2191u, 0x2192u})
+        cps.push_back(c);
     return cps;
 }
 
@@ -63,7 +65,9 @@ FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath
 
 void FontAtlas::LoadFace(Face& face, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("font not found: " + path + " (the fonts-dejavu-core package provides it)");
+    if (!in)
+        throw std::runtime_error("font not found: " + path +
+                                 " (the fonts-dejavu-core package provides it)");
     face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     face.info.resize(sizeof(stbtt_fontinfo));
     auto* info = reinterpret_cast<stbtt_fontinfo*>(face.info.data());
@@ -97,8 +101,9 @@ void FontAtlas::Pack() {
             stbtt_GetGlyphHMetrics(info, index, &adv, &lsb);
             g.advance = float(adv) * f->scale;
             int xoff = 0, yoff = 0;
-            unsigned char* bm = stbtt_GetGlyphSDF(info, f->scale, index, kSpread, 128, 128.0f / float(kSpread), &g.w,
-                                                  &g.h, &xoff, &yoff);
+            unsigned char* bm =
+                stbtt_GetGlyphSDF(info, f->scale, index, kSpread, 128, 128.0f / float(kSpread),
+                                  &g.w, &g.h, &xoff, &yoff);
             g.x0 = float(xoff);
             g.y0 = float(yoff);
             if (!bm) g.w = g.h = 0;
@@ -133,7 +138,8 @@ void FontAtlas::Pack() {
         const Glyph& g = p.face->glyphs[p.cp];
         for (int row = 0; row < g.h; ++row) {
             std::copy(p.bitmap + row * g.w, p.bitmap + (row + 1) * g.w,
-                      pixels_.begin() + std::ptrdiff_t(size_t(g.ay + row) * size_t(width_) + size_t(g.ax)));
+                      pixels_.begin() +
+                          std::ptrdiff_t(size_t(g.ay + row) * size_t(width_) + size_t(g.ax)));
         }
         if (p.bitmap) stbtt_FreeSDF(p.bitmap, nullptr);
     }
@@ -145,7 +151,9 @@ const FontAtlas::Glyph* FontAtlas::Find(const Face& f, uint32_t cp) const {
     return it == f.glyphs.end() ? nullptr : &it->second;
 }
 
-bool FontAtlas::HasGlyph(Style style, uint32_t codepoint) const { return face(style).glyphs.count(codepoint) != 0; }
+bool FontAtlas::HasGlyph(Style style, uint32_t codepoint) const {
+    return face(style).glyphs.count(codepoint) != 0;
+}
 
 float FontAtlas::Advance(const Face& f, uint32_t cp, uint32_t next) const {
     const Glyph* g = Find(f, cp);
@@ -153,7 +161,9 @@ float FontAtlas::Advance(const Face& f, uint32_t cp, uint32_t next) const {
     float adv = g->advance;
     if (next) {
         const Glyph* n = Find(f, next);
-        if (n) adv += float(stbtt_GetGlyphKernAdvance(Info(f.info), g->glyphIndex, n->glyphIndex)) * f.scale;
+        if (n)
+            adv += float(stbtt_GetGlyphKernAdvance(Info(f.info), g->glyphIndex, n->glyphIndex)) *
+                   f.scale;
     }
     return adv;
 }
@@ -168,7 +178,8 @@ std::vector<FontAtlas::Line> FontAtlas::Lines(const Face& f, std::string_view te
     const float k = size / kBaseSize;
     const auto width = [&](const std::vector<uint32_t>& cps) {
         float w = 0;
-        for (size_t i = 0; i < cps.size(); ++i) w += Advance(f, cps[i], i + 1 < cps.size() ? cps[i + 1] : 0);
+        for (size_t i = 0; i < cps.size(); ++i)
+            w += Advance(f, cps[i], i + 1 < cps.size() ? cps[i + 1] : 0);
         return w * k;
     };
     std::vector<Line> lines;
@@ -183,11 +194,13 @@ std::vector<FontAtlas::Line> FontAtlas::Lines(const Face& f, std::string_view te
             while (j < paragraph.size() && paragraph[j] != ' ') ++j;
             std::vector<uint32_t> candidate = line.codepoints;
             if (!candidate.empty()) candidate.push_back(' ');
-            candidate.insert(candidate.end(), paragraph.begin() + std::ptrdiff_t(i), paragraph.begin() + std::ptrdiff_t(j));
+            candidate.insert(candidate.end(), paragraph.begin() + std::ptrdiff_t(i),
+                             paragraph.begin() + std::ptrdiff_t(j));
             if (maxWidth > 0 && !line.codepoints.empty() && width(candidate) > maxWidth + 1e-3f) {
                 line.width = width(line.codepoints);
                 lines.push_back(line);
-                line.codepoints.assign(paragraph.begin() + std::ptrdiff_t(i), paragraph.begin() + std::ptrdiff_t(j));
+                line.codepoints.assign(paragraph.begin() + std::ptrdiff_t(i),
+                                       paragraph.begin() + std::ptrdiff_t(j));
             } else {
                 line.codepoints = std::move(candidate);
             }
@@ -215,8 +228,8 @@ glm::vec2 FontAtlas::Measure(std::string_view text, Style style, float size) con
     return {w, LineHeight(style, size) * float(lines.size())};
 }
 
-void FontAtlas::Layout(std::string_view text, Style style, float size, glm::vec2 box, Alignment alignment,
-                       std::vector<Quad>& out) const {
+void FontAtlas::Layout(std::string_view text, Style style, float size, glm::vec2 box,
+                       Alignment alignment, std::vector<Quad>& out) const {
     if (size <= 0.0f) return;
     const Face& f = face(style);
     const float k = size / kBaseSize;

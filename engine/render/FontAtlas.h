@@ -26,15 +26,18 @@ public:
         glm::vec2 uv0, uv1;
     };
 
-    static constexpr const char* kDefaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kDefaultBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kDefaultRegular =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDefaultBold =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     // Pixel size the glyphs are made at; the distance field spans kSpread pixels on each side.
     static constexpr float kBaseSize = 42.0f;
     static constexpr int kSpread = 6;
 
     // Reads both fonts and builds the atlas; throws std::runtime_error naming a missing or
     // unreadable font file.
-    explicit FontAtlas(const std::string& regularPath = kDefaultRegular, const std::string& boldPath = kDefaultBold);
+    explicit FontAtlas(const std::string& regularPath = kDefaultRegular,
+                       const std::string& boldPath = kDefaultBold);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -51,16 +54,16 @@ public:
 
 private:
     struct Glyph {
-        float advance = 0;          // in base pixels
-        float x0 = 0, y0 = 0;       // top-left of the bitmap from the pen, base pixels, y down
-        int w = 0, h = 0;           // bitmap size
-        int ax = 0, ay = 0;         // position in the atlas
+        float advance = 0;     // in base pixels
+        float x0 = 0, y0 = 0;  // top-left of the bitmap from the pen, base pixels, y down
+        int w = 0, h = 0;      // bitmap size
+        int ax = 0, ay = 0;    // position in the atlas
         int glyphIndex = 0;
     };
     struct Face {
         std::vector<unsigned char> data;
-        std::vector<unsigned char> info;  // stbtt_fontinfo, kept opaque
-        float scale = 1;                  // font units to base pixels
+        std::vector<unsigned char> info;             // stbtt_fontinfo, kept opaque
+        float scale = 1;                             // font units to base pixels
         float ascent = 0, descent = 0, lineGap = 0;  // base pixels
         std::unordered_map<uint32_t, Glyph> glyphs;
     };

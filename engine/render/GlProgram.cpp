@@ -25,7 +25,8 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
     if (!ok) {
         const std::string log = ShaderLog(s);
         glDeleteShader(s);
-        throw std::runtime_error("shader " + name + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+        throw std::runtime_error("shader " + name +
+                                 (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
                                  " does not compile: " + log);
     }
     return s;
@@ -33,7 +34,8 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
 
 }  // namespace
 
-GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource) {
+GlProgram::GlProgram(const std::string& name, const char* vertexSource,
+                     const char* fragmentSource) {
     const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;
     try {

@@ -16,9 +16,13 @@ using glm::vec2;
 using glm::vec4;
 
 // Signed distances in icon units (the cell spans -1..1, y up).
-float Circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
+float Circle(vec2 p, vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 
-float Ring(vec2 p, vec2 c, float r, float halfWidth) { return std::fabs(glm::length(p - c) - r) - halfWidth; }
+float Ring(vec2 p, vec2 c, float r, float halfWidth) {
+    return std::fabs(glm::length(p - c) - r) - halfWidth;
+}
 
 float RoundBox(vec2 p, vec2 c, vec2 half, float r) {
     const vec2 q = glm::abs(p - c) - half + vec2(r);
@@ -39,7 +43,7 @@ float Polygon(vec2 p, std::initializer_list<vec2> list) {
         const vec2 e = v[j] - v[i], w = p - v[i];
         const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -52,7 +56,8 @@ float Star(vec2 p, vec2 c, float outer, float inner) {
         const float r = i % 2 == 0 ? outer : inner;
         pts[i] = c + vec2(std::cos(a), std::sin(a)) * r;
     }
-    return Polygon(p, {pts[0], pts[1], pts[2], pts[3], pts[4], pts[5], pts[6], pts[7], pts[8], pts[9]});
+    return Polygon(
+        p, {pts[0], pts[1], pts[2], pts[3], pts[4], pts[5], pts[6], pts[7], pts[8], pts[9]});
 }
 
 vec2 Rotate(vec2 p, float degrees) {
@@ -60,7 +65,9 @@ vec2 Rotate(vec2 p, float degrees) {
     return {c * p.x + s * p.y, -s * p.x + c * p.y};
 }
 
-vec4 Rgb(int r, int g, int b, float a = 1.0f) { return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a}; }
+vec4 Rgb(int r, int g, int b, float a = 1.0f) {
+    return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
+}
 
 // A cell being painted: layers composited over each other, and the union of the shapes kept
 // to draw the outline behind everything at the end.
@@ -68,8 +75,9 @@ class Canvas {
 public:
     using Shape = std::function<float(vec2)>;
 
-    Canvas() : color_(size_t(IconPainter::kCell * IconPainter::kCell), vec4(0.0f)),
-               silhouette_(color_.size(), 1e9f) {}
+    Canvas()
+        : color_(size_t(IconPainter::kCell * IconPainter::kCell), vec4(0.0f)),
+          silhouette_(color_.size(), 1e9f) {}
 
     void Fill(const Shape& shape, const vec4& c, bool partOfSilhouette = true) {
         ForEach([&](size_t i, vec2 p) {
@@ -86,7 +94,8 @@ public:
             // Behind what is there already.
             const float outA = dst.a + a * (1.0f - dst.a);
             if (outA <= 0.0f) return;
-            const glm::vec3 rgb = (glm::vec3(dst) * dst.a + glm::vec3(c) * a * (1.0f - dst.a)) / outA;
+            const glm::vec3 rgb =
+                (glm::vec3(dst) * dst.a + glm::vec3(c) * a * (1.0f - dst.a)) / outA;
             dst = vec4(rgb, outA);
         });
     }
@@ -97,7 +106,8 @@ public:
                 const vec4& c = color_[size_t(y * IconPainter::kCell + x)];
                 uint8_t* px = rgba + y * stride + x * 4;
                 // Stored premultiplied-free: straight colour with its coverage as alpha.
-                for (int k = 0; k < 4; ++k) px[k] = uint8_t(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+                for (int k = 0; k < 4; ++k)
+                    px[k] = uint8_t(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
             }
         }
     }
@@ -121,7 +131,8 @@ private:
         const int n = IconPainter::kCell;
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) {
-                const vec2 p((float(x) + 0.5f) / float(n) * 2.0f - 1.0f, 1.0f - (float(y) + 0.5f) / float(n) * 2.0f);
+                const vec2 p((float(x) + 0.5f) / float(n) * 2.0f - 1.0f,
+                             1.0f - (float(y) + 0.5f) / float(n) * 2.0f);
                 f(size_t(y * n + x), p);
             }
         }
@@ -138,15 +149,30 @@ void PaintCoin(Canvas& c) {
     c.Fill([](vec2 p) { return Circle(p, {0, 0.04f}, 0.74f); }, Rgb(255, 206, 64));
     c.Fill([](vec2 p) { return Ring(p, {0, 0.04f}, 0.56f, 0.045f); }, Rgb(236, 162, 30));
     c.Fill([](vec2 p) { return Star(p, {0, 0.03f}, 0.36f, 0.16f); }, Rgb(236, 162, 30));
-    c.Fill([](vec2 p) { return Segment(p, {-0.42f, 0.42f}, {-0.3f, 0.54f}, 0.05f); }, Rgb(255, 245, 200), false);
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {-0.42f, 0.42f}, {-0.3f, 0.54f}, 0.05f);
+        },
+        Rgb(255, 245, 200), false);
 }
 
 void PaintGem(Canvas& c) {
-    c.Fill([](vec2 p) { return Polygon(p, {{-0.82f, 0.28f}, {-0.45f, 0.7f}, {0.45f, 0.7f}, {0.82f, 0.28f}, {0, -0.86f}}); },
-           Rgb(64, 196, 236));
-    c.Fill([](vec2 p) { return Polygon(p, {{-0.82f, 0.28f}, {-0.45f, 0.7f}, {0.45f, 0.7f}, {0.82f, 0.28f}}); },
-           Rgb(150, 228, 250));
-    c.Fill([](vec2 p) { return Polygon(p, {{-0.3f, 0.28f}, {0.3f, 0.28f}, {0, -0.86f}}); }, Rgb(110, 214, 246));
+    c.Fill(
+        [](vec2 p) {
+            return Polygon(
+                p, {{-0.82f, 0.28f}, {-0.45f, 0.7f}, {0.45f, 0.7f}, {0.82f, 0.28f}, {0, -0.86f}});
+        },
+        Rgb(64, 196, 236));
+    c.Fill(
+        [](vec2 p) {
+            return Polygon(p, {{-0.82f, 0.28f}, {-0.45f, 0.7f}, {0.45f, 0.7f}, {0.82f, 0.28f}});
+        },
+        Rgb(150, 228, 250));
+    c.Fill(
+        [](vec2 p) {
+            return Polygon(p, {{-0.3f, 0.28f}, {0.3f, 0.28f}, {0, -0.86f}});
+        },
+        Rgb(110, 214, 246));
 }
 
 void PaintClock(Canvas& c) {
@@ -158,35 +184,75 @@ void PaintClock(Canvas& c) {
 }
 
 void PaintArrowUp(Canvas& c) {
-    c.Fill([](vec2 p) {
-        return Polygon(p, {{0, 0.9f}, {0.78f, 0.08f}, {0.3f, 0.08f}, {0.3f, -0.86f}, {-0.3f, -0.86f}, {-0.3f, 0.08f},
-                           {-0.78f, 0.08f}}) - 0.04f;
-    }, Rgb(76, 200, 90));
-    c.Fill([](vec2 p) { return Segment(p, {-0.12f, -0.7f}, {-0.12f, 0.0f}, 0.05f); }, Rgb(170, 240, 170), false);
+    c.Fill(
+        [](vec2 p) {
+            return Polygon(p, {{0, 0.9f},
+                               {0.78f, 0.08f},
+                               {0.3f, 0.08f},
+                               {0.3f, -0.86f},
+                               {-0.3f, -0.86f},
+                               {-0.3f, 0.08f},
+                               {-0.78f, 0.08f}}) -
+                   0.04f;
+        },
+        Rgb(76, 200, 90));
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {-0.12f, -0.7f}, {-0.12f, 0.0f}, 0.05f);
+        },
+        Rgb(170, 240, 170), false);
 }
 
 void PaintLock(Canvas& c) {
-    c.Fill([](vec2 p) { return std::max(Ring(p, {0, 0.22f}, 0.4f, 0.11f), -p.y + 0.12f); }, Rgb(150, 156, 172));
-    c.Fill([](vec2 p) { return std::min(Segment(p, {-0.4f, 0.22f}, {-0.4f, -0.1f}, 0.11f),
-                                        Segment(p, {0.4f, 0.22f}, {0.4f, -0.1f}, 0.11f)); }, Rgb(150, 156, 172));
-    c.Fill([](vec2 p) { return RoundBox(p, {0, -0.38f}, {0.66f, 0.5f}, 0.14f); }, Rgb(250, 190, 60));
-    c.Fill([](vec2 p) { return std::min(Circle(p, {0, -0.28f}, 0.13f), RoundBox(p, {0, -0.52f}, {0.055f, 0.18f}, 0.05f)); },
-           Rgb(120, 80, 20));
+    c.Fill(
+        [](vec2 p) {
+            return std::max(Ring(p, {0, 0.22f}, 0.4f, 0.11f), -p.y + 0.12f);
+        },
+        Rgb(150, 156, 172));
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Segment(p, {-0.4f, 0.22f}, {-0.4f, -0.1f}, 0.11f),
+                            Segment(p, {0.4f, 0.22f}, {0.4f, -0.1f}, 0.11f));
+        },
+        Rgb(150, 156, 172));
+    c.Fill(
+        [](vec2 p) {
+            return RoundBox(p, {0, -0.38f}, {0.66f, 0.5f}, 0.14f);
+        },
+        Rgb(250, 190, 60));
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Circle(p, {0, -0.28f}, 0.13f),
+                            RoundBox(p, {0, -0.52f}, {0.055f, 0.18f}, 0.05f));
+        },
+        Rgb(120, 80, 20));
 }
 
 void PaintTick(Canvas& c) {
-    c.Fill([](vec2 p) { return std::min(Segment(p, {-0.62f, 0.02f}, {-0.18f, -0.5f}, 0.15f),
-                                        Segment(p, {-0.18f, -0.5f}, {0.68f, 0.6f}, 0.15f)); }, Rgb(70, 200, 90));
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Segment(p, {-0.62f, 0.02f}, {-0.18f, -0.5f}, 0.15f),
+                            Segment(p, {-0.18f, -0.5f}, {0.68f, 0.6f}, 0.15f));
+        },
+        Rgb(70, 200, 90));
 }
 
 void PaintCross(Canvas& c) {
-    c.Fill([](vec2 p) { return std::min(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.15f),
-                                        Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.15f)); }, Rgb(235, 80, 80));
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.15f),
+                            Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.15f));
+        },
+        Rgb(235, 80, 80));
 }
 
 void PaintPlus(Canvas& c) {
-    c.Fill([](vec2 p) { return std::min(RoundBox(p, {0, 0}, {0.28f, 0.78f}, 0.08f), RoundBox(p, {0, 0}, {0.78f, 0.28f}, 0.08f)); },
-           Rgb(240, 84, 90));
+    c.Fill(
+        [](vec2 p) {
+            return std::min(RoundBox(p, {0, 0}, {0.28f, 0.78f}, 0.08f),
+                            RoundBox(p, {0, 0}, {0.78f, 0.28f}, 0.08f));
+        },
+        Rgb(240, 84, 90));
 }
 
 void PaintStar(Canvas& c) {
@@ -195,16 +261,17 @@ void PaintStar(Canvas& c) {
 }
 
 void PaintHeart(Canvas& c) {
-    c.Fill([](vec2 p) {
-        return std::min({Circle(p, {-0.38f, 0.3f}, 0.42f), Circle(p, {0.38f, 0.3f}, 0.42f),
-                         Polygon(p, {{-0.76f, 0.16f}, {0.76f, 0.16f}, {0, -0.8f}})});
-    }, Rgb(240, 80, 110));
+    c.Fill(
+        [](vec2 p) {
+            return std::min({Circle(p, {-0.38f, 0.3f}, 0.42f), Circle(p, {0.38f, 0.3f}, 0.42f),
+                             Polygon(p, {{-0.76f, 0.16f}, {0.76f, 0.16f}, {0, -0.8f}})});
+        },
+        Rgb(240, 80, 110));
     c.Fill([](vec2 p) { return Circle(p, {-0.42f, 0.42f}, 0.12f); }, Rgb(255, 180, 195), false);
 }
 
 void PaintPerson(Canvas& c) {
-    c.Fill([](vec2 p) { return RoundBox(p, {0, -0.5f}, {0.62f, 0.42f}, 0.4f); },
-           Rgb(86, 150, 230));
+    c.Fill([](vec2 p) { return RoundBox(p, {0, -0.5f}, {0.62f, 0.42f}, 0.4f); }, Rgb(86, 150, 230));
     c.Fill([](vec2 p) { return Circle(p, {0, 0.4f}, 0.32f); }, Rgb(255, 212, 176));
 }
 
@@ -212,106 +279,227 @@ void PaintPill(Canvas& c) {
     const auto body = [](vec2 p) { return Segment(p, {-0.45f, -0.45f}, {0.45f, 0.45f}, 0.33f); };
     c.Fill(body, Rgb(255, 255, 255));
     c.Fill([body](vec2 p) { return std::max(body(p), p.x + p.y); }, Rgb(240, 90, 100));
-    c.Fill([](vec2 p) { return Segment(p, {0.1f, 0.5f}, {0.35f, 0.72f}, 0.06f); }, Rgb(235, 235, 240), false);
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {0.1f, 0.5f}, {0.35f, 0.72f}, 0.06f);
+        },
+        Rgb(235, 235, 240), false);
 }
 
 void PaintSyringe(Canvas& c) {
-    c.Fill([](vec2 p) { return Segment(p, {-0.5f, -0.5f}, {-0.86f, -0.86f}, 0.035f); }, Rgb(160, 166, 180));
-    c.Fill([](vec2 p) { return Segment(p, {0.42f, 0.42f}, {0.72f, 0.72f}, 0.06f); }, Rgb(160, 166, 180));
-    c.Fill([](vec2 p) { return Segment(p, {0.55f, 0.89f}, {0.89f, 0.55f}, 0.07f); }, Rgb(160, 166, 180));
-    c.Fill([](vec2 p) { return Segment(p, {-0.42f, -0.42f}, {0.38f, 0.38f}, 0.2f); }, Rgb(220, 240, 255));
-    c.Fill([](vec2 p) { return std::max(Segment(p, {-0.42f, -0.42f}, {0.38f, 0.38f}, 0.13f), p.x + p.y - 0.1f); },
-           Rgb(90, 190, 240));
-    c.Fill([](vec2 p) { return Segment(p, {-0.28f, 0.48f}, {0.48f, -0.28f}, 0.07f); }, Rgb(160, 166, 180));
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {-0.5f, -0.5f}, {-0.86f, -0.86f}, 0.035f);
+        },
+        Rgb(160, 166, 180));
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {0.42f, 0.42f}, {0.72f, 0.72f}, 0.06f);
+        },
+        Rgb(160, 166, 180));
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {0.55f, 0.89f}, {0.89f, 0.55f}, 0.07f);
+        },
+        Rgb(160, 166, 180));
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {-0.42f, -0.42f}, {0.38f, 0.38f}, 0.2f);
+        },
+        Rgb(220, 240, 255));
+    c.Fill(
+        [](vec2 p) {
+            return std::max(Segment(p, {-0.42f, -0.42f}, {0.38f, 0.38f}, 0.13f), p.x + p.y - 0.1f);
+        },
+        Rgb(90, 190, 240));
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {-0.28f, 0.48f}, {0.48f, -0.28f}, 0.07f);
+        },
+        Rgb(160, 166, 180));
 }
 
 void PaintDrop(Canvas& c) {
-    c.Fill([](vec2 p) { return std::min(Circle(p, {0, -0.26f}, 0.56f), Polygon(p, {{-0.5f, -0.02f}, {0.5f, -0.02f}, {0, 0.92f}})); },
-           Rgb(70, 160, 240));
-    c.Fill([](vec2 p) { return Segment(p, {-0.28f, -0.42f}, {-0.3f, -0.12f}, 0.07f); }, Rgb(190, 230, 255), false);
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Circle(p, {0, -0.26f}, 0.56f),
+                            Polygon(p, {{-0.5f, -0.02f}, {0.5f, -0.02f}, {0, 0.92f}}));
+        },
+        Rgb(70, 160, 240));
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {-0.28f, -0.42f}, {-0.3f, -0.12f}, 0.07f);
+        },
+        Rgb(190, 230, 255), false);
 }
 
 void PaintEye(Canvas& c) {
-    c.Fill([](vec2 p) { return std::max(Circle(p, {0, 0.62f}, 1.08f), Circle(p, {0, -0.62f}, 1.08f)); }, Rgb(255, 255, 255));
+    c.Fill(
+        [](vec2 p) {
+            return std::max(Circle(p, {0, 0.62f}, 1.08f), Circle(p, {0, -0.62f}, 1.08f));
+        },
+        Rgb(255, 255, 255));
     c.Fill([](vec2 p) { return Circle(p, {0, 0}, 0.36f); }, Rgb(70, 140, 220));
     c.Fill([](vec2 p) { return Circle(p, {0, 0}, 0.16f); }, kInk);
     c.Fill([](vec2 p) { return Circle(p, {0.12f, 0.12f}, 0.07f); }, Rgb(255, 255, 255));
 }
 
 void PaintBandage(Canvas& c) {
-    c.Fill([](vec2 p) { return RoundBox(Rotate(p, 45), {0, 0}, {0.86f, 0.32f}, 0.3f); }, Rgb(246, 196, 140));
-    c.Fill([](vec2 p) { return RoundBox(Rotate(p, 45), {0, 0}, {0.28f, 0.24f}, 0.06f); }, Rgb(255, 236, 214));
-    c.Fill([](vec2 p) {
-        const vec2 q = Rotate(p, 45);
-        return std::min({Circle(q, {-0.55f, 0.1f}, 0.045f), Circle(q, {-0.55f, -0.1f}, 0.045f),
-                         Circle(q, {0.55f, 0.1f}, 0.045f), Circle(q, {0.55f, -0.1f}, 0.045f)});
-    }, Rgb(210, 150, 96));
+    c.Fill(
+        [](vec2 p) {
+            return RoundBox(Rotate(p, 45), {0, 0}, {0.86f, 0.32f}, 0.3f);
+        },
+        Rgb(246, 196, 140));
+    c.Fill(
+        [](vec2 p) {
+            return RoundBox(Rotate(p, 45), {0, 0}, {0.28f, 0.24f}, 0.06f);
+        },
+        Rgb(255, 236, 214));
+    c.Fill(
+        [](vec2 p) {
+            const vec2 q = Rotate(p, 45);
+            return std::min({Circle(q, {-0.55f, 0.1f}, 0.045f), Circle(q, {-0.55f, -0.1f}, 0.045f),
+                             Circle(q, {0.55f, 0.1f}, 0.045f), Circle(q, {0.55f, -0.1f}, 0.045f)});
+        },
+        Rgb(210, 150, 96));
 }
 
 void PaintThermometer(Canvas& c) {
-    c.Fill([](vec2 p) { return std::min(Segment(p, {0, -0.4f}, {0, 0.72f}, 0.2f), Circle(p, {0, -0.56f}, 0.32f)); },
-           Rgb(255, 255, 255));
-    c.Fill([](vec2 p) { return std::min(Segment(p, {0, -0.4f}, {0, 0.25f}, 0.09f), Circle(p, {0, -0.56f}, 0.22f)); },
-           Rgb(240, 70, 80));
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Segment(p, {0, -0.4f}, {0, 0.72f}, 0.2f),
+                            Circle(p, {0, -0.56f}, 0.32f));
+        },
+        Rgb(255, 255, 255));
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Segment(p, {0, -0.4f}, {0, 0.25f}, 0.09f),
+                            Circle(p, {0, -0.56f}, 0.22f));
+        },
+        Rgb(240, 70, 80));
     for (float y : {0.1f, 0.3f, 0.5f}) {
-        c.Fill([y](vec2 p) { return Segment(p, {0.06f, y}, {0.14f, y}, 0.025f); }, Rgb(150, 156, 172), false);
+        c.Fill(
+            [y](vec2 p) {
+                return Segment(p, {0.06f, y}, {0.14f, y}, 0.025f);
+            },
+            Rgb(150, 156, 172), false);
     }
 }
 
 void PaintScissors(Canvas& c) {
-    c.Fill([](vec2 p) { return std::min(Segment(p, {-0.2f, -0.3f}, {0.4f, 0.86f}, 0.085f),
-                                        Segment(p, {0.2f, -0.3f}, {-0.4f, 0.86f}, 0.085f)); }, Rgb(176, 186, 200));
-    c.Fill([](vec2 p) { return std::min(Ring(p, {-0.36f, -0.56f}, 0.24f, 0.08f), Ring(p, {0.36f, -0.56f}, 0.24f, 0.08f)); },
-           Rgb(240, 90, 100));
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Segment(p, {-0.2f, -0.3f}, {0.4f, 0.86f}, 0.085f),
+                            Segment(p, {0.2f, -0.3f}, {-0.4f, 0.86f}, 0.085f));
+        },
+        Rgb(176, 186, 200));
+    c.Fill(
+        [](vec2 p) {
+            return std::min(Ring(p, {-0.36f, -0.56f}, 0.24f, 0.08f),
+                            Ring(p, {0.36f, -0.56f}, 0.24f, 0.08f));
+        },
+        Rgb(240, 90, 100));
     c.Fill([](vec2 p) { return Circle(p, {0, 0.05f}, 0.07f); }, kInk);
 }
 
 void PaintShirt(Canvas& c) {
-    c.Fill([](vec2 p) {
-        return Polygon(p, {{-0.3f, 0.78f}, {-0.86f, 0.48f}, {-0.64f, 0.04f}, {-0.45f, 0.14f}, {-0.45f, -0.8f},
-                           {0.45f, -0.8f}, {0.45f, 0.14f}, {0.64f, 0.04f}, {0.86f, 0.48f}, {0.3f, 0.78f}, {0, 0.56f}}) - 0.04f;
-    }, Rgb(150, 110, 230));
-    c.Fill([](vec2 p) { return Segment(p, {-0.3f, 0.5f}, {-0.3f, -0.55f}, 0.04f); }, Rgb(190, 160, 245), false);
+    c.Fill(
+        [](vec2 p) {
+            return Polygon(p, {{-0.3f, 0.78f},
+                               {-0.86f, 0.48f},
+                               {-0.64f, 0.04f},
+                               {-0.45f, 0.14f},
+                               {-0.45f, -0.8f},
+                               {0.45f, -0.8f},
+                               {0.45f, 0.14f},
+                               {0.64f, 0.04f},
+                               {0.86f, 0.48f},
+                               {0.3f, 0.78f},
+                               {0, 0.56f}}) -
+                   0.04f;
+        },
+        Rgb(150, 110, 230));
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {-0.3f, 0.5f}, {-0.3f, -0.55f}, 0.04f);
+        },
+        Rgb(190, 160, 245), false);
 }
 
 void PaintBubbles(Canvas& c) {
-    const struct { vec2 c; float r; } b[] = {{{-0.3f, -0.3f}, 0.48f}, {{0.42f, -0.02f}, 0.36f}, {{-0.02f, 0.56f}, 0.28f}};
+    const struct {
+        vec2 c;
+        float r;
+    } b[] = {{{-0.3f, -0.3f}, 0.48f}, {{0.42f, -0.02f}, 0.36f}, {{-0.02f, 0.56f}, 0.28f}};
     for (const auto& e : b) {
         c.Fill([e](vec2 p) { return Circle(p, e.c, e.r); }, Rgb(150, 215, 250));
-        c.Fill([e](vec2 p) { return Ring(p, e.c, e.r * 0.86f, 0.035f); }, Rgb(220, 245, 255), false);
-        c.Fill([e](vec2 p) { return Circle(p, e.c + vec2(-0.35f, 0.35f) * e.r, e.r * 0.18f); }, Rgb(255, 255, 255), false);
+        c.Fill([e](vec2 p) { return Ring(p, e.c, e.r * 0.86f, 0.035f); }, Rgb(220, 245, 255),
+               false);
+        c.Fill([e](vec2 p) { return Circle(p, e.c + vec2(-0.35f, 0.35f) * e.r, e.r * 0.18f); },
+               Rgb(255, 255, 255), false);
     }
 }
 
 void PaintLeaf(Canvas& c) {
-    c.Fill([](vec2 p) { return std::max(Circle(p, {0.42f, -0.42f}, 1.0f), Circle(p, {-0.42f, 0.42f}, 1.0f)); },
-           Rgb(90, 196, 96));
-    c.Fill([](vec2 p) { return Segment(p, {-0.52f, -0.52f}, {0.5f, 0.5f}, 0.045f); }, Rgb(190, 240, 170), false);
+    c.Fill(
+        [](vec2 p) {
+            return std::max(Circle(p, {0.42f, -0.42f}, 1.0f), Circle(p, {-0.42f, 0.42f}, 1.0f));
+        },
+        Rgb(90, 196, 96));
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {-0.52f, -0.52f}, {0.5f, 0.5f}, 0.045f);
+        },
+        Rgb(190, 240, 170), false);
 }
 
 void PaintFlask(Canvas& c) {
     const auto glass = [](vec2 p) {
-        return Polygon(p, {{-0.2f, 0.78f}, {-0.2f, 0.22f}, {-0.68f, -0.66f}, {0.68f, -0.66f}, {0.2f, 0.22f}, {0.2f, 0.78f}}) - 0.08f;
+        return Polygon(p, {{-0.2f, 0.78f},
+                           {-0.2f, 0.22f},
+                           {-0.68f, -0.66f},
+                           {0.68f, -0.66f},
+                           {0.2f, 0.22f},
+                           {0.2f, 0.78f}}) -
+               0.08f;
     };
     c.Fill(glass, Rgb(230, 245, 255));
     c.Fill([glass](vec2 p) { return std::max(glass(p) + 0.06f, p.y + 0.16f); }, Rgb(170, 110, 230));
-    c.Fill([](vec2 p) { return RoundBox(p, {0, 0.82f}, {0.32f, 0.07f}, 0.05f); }, Rgb(150, 156, 172));
+    c.Fill(
+        [](vec2 p) {
+            return RoundBox(p, {0, 0.82f}, {0.32f, 0.07f}, 0.05f);
+        },
+        Rgb(150, 156, 172));
 }
 
 void PaintBolt(Canvas& c) {
-    c.Fill([](vec2 p) {
-        return Polygon(p, {{0.16f, 0.92f}, {-0.56f, -0.08f}, {-0.06f, -0.08f}, {-0.22f, -0.92f}, {0.56f, 0.14f},
-                           {0.06f, 0.14f}}) - 0.03f;
-    }, Rgb(255, 204, 40));
+    c.Fill(
+        [](vec2 p) {
+            return Polygon(p, {{0.16f, 0.92f},
+                               {-0.56f, -0.08f},
+                               {-0.06f, -0.08f},
+                               {-0.22f, -0.92f},
+                               {0.56f, 0.14f},
+                               {0.06f, 0.14f}}) -
+                   0.03f;
+        },
+        Rgb(255, 204, 40));
 }
 
 void PaintTooth(Canvas& c) {
-    c.Fill([](vec2 p) {
-        return std::min({Circle(p, {-0.3f, 0.38f}, 0.42f), Circle(p, {0.3f, 0.38f}, 0.42f),
-                         RoundBox(p, {0, 0.12f}, {0.62f, 0.3f}, 0.22f), Segment(p, {-0.38f, 0.0f}, {-0.26f, -0.74f}, 0.2f),
-                         Segment(p, {0.38f, 0.0f}, {0.26f, -0.74f}, 0.2f)});
-    }, Rgb(255, 255, 255));
-    c.Fill([](vec2 p) { return Segment(p, {-0.38f, 0.5f}, {-0.2f, 0.6f}, 0.05f); }, Rgb(210, 230, 250), false);
+    c.Fill(
+        [](vec2 p) {
+            return std::min({Circle(p, {-0.3f, 0.38f}, 0.42f), Circle(p, {0.3f, 0.38f}, 0.42f),
+                             RoundBox(p, {0, 0.12f}, {0.62f, 0.3f}, 0.22f),
+                             Segment(p, {-0.38f, 0.0f}, {-0.26f, -0.74f}, 0.2f),
+                             Segment(p, {0.38f, 0.0f}, {0.26f, -0.74f}, 0.2f)});
+        },
+        Rgb(255, 255, 255));
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {-0.38f, 0.5f}, {-0.2f, 0.6f}, 0.05f);
+        },
+        Rgb(210, 230, 250), false);
 }
 
 struct Entry {
@@ -320,12 +508,30 @@ struct Entry {
 };
 
 const Entry kEntries[] = {
-    {"coin", PaintCoin},       {"gem", PaintGem},         {"clock", PaintClock},     {"arrow-up", PaintArrowUp},
-    {"lock", PaintLock},       {"tick", PaintTick},       {"cross", PaintCross},     {"plus", PaintPlus},
-    {"star", PaintStar},       {"heart", PaintHeart},     {"person", PaintPerson},   {"pill", PaintPill},
-    {"syringe", PaintSyringe}, {"drop", PaintDrop},       {"eye", PaintEye},         {"bandage", PaintBandage},
-    {"thermometer", PaintThermometer}, {"scissors", PaintScissors}, {"shirt", PaintShirt}, {"bubbles", PaintBubbles},
-    {"leaf", PaintLeaf},       {"flask", PaintFlask},     {"bolt", PaintBolt},       {"tooth", PaintTooth},
+    {"coin", PaintCoin},
+    {"gem", PaintGem},
+    {"clock", PaintClock},
+    {"arrow-up", PaintArrowUp},
+    {"lock", PaintLock},
+    {"tick", PaintTick},
+    {"cross", PaintCross},
+    {"plus", PaintPlus},
+    {"star", PaintStar},
+    {"heart", PaintHeart},
+    {"person", PaintPerson},
+    {"pill", PaintPill},
+    {"syringe", PaintSyringe},
+    {"drop", PaintDrop},
+    {"eye", PaintEye},
+    {"bandage", PaintBandage},
+    {"thermometer", PaintThermometer},
+    {"scissors", PaintScissors},
+    {"shirt", PaintShirt},
+    {"bubbles", PaintBubbles},
+    {"leaf", PaintLeaf},
+    {"flask", PaintFlask},
+    {"bolt", PaintBolt},
+    {"tooth", PaintTooth},
 };
 
 }  // namespace
@@ -356,7 +562,9 @@ std::vector<uint8_t> IconPainter::Atlas(int columns, int& width, int& height) {
     height = rows * kCell;
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
     for (int i = 0; i < count; ++i) {
-        uint8_t* cell = pixels.data() + (size_t(i / columns) * kCell * size_t(width) + size_t(i % columns) * kCell) * 4;
+        uint8_t* cell =
+            pixels.data() +
+            (size_t(i / columns) * kCell * size_t(width) + size_t(i % columns) * kCell) * 4;
         Paint(kEntries[i].name, cell, width * 4);
     }
     return pixels;

@@ -16,11 +16,12 @@ struct Tessellation {
     int edgeSteps;
 };
 constexpr Tessellation kFine{20, 10, 3};
-constexpr Tessellation kCoarse{10, 6, 1};
+constexpr Tessellation kCoarse{12, 6, 1};  // steps around in fours: the mesh reaches its full width
 
 using V = MeshData::Vertex;
 
-uint32_t Add(MeshData& m, const glm::vec3& p, const glm::vec3& n, const glm::vec3& c = glm::vec3(0.0f)) {
+uint32_t Add(MeshData& m, const glm::vec3& p, const glm::vec3& n,
+             const glm::vec3& c = glm::vec3(0.0f)) {
     m.vertices.push_back({p, n, c});
     return uint32_t(m.vertices.size() - 1);
 }
@@ -36,7 +37,8 @@ void FixWinding(MeshData& m) {
         const V& b = m.vertices[m.indices[t + 1]];
         const V& c = m.vertices[m.indices[t + 2]];
         const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f) std::swap(m.indices[t + 1], m.indices[t + 2]);
+        if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f)
+            std::swap(m.indices[t + 1], m.indices[t + 2]);
     }
 }
 
@@ -115,11 +117,14 @@ MeshData Sphere(bool split, const Tessellation& t) {
         const int copies = split && ring == kRings / 2 ? 2 : 1;
         for (int copy = 0; copy < copies; ++copy) {
             const float lat = kPi * float(ring) / kRings;  // 0 at the top
-            const float cornerY = split ? (ring < kRings / 2 || (ring == kRings / 2 && copy == 0) ? 1.0f : -1.0f) : 0.0f;
+            const float cornerY =
+                split ? (ring < kRings / 2 || (ring == kRings / 2 && copy == 0) ? 1.0f : -1.0f)
+                      : 0.0f;
             ringStart.push_back(int(m.vertices.size()));
             for (int k = 0; k <= kSegments; ++k) {
                 const float lon = 2.0f * kPi * float(k) / kSegments;
-                const glm::vec3 n(std::sin(lat) * std::cos(lon), std::cos(lat), std::sin(lat) * std::sin(lon));
+                const glm::vec3 n(std::sin(lat) * std::cos(lon), std::cos(lat),
+                                  std::sin(lat) * std::sin(lon));
                 const glm::vec3 corner(0.0f, cornerY, 0.0f);
                 // At unit size a capsule is a ball: its halves meet at the equator.
                 Add(m, n * 0.5f, n, corner);
@@ -128,7 +133,8 @@ MeshData Sphere(bool split, const Tessellation& t) {
         }
     }
     for (int row = 0; row + 1 < rows; ++row) {
-        const uint32_t a0 = uint32_t(ringStart[size_t(row)]), b0 = uint32_t(ringStart[size_t(row + 1)]);
+        const uint32_t a0 = uint32_t(ringStart[size_t(row)]),
+                       b0 = uint32_t(ringStart[size_t(row + 1)]);
         for (int k = 0; k < kSegments; ++k) Quad(m, a0 + k, a0 + k + 1, b0 + k + 1, b0 + k);
     }
     return m;
@@ -141,7 +147,8 @@ void Disc(MeshData& m, float y, float ny, int kSegments) {
         const float a = 2.0f * kPi * float(k) / kSegments;
         Add(m, {0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {0, ny, 0});
     }
-    for (int k = 0; k < kSegments; ++k) m.indices.insert(m.indices.end(), {centre, first + k, first + k + 1});
+    for (int k = 0; k < kSegments; ++k)
+        m.indices.insert(m.indices.end(), {centre, first + k, first + k + 1});
 }
 
 MeshData Cylinder(const Tessellation& t) {
@@ -168,9 +175,12 @@ MeshData Cone(const Tessellation& t) {
     MeshData m;
     const float slope = 0.5f;  // radius over height
     for (int k = 0; k < kSegments; ++k) {
-        const float a0 = 2.0f * kPi * float(k) / kSegments, a1 = 2.0f * kPi * float(k + 1) / kSegments;
+        const float a0 = 2.0f * kPi * float(k) / kSegments,
+                    a1 = 2.0f * kPi * float(k + 1) / kSegments;
         const float am = 0.5f * (a0 + a1);
-        const auto n = [&](float a) { return glm::normalize(glm::vec3(std::cos(a), slope, std::sin(a))); };
+        const auto n = [&](float a) {
+            return glm::normalize(glm::vec3(std::cos(a), slope, std::sin(a)));
+        };
         const uint32_t apex = Add(m, {0, 0.5f, 0}, n(am));
         const uint32_t b0 = Add(m, {0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)}, n(a0));
         const uint32_t b1 = Add(m, {0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)}, n(a1));
@@ -197,13 +207,27 @@ MeshData MeshData::Build(Primitive primitive, Detail detail) {
     const Tessellation& t = detail == Detail::Fine ? kFine : kCoarse;
     MeshData m;
     switch (primitive) {
-        case Primitive::Box: m = Box(); break;
-        case Primitive::RoundedBox: m = RoundedBox(t); break;
-        case Primitive::Cylinder: m = Cylinder(t); break;
-        case Primitive::Sphere: m = Sphere(false, t); break;
-        case Primitive::Capsule: m = Sphere(true, t); break;
-        case Primitive::Cone: m = Cone(t); break;
-        case Primitive::Plane: m = Plane(); break;
+        case Primitive::Box:
+            m = Box();
+            break;
+        case Primitive::RoundedBox:
+            m = RoundedBox(t);
+            break;
+        case Primitive::Cylinder:
+            m = Cylinder(t);
+            break;
+        case Primitive::Sphere:
+            m = Sphere(false, t);
+            break;
+        case Primitive::Capsule:
+            m = Sphere(true, t);
+            break;
+        case Primitive::Cone:
+            m = Cone(t);
+            break;
+        case Primitive::Plane:
+            m = Plane();
+            break;
     }
     FixWinding(m);
     return m;

@@ -14,7 +14,8 @@ namespace eng {
 // round whatever the stretch. Triangles wind counter-clockwise seen from outside.
 struct MeshData {
     struct Vertex {
-        glm::vec3 position;  // on the unit mesh (a rounded box with corner radius 0.1; a capsule is a ball)
+        glm::vec3 position;  // on the unit mesh (a rounded box with corner radius 0.1; a capsule is
+                             // a ball)
         glm::vec3 normal;
         glm::vec3 corner;  // each component -1, 0 or +1; zero for plain meshes
     };

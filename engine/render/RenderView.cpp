@@ -14,8 +14,10 @@ RenderView RenderView::LookAt(const glm::vec3& eye, const glm::vec3& target, flo
     const glm::vec3 worldUp = std::fabs(f.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::vec3 r = glm::normalize(glm::cross(worldUp, f));
     const glm::vec3 u = glm::cross(f, r);
-    const glm::mat4 cameraToWorld(glm::vec4(r, 0), glm::vec4(u, 0), glm::vec4(f, 0), glm::vec4(eye, 1));
-    v.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
+    const glm::mat4 cameraToWorld(glm::vec4(r, 0), glm::vec4(u, 0), glm::vec4(f, 0),
+                                  glm::vec4(eye, 1));
+    v.view =
+        glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
     const float aspect = viewport.y > 0 ? float(viewport.x) / float(viewport.y) : 1.0f;
     v.projection = glm::perspective(glm::radians(fovDegrees), aspect, 0.3f, 200.0f);
     v.position = eye;

@@ -83,6 +83,8 @@ void Renderer::Present() {
     window_.Present();
 }
 
-Bitmap Renderer::Screenshot() const { return target_.Read(); }
+Bitmap Renderer::Screenshot() const {
+    return target_.Read();
+}
 
 }  // namespace eng

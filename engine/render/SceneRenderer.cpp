@@ -23,7 +23,9 @@ enum Bucket { kMirroredCaster, kCaster, kOther, kMirroredOther };
 // A curve (rounded edge, ball, cylinder) smaller than this on the screen takes the coarse mesh.
 constexpr float kCoarseBelowPixels = 9.0f;
 
-glm::vec3 ToVec3(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 ToVec3(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 void SetInstanceAttributes(size_t firstInstance) {
     const GLsizei stride = GLsizei(sizeof(SceneRenderer::Instance));
@@ -42,8 +44,8 @@ SceneRenderer::SceneRenderer(int shadowMapSize)
       sprite_("sprite", SceneShaders::kSpriteVertex, SceneShaders::kSpriteFragment),
       shadowSize_(shadowMapSize) {
     for (int slot = 0; slot < kMeshCount; ++slot) {
-        const MeshData data =
-            MeshData::Build(Primitive(slot / 2), slot % 2 ? MeshData::Detail::Coarse : MeshData::Detail::Fine);
+        const MeshData data = MeshData::Build(
+            Primitive(slot / 2), slot % 2 ? MeshData::Detail::Coarse : MeshData::Detail::Fine);
         GpuMesh& m = meshes_[size_t(slot)];
         m.indexCount = GLsizei(data.indices.size());
         m.triangles = data.triangleCount();
@@ -86,19 +88,22 @@ SceneRenderer::SceneRenderer(int shadowMapSize)
     glBindBuffer(GL_ARRAY_BUFFER, spriteInstances_);
     const GLsizei stride = GLsizei(sizeof(Sprite));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Sprite, positionSize)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Sprite, positionSize)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Sprite, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Sprite, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Sprite, style)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Sprite, style)));
     for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
     glBindVertexArray(0);
 
     // The shadow map: a depth texture compared in the shader (bilinear comparison in hardware).
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Outside the map everything is lit: the border is as far as depth goes.
@@ -169,10 +174,12 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
                 }
             }
         }
-        const glm::vec3 e(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+        const glm::vec3 e(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                          glm::length(glm::vec3(m[2])));
         if (std::max({e.x, e.y, e.z}) < 1e-5f) continue;  // scaled away (popping in or out)
         float radius = 0.0f;
-        if (r->mesh == Primitive::RoundedBox) radius = std::min(r->WorldRounding(), 0.5f * std::min({e.x, e.y, e.z}));
+        if (r->mesh == Primitive::RoundedBox)
+            radius = std::min(r->WorldRounding(), 0.5f * std::min({e.x, e.y, e.z}));
         if (r->mesh == Primitive::Capsule) radius = 0.5f * std::min(e.x, e.z);
         m[0][3] = radius;
         // How round it looks on the screen decides between the fine and the coarse mesh.
@@ -180,23 +187,29 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
                             : r->mesh == Primitive::Sphere   ? 0.5f * std::max({e.x, e.y, e.z})
                                                              : 0.5f * std::max(e.x, e.z);
         const float depth = -(viewMatrix * glm::vec4(glm::vec3(m[3]), 1.0f)).z;
-        const float curvePixels = curve * pixelsPerUnit / (perspective ? std::max(depth, 0.1f) : 1.0f);
-        const bool coarse = r->mesh != Primitive::Box && r->mesh != Primitive::Plane && curvePixels < kCoarseBelowPixels;
+        const float curvePixels =
+            curve * pixelsPerUnit / (perspective ? std::max(depth, 0.1f) : 1.0f);
+        const bool coarse = r->mesh != Primitive::Box && r->mesh != Primitive::Plane &&
+                            curvePixels < kCoarseBelowPixels;
         const int slot = 2 * int(r->mesh) + (coarse ? 1 : 0);
         const Material& mat = r->material();
-        Instance inst{m, {mat.color.r, mat.color.g, mat.color.b, mat.color.a}, {mat.specular, mat.emissive, 0, 0}};
+        Instance inst{m,
+                      {mat.color.r, mat.color.g, mat.color.b, mat.color.a},
+                      {mat.specular, mat.emissive, 0, 0}};
         if (mat.transparent()) {
             transparent_.push_back({slot, inst, -depth});
             continue;
         }
         const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
-        const Bucket b = r->castShadows ? (mirrored ? kMirroredCaster : kCaster) : (mirrored ? kMirroredOther : kOther);
+        const Bucket b = r->castShadows ? (mirrored ? kMirroredCaster : kCaster)
+                                        : (mirrored ? kMirroredOther : kOther);
         lists[size_t(slot)][b].push_back(inst);
     }
     for (int slot = 0; slot < kMeshCount; ++slot) {
         auto& all = instances_[size_t(slot)];
         all.clear();
-        for (auto& bucket : lists[size_t(slot)]) all.insert(all.end(), bucket.begin(), bucket.end());
+        for (auto& bucket : lists[size_t(slot)])
+            all.insert(all.end(), bucket.begin(), bucket.end());
     }
     // Farthest first (view space looks down -z).
     std::stable_sort(transparent_.begin(), transparent_.end(),
@@ -204,7 +217,8 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
 
     particles_.clear();
     const int64_t ticks = world.clock().now();
-    for (ParticleBurst* burst : world.FindObjectsOfType<ParticleBurst>()) burst->Particles(ticks, particles_);
+    for (ParticleBurst* burst : world.FindObjectsOfType<ParticleBurst>())
+        burst->Particles(ticks, particles_);
 }
 
 void SceneRenderer::Upload(GpuMesh& mesh, const Instance* data, size_t count) {
@@ -212,9 +226,11 @@ void SceneRenderer::Upload(GpuMesh& mesh, const Instance* data, size_t count) {
     const size_t bytes = count * sizeof(Instance);
     if (count > mesh.capacity) {
         mesh.capacity = std::max(count, mesh.capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.capacity * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
     } else {
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.capacity * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
@@ -236,7 +252,8 @@ void SceneRenderer::DrawMeshes(const GlProgram& program, bool shadowPass, FrameS
         const auto draw = [&](size_t first, size_t count) {
             if (count == 0) return;
             SetInstanceAttributes(first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(count));
             ++stats.drawCalls;
             stats.triangles += (long long)mesh.triangles * (long long)count;
         };
@@ -269,13 +286,15 @@ void SceneRenderer::DrawTransparent(FrameStats& stats) {
     for (size_t i = 0; i < transparent_.size();) {
         const int slot = transparent_[i].mesh;
         run.clear();
-        for (; i < transparent_.size() && transparent_[i].mesh == slot; ++i) run.push_back(transparent_[i].instance);
+        for (; i < transparent_.size() && transparent_[i].mesh == slot; ++i)
+            run.push_back(transparent_[i].instance);
         GpuMesh& mesh = meshes_[size_t(slot)];
         glBindVertexArray(mesh.vao);
         Upload(mesh, run.data(), run.size());
         SetInstanceAttributes(0);
         glUniform1i(rounded, mesh.rounded ? 1 : 0);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(run.size()));
         ++stats.drawCalls;
         stats.triangles += (long long)mesh.triangles * (long long)run.size();
     }
@@ -290,17 +309,22 @@ void SceneRenderer::DrawParticles(const RenderView& view, FrameStats& stats) {
     if (particles_.empty()) return;
     sprites_.clear();
     for (const auto& p : particles_) {
-        sprites_.push_back({glm::vec4(p.position, p.size), glm::vec4(p.color.r, p.color.g, p.color.b, p.color.a),
+        sprites_.push_back({glm::vec4(p.position, p.size),
+                            glm::vec4(p.color.r, p.color.g, p.color.b, p.color.a),
                             p.style == ParticleBurst::Style::Puff ? 0.0f : 1.0f});
     }
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteInstances_);
-    if (sprites_.size() > spriteCapacity_) spriteCapacity_ = std::max(sprites_.size(), spriteCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(spriteCapacity_ * sizeof(Sprite)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sprites_.size() * sizeof(Sprite)), sprites_.data());
+    if (sprites_.size() > spriteCapacity_)
+        spriteCapacity_ = std::max(sprites_.size(), spriteCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(spriteCapacity_ * sizeof(Sprite)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sprites_.size() * sizeof(Sprite)),
+                    sprites_.data());
     sprite_.Use();
     const glm::mat4 inv = glm::inverse(view.view);
-    glUniformMatrix4fv(sprite_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
+    glUniformMatrix4fv(sprite_.Uniform("uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(view.viewProjection()));
     glUniform3fv(sprite_.Uniform("uRight"), 1, glm::value_ptr(glm::vec3(inv[0])));
     glUniform3fv(sprite_.Uniform("uUp"), 1, glm::value_ptr(glm::vec3(inv[1])));
     glEnable(GL_BLEND);
@@ -359,12 +383,14 @@ glm::mat4 SceneRenderer::FitShadow(const RenderView& view, const Light& light) c
     return proj * lightView;
 }
 
-void SceneRenderer::SetLightUniforms(const GlProgram& p, const RenderView& view, const Light& light) const {
+void SceneRenderer::SetLightUniforms(const GlProgram& p, const RenderView& view,
+                                     const Light& light) const {
     const glm::vec3 l = light.unitDirection();
     glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
     glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glUniform3fv(p.Uniform("uLightDir"), 1, glm::value_ptr(l));
-    glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(ToVec3(light.color) * light.intensity));
+    glUniform3fv(p.Uniform("uLightColor"), 1,
+                 glm::value_ptr(ToVec3(light.color) * light.intensity));
     glUniform3fv(p.Uniform("uSky"), 1, glm::value_ptr(ToVec3(light.skyAmbient)));
     glUniform3fv(p.Uniform("uGround"), 1, glm::value_ptr(ToVec3(light.groundAmbient)));
     glUniform3fv(p.Uniform("uEye"), 1, glm::value_ptr(view.position));
@@ -372,7 +398,8 @@ void SceneRenderer::SetLightUniforms(const GlProgram& p, const RenderView& view,
     // World size of a shadow texel: offsets along the normal by about one texel.
     const glm::vec4 c0 = glm::inverse(lightViewProj_) * glm::vec4(-1, 0, 0, 1);
     const glm::vec4 c1 = glm::inverse(lightViewProj_) * glm::vec4(1, 0, 0, 1);
-    const float texelWorld = glm::length(glm::vec3(c1) / c1.w - glm::vec3(c0) / c0.w) / float(shadowSize_);
+    const float texelWorld =
+        glm::length(glm::vec3(c1) / c1.w - glm::vec3(c0) / c0.w) / float(shadowSize_);
     glUniform1f(p.Uniform("uNormalOffset"), texelWorld * 1.5f);
     glUniform1i(p.Uniform("uShadow"), 0);
 }
@@ -388,7 +415,8 @@ void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats
     stats.objects += int(transparent_.size());
     for (int slot = 0; slot < kMeshCount; ++slot) {
         if (!instances_[size_t(slot)].empty()) {
-            Upload(meshes_[size_t(slot)], instances_[size_t(slot)].data(), instances_[size_t(slot)].size());
+            Upload(meshes_[size_t(slot)], instances_[size_t(slot)].data(),
+                   instances_[size_t(slot)].size());
         }
     }
     lightViewProj_ = FitShadow(view, light);
@@ -407,7 +435,8 @@ void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadow_.Use();
-    glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProj_));
     DrawMeshes(shadow_, true, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
 

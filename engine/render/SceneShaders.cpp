@@ -4,29 +4,31 @@ namespace eng {
 
 namespace {
 
-#define PLACE_GLSL                                                                  \
-    "layout(location = 0) in vec3 aPos;\n"                                          \
-    "layout(location = 1) in vec3 aNormal;\n"                                       \
-    "layout(location = 2) in vec3 aCorner;\n"                                       \
-    "layout(location = 3) in vec4 iM0;\n"                                           \
-    "layout(location = 4) in vec4 iM1;\n"                                           \
-    "layout(location = 5) in vec4 iM2;\n"                                           \
-    "layout(location = 6) in vec4 iM3;\n"                                           \
-    "uniform int uRounded;\n"                                                       \
-    "void Place(out vec3 world, out vec3 normal) {\n"                               \
-    "    mat4 m = mat4(vec4(iM0.xyz, 0.0), iM1, iM2, iM3);\n"                       \
-    "    if (uRounded == 1) {\n"                                                    \
-    "        vec3 s = max(vec3(length(m[0].xyz), length(m[1].xyz), length(m[2].xyz)), vec3(1e-6));\n" \
-    "        mat3 r = mat3(m[0].xyz / s.x, m[1].xyz / s.y, m[2].xyz / s.z);\n"      \
-    "        vec3 hs = 0.5 * s;\n"                                                  \
-    "        float rad = clamp(iM0.w, 0.0, min(hs.x, min(hs.y, hs.z)));\n"          \
-    "        world = r * (aCorner * (hs - vec3(rad)) + aNormal * rad) + m[3].xyz;\n" \
-    "        normal = r * aNormal;\n"                                               \
-    "    } else {\n"                                                                \
-    "        world = (m * vec4(aPos, 1.0)).xyz;\n"                                  \
-    "        vec3 s2 = max(vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz)), vec3(1e-12));\n" \
-    "        normal = mat3(m) * (aNormal / s2);\n"                                  \
-    "    }\n"                                                                       \
+#define PLACE_GLSL                                                                                \
+    "layout(location = 0) in vec3 aPos;\n"                                                        \
+    "layout(location = 1) in vec3 aNormal;\n"                                                     \
+    "layout(location = 2) in vec3 aCorner;\n"                                                     \
+    "layout(location = 3) in vec4 iM0;\n"                                                         \
+    "layout(location = 4) in vec4 iM1;\n"                                                         \
+    "layout(location = 5) in vec4 iM2;\n"                                                         \
+    "layout(location = 6) in vec4 iM3;\n"                                                         \
+    "uniform int uRounded;\n"                                                                     \
+    "void Place(out vec3 world, out vec3 normal) {\n"                                             \
+    "    mat4 m = mat4(vec4(iM0.xyz, 0.0), iM1, iM2, iM3);\n"                                     \
+    "    if (uRounded == 1) {\n"                                                                  \
+    "        vec3 s = max(vec3(length(m[0].xyz), length(m[1].xyz), length(m[2].xyz)), "           \
+    "vec3(1e-6));\n"                                                                              \
+    "        mat3 r = mat3(m[0].xyz / s.x, m[1].xyz / s.y, m[2].xyz / s.z);\n"                    \
+    "        vec3 hs = 0.5 * s;\n"                                                                \
+    "        float rad = clamp(iM0.w, 0.0, min(hs.x, min(hs.y, hs.z)));\n"                        \
+    "        world = r * (aCorner * (hs - vec3(rad)) + aNormal * rad) + m[3].xyz;\n"              \
+    "        normal = r * aNormal;\n"                                                             \
+    "    } else {\n"                                                                              \
+    "        world = (m * vec4(aPos, 1.0)).xyz;\n"                                                \
+    "        vec3 s2 = max(vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, " \
+    "m[2].xyz)), vec3(1e-12));\n"                                                                 \
+    "        normal = mat3(m) * (aNormal / s2);\n"                                                \
+    "    }\n"                                                                                     \
     "}\n"
 
 }  // namespace
@@ -123,7 +125,8 @@ const char* const SceneShaders::kSpriteVertex =
     "out vec4 vColor;\n"
     "flat out float vStyle;\n"
     "void main() {\n"
-    "    vec3 world = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w * 0.5;\n"
+    "    vec3 world = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w "
+    "* 0.5;\n"
     "    vUv = aCorner;\n"
     "    vColor = iColor;\n"
     "    vStyle = iStyle;\n"
@@ -147,7 +150,8 @@ const char* const SceneShaders::kSpriteFragment =
     "    } else {\n"
     // A four-pointed twinkle with a bright core.
     "        vec2 q = abs(vUv);\n"
-    "        float arms = max(1.0 - q.x * 7.0 - q.y * 0.9, 0.0) + max(1.0 - q.y * 7.0 - q.x * 0.9, 0.0);\n"
+    "        float arms = max(1.0 - q.x * 7.0 - q.y * 0.9, 0.0) + max(1.0 - q.y * 7.0 - q.x * 0.9, "
+    "0.0);\n"
     "        a = clamp(arms + smoothstep(0.45, 0.0, r), 0.0, 1.0);\n"
     "        c = mix(c, vec3(1.0), smoothstep(0.3, 0.0, r));\n"
     "    }\n"

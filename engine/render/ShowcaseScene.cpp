@@ -22,12 +22,16 @@ namespace eng {
 
 namespace {
 
-Color Rgb(int r, int g, int b, int a = 255) { return Color::FromBytes(r, g, b, a); }
+Color Rgb(int r, int g, int b, int a = 255) {
+    return Color::FromBytes(r, g, b, a);
+}
 
-Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Shade(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
-MeshRenderer* Mesh(World& w, Transform* parent, const char* name, Primitive p, const Color& c, glm::vec3 pos,
-                   glm::vec3 size, float specular = 0.2f) {
+MeshRenderer* Mesh(World& w, Transform* parent, const char* name, Primitive p, const Color& c,
+                   glm::vec3 pos, glm::vec3 size, float specular = 0.2f) {
     GameObject* o = w.CreateObject(name, parent);
     o->transform.SetLocalPosition(pos);
     auto* r = o->AddComponent<MeshRenderer>(p, Material::Of(c, specular));
@@ -55,57 +59,75 @@ GameObject* Machine(World& w, int kind, glm::vec3 pos) {
     GameObject* m = w.CreateObject("machine");
     m->transform.SetPosition(pos);
     Transform* t = &m->transform;
-    Mesh(w, t, "plinth", Primitive::RoundedBox, Shade(k.body, 0.85f), {0, 0.06f, 0}, {1.7f, 0.12f, 1.25f})->rounding = 0.06f;
-    Mesh(w, t, "base", Primitive::RoundedBox, k.body, {0, 0.45f, 0}, {1.5f, 0.7f, 1.05f})->rounding = 0.16f;
+    Mesh(w, t, "plinth", Primitive::RoundedBox, Shade(k.body, 0.85f), {0, 0.06f, 0},
+         {1.7f, 0.12f, 1.25f})
+        ->rounding = 0.06f;
+    Mesh(w, t, "base", Primitive::RoundedBox, k.body, {0, 0.45f, 0}, {1.5f, 0.7f, 1.05f})
+        ->rounding = 0.16f;
     switch (kind % 5) {
         case 0:  // pill press: a white hood and a red button
-            Mesh(w, t, "hood", Primitive::RoundedBox, k.trim, {0, 0.9f, 0.28f}, {1.3f, 0.34f, 0.42f})->rounding = 0.12f;
-            Mesh(w, t, "button", Primitive::Cylinder, Rgb(240, 90, 100), {0.45f, 1.1f, 0.28f}, {0.18f, 0.08f, 0.18f});
+            Mesh(w, t, "hood", Primitive::RoundedBox, k.trim, {0, 0.9f, 0.28f},
+                 {1.3f, 0.34f, 0.42f})
+                ->rounding = 0.12f;
+            Mesh(w, t, "button", Primitive::Cylinder, Rgb(240, 90, 100), {0.45f, 1.1f, 0.28f},
+                 {0.18f, 0.08f, 0.18f});
             break;
         case 1:  // tonic tank: a glass dome on a collar
-            Mesh(w, t, "collar", Primitive::Cylinder, k.trim, {0, 0.84f, 0.15f}, {0.8f, 0.1f, 0.8f});
-            Mesh(w, t, "dome", Primitive::Sphere, Color(0.86f, 0.92f, 1.0f, 0.55f), {0, 1.0f, 0.15f}, {0.72f, 0.6f, 0.72f}, 0.8f);
+            Mesh(w, t, "collar", Primitive::Cylinder, k.trim, {0, 0.84f, 0.15f},
+                 {0.8f, 0.1f, 0.8f});
+            Mesh(w, t, "dome", Primitive::Sphere, Color(0.86f, 0.92f, 1.0f, 0.55f),
+                 {0, 1.0f, 0.15f}, {0.72f, 0.6f, 0.72f}, 0.8f);
             break;
         case 2:  // bandage roller: two rollers on top
             for (float z : {0.12f, 0.36f}) {
-                Mesh(w, t, "roller", Primitive::Cylinder, k.trim, {0, 0.92f, z}, {0.2f, 1.2f, 0.2f})->rotation = {0, 0, 90};
+                Mesh(w, t, "roller", Primitive::Cylinder, k.trim, {0, 0.92f, z}, {0.2f, 1.2f, 0.2f})
+                    ->rotation = {0, 0, 90};
             }
             break;
         case 3:  // eye scanner: a glowing screen at the back
-            Mesh(w, t, "stand", Primitive::RoundedBox, k.trim, {0, 1.05f, 0.4f}, {1.1f, 0.75f, 0.14f})->rounding = 0.06f;
-            Mesh(w, t, "screen", Primitive::RoundedBox, Rgb(90, 230, 240), {0, 1.08f, 0.32f}, {0.9f, 0.55f, 0.04f})
+            Mesh(w, t, "stand", Primitive::RoundedBox, k.trim, {0, 1.05f, 0.4f},
+                 {1.1f, 0.75f, 0.14f})
+                ->rounding = 0.06f;
+            Mesh(w, t, "screen", Primitive::RoundedBox, Rgb(90, 230, 240), {0, 1.08f, 0.32f},
+                 {0.9f, 0.55f, 0.04f})
                 ->SetMaterial(Material::Of(Rgb(90, 230, 240), 0.4f, 0.6f));
             break;
         default:  // tooth polisher: a white cone with a ball on top
             Mesh(w, t, "cone", Primitive::Cone, k.trim, {0, 1.05f, 0.25f}, {0.7f, 0.6f, 0.7f});
-            Mesh(w, t, "ball", Primitive::Sphere, Rgb(255, 150, 90), {0, 1.42f, 0.25f}, {0.22f, 0.22f, 0.22f});
+            Mesh(w, t, "ball", Primitive::Sphere, Rgb(255, 150, 90), {0, 1.42f, 0.25f},
+                 {0.22f, 0.22f, 0.22f});
             break;
     }
     // Crops on the front tray: full size when ripe, smaller while they grow.
-    Mesh(w, t, "tray", Primitive::RoundedBox, k.trim, {0, 0.83f, -0.3f}, {1.2f, 0.06f, 0.36f})->rounding = 0.03f;
+    Mesh(w, t, "tray", Primitive::RoundedBox, k.trim, {0, 0.83f, -0.3f}, {1.2f, 0.06f, 0.36f})
+        ->rounding = 0.03f;
     for (int i = 0; i < 3; ++i) {
         const float grow = 1.3f * (i == 0 ? 1.0f : (i == 1 ? 0.75f : 0.5f));
         const glm::vec3 at(-0.38f + 0.38f * float(i), 0.86f, -0.3f);
         switch (kind % 5) {
             case 0: {
-                auto* pill = Mesh(w, t, "crop", Primitive::Capsule, k.crop, at + glm::vec3(0, 0.08f * grow, 0),
+                auto* pill = Mesh(w, t, "crop", Primitive::Capsule, k.crop,
+                                  at + glm::vec3(0, 0.08f * grow, 0),
                                   glm::vec3(0.16f, 0.34f, 0.16f) * grow, 0.5f);
                 pill->rotation = {0, 0, 90};
                 break;
             }
             case 1:
-                Mesh(w, t, "crop", Primitive::Sphere, k.crop, at + glm::vec3(0, 0.12f * grow, 0), glm::vec3(0.24f) * grow, 0.6f);
+                Mesh(w, t, "crop", Primitive::Sphere, k.crop, at + glm::vec3(0, 0.12f * grow, 0),
+                     glm::vec3(0.24f) * grow, 0.6f);
                 break;
             case 2:
                 Mesh(w, t, "crop", Primitive::Cylinder, k.crop, at + glm::vec3(0, 0.1f * grow, 0),
                      glm::vec3(0.24f, 0.2f, 0.24f) * grow);
                 break;
             case 3:
-                Mesh(w, t, "crop", Primitive::Sphere, k.crop, at + glm::vec3(0, 0.11f * grow, 0), glm::vec3(0.22f) * grow, 0.6f);
+                Mesh(w, t, "crop", Primitive::Sphere, k.crop, at + glm::vec3(0, 0.11f * grow, 0),
+                     glm::vec3(0.22f) * grow, 0.6f);
                 break;
             default:
                 Mesh(w, t, "crop", Primitive::RoundedBox, k.crop, at + glm::vec3(0, 0.1f * grow, 0),
-                     glm::vec3(0.2f, 0.2f, 0.2f) * grow)->rounding = 0.07f;
+                     glm::vec3(0.2f, 0.2f, 0.2f) * grow)
+                    ->rounding = 0.07f;
                 break;
         }
     }
@@ -113,11 +135,14 @@ GameObject* Machine(World& w, int kind, glm::vec3 pos) {
 }
 
 // A character: a body and a head (with hair or a cap) as child objects, on a root that bobs.
-GameObject* Character(World& w, bool doctor, int variety, glm::vec3 pos, float yaw, bool walking = false) {
-    static const Color kClothes[] = {Rgb(255, 150, 120), Rgb(120, 180, 250), Rgb(255, 205, 90), Rgb(160, 220, 130),
-                                     Rgb(240, 140, 200), Rgb(150, 130, 230)};
-    static const Color kSkin[] = {Rgb(255, 214, 180), Rgb(236, 184, 140), Rgb(196, 140, 100), Rgb(255, 226, 200)};
-    static const Color kHair[] = {Rgb(90, 60, 40), Rgb(40, 36, 40), Rgb(200, 150, 80), Rgb(150, 80, 50)};
+GameObject* Character(World& w, bool doctor, int variety, glm::vec3 pos, float yaw,
+                      bool walking = false) {
+    static const Color kClothes[] = {Rgb(255, 150, 120), Rgb(120, 180, 250), Rgb(255, 205, 90),
+                                     Rgb(160, 220, 130), Rgb(240, 140, 200), Rgb(150, 130, 230)};
+    static const Color kSkin[] = {Rgb(255, 214, 180), Rgb(236, 184, 140), Rgb(196, 140, 100),
+                                  Rgb(255, 226, 200)};
+    static const Color kHair[] = {Rgb(90, 60, 40), Rgb(40, 36, 40), Rgb(200, 150, 80),
+                                  Rgb(150, 80, 50)};
     GameObject* c = w.CreateObject(doctor ? "doctor" : "patient");
     c->transform.SetPosition(pos);
     c->transform.SetLocalEulerAngles({0, yaw, 0});
@@ -126,18 +151,23 @@ GameObject* Character(World& w, bool doctor, int variety, glm::vec3 pos, float y
     Transform* t = &c->transform;
     const Color body = doctor ? Rgb(250, 252, 255) : kClothes[variety % 6];
     Mesh(w, t, "body", Primitive::Capsule, body, {0, 0.48f, 0}, {0.56f, 0.92f, 0.46f}, 0.15f);
-    Mesh(w, t, "head", Primitive::Sphere, kSkin[variety % 4], {0, 1.12f, 0}, {0.44f, 0.44f, 0.44f}, 0.1f);
+    Mesh(w, t, "head", Primitive::Sphere, kSkin[variety % 4], {0, 1.12f, 0}, {0.44f, 0.44f, 0.44f},
+         0.1f);
     if (doctor) {
-        Mesh(w, t, "cap", Primitive::Cylinder, Rgb(80, 200, 190), {0, 1.3f, 0}, {0.4f, 0.12f, 0.4f});
-        Mesh(w, t, "badge", Primitive::RoundedBox, Rgb(240, 80, 90), {0.12f, 0.72f, 0.21f}, {0.1f, 0.1f, 0.04f})->rounding = 0.02f;
+        Mesh(w, t, "cap", Primitive::Cylinder, Rgb(80, 200, 190), {0, 1.3f, 0},
+             {0.4f, 0.12f, 0.4f});
+        Mesh(w, t, "badge", Primitive::RoundedBox, Rgb(240, 80, 90), {0.12f, 0.72f, 0.21f},
+             {0.1f, 0.1f, 0.04f})
+            ->rounding = 0.02f;
     } else {
-        Mesh(w, t, "hair", Primitive::Sphere, kHair[variety % 4], {0, 1.2f, -0.03f}, {0.46f, 0.3f, 0.46f}, 0.1f);
+        Mesh(w, t, "hair", Primitive::Sphere, kHair[variety % 4], {0, 1.2f, -0.03f},
+             {0.46f, 0.3f, 0.46f}, 0.1f);
     }
     return c;
 }
 
-GameObject* Widget(World& w, Transform* parent, const char* name, glm::vec2 size, glm::vec2 anchor, glm::vec2 pivot,
-                   glm::vec2 at) {
+GameObject* Widget(World& w, Transform* parent, const char* name, glm::vec2 size, glm::vec2 anchor,
+                   glm::vec2 pivot, glm::vec2 at) {
     GameObject* o = w.CreateObject(name, parent);
     auto* r = o->AddComponent<RectTransform>();
     r->anchorMin = r->anchorMax = anchor;
@@ -166,15 +196,16 @@ Text* AddText(GameObject* o, const std::string& text, float size, const Color& c
 }
 
 // A sign over something in the world: a white panel with an icon and a short text.
-void Sign(World& w, Transform* canvas, glm::vec3 where, const std::string& icon, const std::string& text,
-          const Color& textColor, float scale = 1.0f) {
+void Sign(World& w, Transform* canvas, glm::vec3 where, const std::string& icon,
+          const std::string& text, const Color& textColor, float scale = 1.0f) {
     GameObject* s = Widget(w, canvas, "sign", {176, 70}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
     s->transform.SetPosition(where);
     s->transform.SetLocalScale(glm::vec3(scale));
     AddImage(s, "panel", Rgb(255, 255, 255, 240));
-    AddImage(Widget(w, &s->transform, "icon", {54, 54}, {0, 0.5f}, {0, 0.5f}, {8, 0}), icon, Color::White());
-    AddText(Widget(w, &s->transform, "text", {112, 64}, {1, 0.5f}, {1, 0.5f}, {-4, 0}), text, 36, textColor,
-            Alignment::MiddleCenter);
+    AddImage(Widget(w, &s->transform, "icon", {54, 54}, {0, 0.5f}, {0, 0.5f}, {8, 0}), icon,
+             Color::White());
+    AddText(Widget(w, &s->transform, "text", {112, 64}, {1, 0.5f}, {1, 0.5f}, {-4, 0}), text, 36,
+            textColor, Alignment::MiddleCenter);
 }
 
 // A wait bar: a dark rounded track and a green fill.
@@ -199,21 +230,31 @@ void Floor(World& w) {
     for (int x = -5; x < 5; ++x) {
         for (int z = -9; z < 13; ++z) {
             const bool light = ((x + z) & 1) == 0;
-            auto* r = Mesh(w, &floor->transform, "tile", Primitive::Plane, light ? Rgb(252, 246, 236) : Rgb(214, 238, 232),
+            auto* r = Mesh(w, &floor->transform, "tile", Primitive::Plane,
+                           light ? Rgb(252, 246, 236) : Rgb(214, 238, 232),
                            {float(x) + 0.5f, 0, float(z) + 0.5f}, {1, 1, 1}, 0.05f);
             r->castShadows = false;
         }
     }
     // The paths the patients walk, a soft blue strip, and low walls with rounded tops.
-    Mesh(w, &floor->transform, "path", Primitive::RoundedBox, Rgb(196, 222, 250), {0, 0.01f, -4.3f}, {9.4f, 0.02f, 1.6f})
+    Mesh(w, &floor->transform, "path", Primitive::RoundedBox, Rgb(196, 222, 250), {0, 0.01f, -4.3f},
+         {9.4f, 0.02f, 1.6f})
         ->castShadows = false;
     const Color wall = Rgb(255, 196, 186);
-    Mesh(w, &floor->transform, "wall", Primitive::RoundedBox, wall, {-5.15f, 0.35f, 2}, {0.3f, 0.7f, 22})->rounding = 0.12f;
-    Mesh(w, &floor->transform, "wall", Primitive::RoundedBox, wall, {5.15f, 0.35f, 2}, {0.3f, 0.7f, 22})->rounding = 0.12f;
-    Mesh(w, &floor->transform, "wall", Primitive::RoundedBox, wall, {0, 0.35f, 13.15f}, {10.6f, 0.7f, 0.3f})->rounding = 0.12f;
+    Mesh(w, &floor->transform, "wall", Primitive::RoundedBox, wall, {-5.15f, 0.35f, 2},
+         {0.3f, 0.7f, 22})
+        ->rounding = 0.12f;
+    Mesh(w, &floor->transform, "wall", Primitive::RoundedBox, wall, {5.15f, 0.35f, 2},
+         {0.3f, 0.7f, 22})
+        ->rounding = 0.12f;
+    Mesh(w, &floor->transform, "wall", Primitive::RoundedBox, wall, {0, 0.35f, 13.15f},
+         {10.6f, 0.7f, 0.3f})
+        ->rounding = 0.12f;
     for (float x : {-4.4f, 4.4f}) {
-        Mesh(w, &floor->transform, "pot", Primitive::Cylinder, Rgb(240, 150, 110), {x, 0.25f, -8.2f}, {0.5f, 0.5f, 0.5f});
-        Mesh(w, &floor->transform, "plant", Primitive::Sphere, Rgb(110, 200, 120), {x, 0.75f, -8.2f}, {0.8f, 0.7f, 0.8f});
+        Mesh(w, &floor->transform, "pot", Primitive::Cylinder, Rgb(240, 150, 110),
+             {x, 0.25f, -8.2f}, {0.5f, 0.5f, 0.5f});
+        Mesh(w, &floor->transform, "plant", Primitive::Sphere, Rgb(110, 200, 120),
+             {x, 0.75f, -8.2f}, {0.8f, 0.7f, 0.8f});
     }
 }
 
@@ -226,35 +267,41 @@ void ScreenUi(World& w) {
     // Money and gems at the top.
     GameObject* money = Widget(w, c, "money", {380, 110}, {0, 1}, {0, 1}, {36, -40});
     AddImage(money, "panel", Rgb(255, 255, 255, 235));
-    AddImage(Widget(w, &money->transform, "coin", {84, 84}, {0, 0.5f}, {0, 0.5f}, {14, 0}), "coin", Color::White());
-    AddText(Widget(w, &money->transform, "amount", {260, 100}, {1, 0.5f}, {1, 0.5f}, {-16, 0}), "12.5K", 64,
-            Rgb(60, 64, 80), Alignment::MiddleCenter);
+    AddImage(Widget(w, &money->transform, "coin", {84, 84}, {0, 0.5f}, {0, 0.5f}, {14, 0}), "coin",
+             Color::White());
+    AddText(Widget(w, &money->transform, "amount", {260, 100}, {1, 0.5f}, {1, 0.5f}, {-16, 0}),
+            "12.5K", 64, Rgb(60, 64, 80), Alignment::MiddleCenter);
     GameObject* gems = Widget(w, c, "gems", {260, 110}, {1, 1}, {1, 1}, {-36, -40});
     AddImage(gems, "panel", Rgb(255, 255, 255, 235));
-    AddImage(Widget(w, &gems->transform, "gem", {76, 76}, {0, 0.5f}, {0, 0.5f}, {16, 0}), "gem", Color::White());
-    AddText(Widget(w, &gems->transform, "amount", {150, 100}, {1, 0.5f}, {1, 0.5f}, {-16, 0}), "36", 64,
-            Rgb(60, 64, 80), Alignment::MiddleCenter);
+    AddImage(Widget(w, &gems->transform, "gem", {76, 76}, {0, 0.5f}, {0, 0.5f}, {16, 0}), "gem",
+             Color::White());
+    AddText(Widget(w, &gems->transform, "amount", {150, 100}, {1, 0.5f}, {1, 0.5f}, {-16, 0}), "36",
+            64, Rgb(60, 64, 80), Alignment::MiddleCenter);
     // A task with its progress bar, and the upgrade button at the bottom.
     GameObject* task = Widget(w, c, "task", {1000, 170}, {0.5f, 1}, {0.5f, 1}, {0, -176});
     AddImage(task, "panel", Rgb(255, 255, 255, 240));
-    AddImage(Widget(w, &task->transform, "icon", {100, 100}, {0, 0.5f}, {0, 0.5f}, {24, 0}), "heart", Color::White());
-    AddText(Widget(w, &task->transform, "title", {560, 70}, {0, 1}, {0, 1}, {146, -18}), "Treat 10 patients", 46,
-            Rgb(60, 64, 80), Alignment::MiddleLeft);
+    AddImage(Widget(w, &task->transform, "icon", {100, 100}, {0, 0.5f}, {0, 0.5f}, {24, 0}),
+             "heart", Color::White());
+    AddText(Widget(w, &task->transform, "title", {560, 70}, {0, 1}, {0, 1}, {146, -18}),
+            "Treat 10 patients", 46, Rgb(60, 64, 80), Alignment::MiddleLeft);
     GameObject* track = Widget(w, &task->transform, "track", {540, 38}, {0, 0}, {0, 0}, {150, 34});
     AddImage(track, "rounded", Rgb(226, 230, 240));
-    AddImage(Widget(w, &track->transform, "fill", {540, 38}, {0, 0}, {0, 0}, {0, 0}), "rounded", Rgb(110, 200, 120))
+    AddImage(Widget(w, &track->transform, "fill", {540, 38}, {0, 0}, {0, 0}, {0, 0}), "rounded",
+             Rgb(110, 200, 120))
         ->SetFillAmount(0.6f);
-    AddText(Widget(w, &task->transform, "count", {120, 60}, {0, 0}, {0, 0}, {700, 24}), "6/10", 40, Rgb(90, 96, 120),
-            Alignment::MiddleLeft);
-    GameObject* go = Widget(w, &task->transform, "claim", {170, 100}, {1, 0.5f}, {1, 0.5f}, {-24, 0});
+    AddText(Widget(w, &task->transform, "count", {120, 60}, {0, 0}, {0, 0}, {700, 24}), "6/10", 40,
+            Rgb(90, 96, 120), Alignment::MiddleLeft);
+    GameObject* go =
+        Widget(w, &task->transform, "claim", {170, 100}, {1, 0.5f}, {1, 0.5f}, {-24, 0});
     AddImage(go, "rounded", Rgb(255, 180, 60), true);
     AddText(go, "GO", 50, Color::White(), Alignment::MiddleCenter);
 
     GameObject* upgrade = Widget(w, c, "upgrade", {480, 130}, {0.5f, 0}, {0.5f, 0}, {0, 50});
     AddImage(upgrade, "rounded", Rgb(80, 190, 120), true);
-    AddImage(Widget(w, &upgrade->transform, "arrow", {74, 74}, {0, 0.5f}, {0, 0.5f}, {40, 0}), "arrow-up", Color::White());
-    AddText(Widget(w, &upgrade->transform, "label", {330, 110}, {1, 0.5f}, {1, 0.5f}, {-30, 0}), "Upgrade", 54,
-            Color::White(), Alignment::MiddleCenter);
+    AddImage(Widget(w, &upgrade->transform, "arrow", {74, 74}, {0, 0.5f}, {0, 0.5f}, {40, 0}),
+             "arrow-up", Color::White());
+    AddText(Widget(w, &upgrade->transform, "label", {330, 110}, {1, 0.5f}, {1, 0.5f}, {-30, 0}),
+            "Upgrade", 54, Color::White(), Alignment::MiddleCenter);
 }
 
 }  // namespace
@@ -287,12 +334,13 @@ void ShowcaseScene::Build(World& world, const Options& options) {
     const float spacing = columns == 5 ? 1.95f : 3.2f;
     for (int i = 0; i < options.machines; ++i) {
         const int row = i / columns, col = i % columns;
-        const glm::vec3 at(spacing * (float(col) - 0.5f * float(columns - 1)), 0, 11.0f - 2.9f * float(row));
+        const glm::vec3 at(spacing * (float(col) - 0.5f * float(columns - 1)), 0,
+                           11.0f - 2.9f * float(row));
         machineAt.push_back(at);
         Machine(world, (i + row) % 5, at);
         if (signCount < maxSigns) {
-            Sign(world, signs, at + glm::vec3(0.0f, 2.0f, 0.5f), "arrow-up", "Lv " + std::to_string(1 + (i * 7) % 12),
-                 Rgb(60, 150, 80), 0.8f);
+            Sign(world, signs, at + glm::vec3(0.0f, 2.0f, 0.5f), "arrow-up",
+                 "Lv " + std::to_string(1 + (i * 7) % 12), Rgb(60, 150, 80), 0.8f);
             ++signCount;
         }
     }
@@ -302,22 +350,26 @@ void ShowcaseScene::Build(World& world, const Options& options) {
     int made = 0;
     for (int p = 0; p < pairs; ++p) {
         const float x = -3.2f + 3.2f * float(p);
-        Mesh(world, nullptr, "desk", Primitive::RoundedBox, Rgb(255, 255, 255), {x, 0.4f, -0.8f}, {1.9f, 0.8f, 0.7f})
+        Mesh(world, nullptr, "desk", Primitive::RoundedBox, Rgb(255, 255, 255), {x, 0.4f, -0.8f},
+             {1.9f, 0.8f, 0.7f})
             ->rounding = 0.14f;
-        Mesh(world, nullptr, "desk top", Primitive::RoundedBox, Rgb(120, 200, 220), {x, 0.82f, -0.8f}, {2.0f, 0.08f, 0.8f})
+        Mesh(world, nullptr, "desk top", Primitive::RoundedBox, Rgb(120, 200, 220),
+             {x, 0.82f, -0.8f}, {2.0f, 0.08f, 0.8f})
             ->rounding = 0.04f;
-        Mesh(world, nullptr, "mat", Primitive::Cylinder, Rgb(255, 226, 150), {x, 0.015f, -2.1f}, {1.1f, 0.03f, 1.1f})
+        Mesh(world, nullptr, "mat", Primitive::Cylinder, Rgb(255, 226, 150), {x, 0.015f, -2.1f},
+             {1.1f, 0.03f, 1.1f})
             ->castShadows = false;
         Character(world, true, p, {x, 0, 0.2f}, 180);
         Character(world, false, p, {x, 0, -2.1f}, 0);
         made += 2;
         // Coins paid onto the desk.
         for (int k = 0; k < 3; ++k) {
-            Mesh(world, nullptr, "coin", Primitive::Cylinder, Rgb(255, 200, 60), {x + 0.6f, 0.9f + 0.07f * float(k), -0.8f},
-                 {0.3f, 0.06f, 0.3f}, 0.7f);
+            Mesh(world, nullptr, "coin", Primitive::Cylinder, Rgb(255, 200, 60),
+                 {x + 0.6f, 0.9f + 0.07f * float(k), -0.8f}, {0.3f, 0.06f, 0.3f}, 0.7f);
         }
         if (signCount < maxSigns) {
-            Sign(world, signs, {x, 2.3f, -2.1f}, kKinds[p % 5].icon, "X" + std::to_string(1 + p % 3), Rgb(60, 64, 80));
+            Sign(world, signs, {x, 2.3f, -2.1f}, kKinds[p % 5].icon,
+                 "X" + std::to_string(1 + p % 3), Rgb(60, 64, 80));
             ++signCount;
         }
     }
@@ -336,15 +388,17 @@ void ShowcaseScene::Build(World& world, const Options& options) {
             const float z = -4.1f - 1.3f * float((k / 5) % 3);
             Character(world, false, k + 3, {x, 0, z}, 10.0f * float(k % 3) - 10.0f);
             if (signCount < maxSigns && k % 2 == 0) {
-                Sign(world, signs, {x, 2.3f, z}, kKinds[k % 5].icon, "X" + std::to_string(1 + k % 3), Rgb(60, 64, 80));
+                Sign(world, signs, {x, 2.3f, z}, kKinds[k % 5].icon,
+                     "X" + std::to_string(1 + k % 3), Rgb(60, 64, 80));
                 ++signCount;
             }
         }
     }
 
     // A locked area: a see-through floor patch with its price sign and a puff.
-    Mesh(world, nullptr, "locked", Primitive::RoundedBox, Color(0.55f, 0.6f, 0.75f, 0.35f), {3.2f, 0.05f, 2.6f},
-         {2.6f, 0.1f, 2.0f}, 0.0f)->castShadows = false;
+    Mesh(world, nullptr, "locked", Primitive::RoundedBox, Color(0.55f, 0.6f, 0.75f, 0.35f),
+         {3.2f, 0.05f, 2.6f}, {2.6f, 0.1f, 2.0f}, 0.0f)
+        ->castShadows = false;
     if (signCount < maxSigns) {
         Sign(world, signs, {3.2f, 1.3f, 2.6f}, "lock", "2.5K", Rgb(200, 120, 20));
         ++signCount;
@@ -363,13 +417,15 @@ void ShowcaseScene::Build(World& world, const Options& options) {
     if (options.particles) {
         GameObject* puff = world.CreateObject("unlock puff");
         puff->transform.SetPosition({3.2f, 0.2f, 2.6f});
-        auto* p = puff->AddComponent<ParticleBurst>(ParticleBurst::Style::Puff, Rgb(255, 250, 235), 22);
+        auto* p =
+            puff->AddComponent<ParticleBurst>(ParticleBurst::Style::Puff, Rgb(255, 250, 235), 22);
         p->duration = 1.0f;
         p->size = 0.7f;
         p->Play();
         GameObject* sparkle = world.CreateObject("paid sparkles");
         sparkle->transform.SetPosition({3.8f, 1.0f, -0.8f});
-        auto* s = sparkle->AddComponent<ParticleBurst>(ParticleBurst::Style::Sparkle, Rgb(255, 220, 80), 14);
+        auto* s = sparkle->AddComponent<ParticleBurst>(ParticleBurst::Style::Sparkle,
+                                                       Rgb(255, 220, 80), 14);
         s->duration = 1.2f;
         s->speed = 3.0f;
         s->size = 0.28f;

@@ -35,22 +35,25 @@ std::vector<std::string> StatsOverlay::Lines(const FrameStats& last) const {
     std::vector<std::string> lines;
     std::snprintf(buf, sizeof(buf), "frame %.1f ms  worst %.1f ms", medianMs(), worstMs());
     lines.emplace_back(buf);
-    std::snprintf(buf, sizeof(buf), "draw calls %d  triangles %lld", last.drawCalls, last.triangles);
+    std::snprintf(buf, sizeof(buf), "draw calls %d  triangles %lld", last.drawCalls,
+                  last.triangles);
     lines.emplace_back(buf);
-    std::snprintf(buf, sizeof(buf), "objects %d  widgets %d  particles %d", last.objects, last.widgets, last.particles);
+    std::snprintf(buf, sizeof(buf), "objects %d  widgets %d  particles %d", last.objects,
+                  last.widgets, last.particles);
     lines.emplace_back(buf);
     return lines;
 }
 
-void StatsOverlay::Build(const FrameStats& last, glm::ivec2 screen, float pixelRatio, std::vector<UIDrawItem>& out) const {
+void StatsOverlay::Build(const FrameStats& last, glm::ivec2 screen, float pixelRatio,
+                         std::vector<UIDrawItem>& out) const {
     const std::vector<std::string> lines = Lines(last);
     const float k = std::max(pixelRatio, 1.0f) * std::max(1.0f, float(screen.x) / 540.0f);
     const float font = 15.0f * k, pad = 8.0f * k, lineH = font * 1.25f;
     const float w = 330.0f * k, h = pad * 2.0f + lineH * float(lines.size());
     const float x0 = 8.0f * k, top = float(screen.y) - 8.0f * k;
     const auto rect = [](float x, float y, float rw, float rh) {
-        return std::array<glm::vec3, 4>{glm::vec3(x, y, 0), glm::vec3(x, y + rh, 0), glm::vec3(x + rw, y + rh, 0),
-                                        glm::vec3(x + rw, y, 0)};
+        return std::array<glm::vec3, 4>{glm::vec3(x, y, 0), glm::vec3(x, y + rh, 0),
+                                        glm::vec3(x + rw, y + rh, 0), glm::vec3(x + rw, y, 0)};
     };
     UIDrawItem panel;
     panel.kind = UIDrawItem::Kind::Image;

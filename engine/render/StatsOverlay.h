@@ -25,7 +25,8 @@ public:
     // The overlay's lines of text.
     std::vector<std::string> Lines(const FrameStats& last) const;
     // Draw items for a screen of this size (pixels), scaled for the pixel density.
-    void Build(const FrameStats& last, glm::ivec2 screen, float pixelRatio, std::vector<UIDrawItem>& out) const;
+    void Build(const FrameStats& last, glm::ivec2 screen, float pixelRatio,
+               std::vector<UIDrawItem>& out) const;
 
 private:
     std::deque<double> frames_;  // seconds, newest last

@@ -65,7 +65,8 @@ const char* const kFragment =
     "        if (mode == 3) {\n"
     "            float s = smoothstep(0.3, 0.55, texture(uGlyphs, vUv - vExtra.xy).r) * vExtra.z;\n"
     "            float outA = c.a + s * (1.0 - c.a);\n"
-    "            c = vec4(mix(vec3(0.08, 0.1, 0.18), vColor.rgb, outA > 0.0 ? c.a / outA : 0.0), outA);\n"
+    "            c = vec4(mix(vec3(0.08, 0.1, 0.18), vColor.rgb, outA > 0.0 ? c.a / outA : 0.0), "
+    "outA);\n"
     "        }\n"
     "        fragColor = c;\n"
     "    } else {\n"
@@ -77,14 +78,17 @@ const char* const kFragment =
     "            float s = 1.0 - smoothstep(-vExtra.z, vExtra.z, ds);\n"
     "            s = s * s * vExtra.w;\n"
     "            float outA = c.a + s * (1.0 - c.a);\n"
-    "            c = vec4(mix(vec3(0.1, 0.12, 0.2), vColor.rgb, outA > 0.0 ? c.a / outA : 0.0), outA);\n"
+    "            c = vec4(mix(vec3(0.1, 0.12, 0.2), vColor.rgb, outA > 0.0 ? c.a / outA : 0.0), "
+    "outA);\n"
     "        }\n"
     "        fragColor = c;\n"
     "    }\n"
     "    if (fragColor.a <= 0.002) discard;\n"
     "}\n";
 
-glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -95,22 +99,27 @@ UiRenderer::UiRenderer() : program_("ui", kVertex, kFragment) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = GLsizei(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, shape)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, shape)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, extra)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, extra)));
     glBindVertexArray(0);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &glyphTex_);
     glBindTexture(GL_TEXTURE_2D, glyphTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font_.pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font_.pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -119,7 +128,8 @@ UiRenderer::UiRenderer() : program_("ui", kVertex, kFragment) {
     const std::vector<uint8_t> icons = IconPainter::Atlas(iconColumns_, iconWidth_, iconHeight_);
     glGenTextures(1, &iconTex_);
     glBindTexture(GL_TEXTURE_2D, iconTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, iconWidth_, iconHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, icons.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, iconWidth_, iconHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 icons.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -135,14 +145,14 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color, const glm::vec4& shape,
-                         const glm::vec4& extra) {
+void UiRenderer::AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color,
+                         const glm::vec4& shape, const glm::vec4& extra) {
     // Corners bottom-left, top-left, top-right, bottom-right: two triangles.
     for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({p[i], uv[i], color, shape, extra});
 }
 
-void UiRenderer::AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& color, float radiusFraction,
-                          bool shadow) {
+void UiRenderer::AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& color,
+                          float radiusFraction, bool shadow) {
     const glm::vec3 ex = c[3] - c[0], ey = c[1] - c[0];
     const float w = glm::length(ex), h = glm::length(ey);
     if (w <= 0.0f || h <= 0.0f) return;
@@ -156,11 +166,13 @@ void UiRenderer::AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& co
     const float blur = shadow ? 0.07f * minSide : 0.0f;
     const float drop = shadow ? 0.035f * minSide : 0.0f;
     const float rim = std::max(w, h) * 0.01f;
-    const float left = hx + rim + blur, right = left, top = hy + rim + blur, bottom = hy + rim + blur + drop;
+    const float left = hx + rim + blur, right = left, top = hy + rim + blur,
+                bottom = hy + rim + blur + drop;
     const glm::vec3 p[4] = {centre - ux * left - uy * bottom, centre - ux * left + uy * top,
                             centre + ux * right + uy * top, centre + ux * right - uy * bottom};
     const glm::vec2 uv[4] = {{-left, -bottom}, {-left, top}, {right, top}, {right, -bottom}};
-    const glm::vec4 extra = shadow ? glm::vec4(0.0f, -drop, blur, 0.28f * color.a) : glm::vec4(0.0f);
+    const glm::vec4 extra =
+        shadow ? glm::vec4(0.0f, -drop, blur, 0.28f * color.a) : glm::vec4(0.0f);
     AddQuad(p, uv, color, glm::vec4(float(shadow ? kPanel : kRounded), hx, hy, radius), extra);
 }
 
@@ -172,25 +184,29 @@ void UiRenderer::AddImage(const UIDrawItem& item) {
         return;
     }
     if (item.icon == "panel") return AddShape(item.corners, color, 0.14f, true);
-    if (item.icon == "rounded" || item.icon == "circle") return AddShape(item.corners, color, 0.5f, false);
+    if (item.icon == "rounded" || item.icon == "circle")
+        return AddShape(item.corners, color, 0.5f, false);
     const int index = IconPainter::Index(item.icon);
     if (index < 0) {
-        if (warned_.insert(item.icon).second) Log::Warning("no icon named \"" + item.icon + "\"; drawn as a plain shape");
+        if (warned_.insert(item.icon).second)
+            Log::Warning("no icon named \"" + item.icon + "\"; drawn as a plain shape");
         return AddShape(item.corners, color, 0.15f, false);
     }
-    const float cw = float(IconPainter::kCell) / float(iconWidth_), ch = float(IconPainter::kCell) / float(iconHeight_);
+    const float cw = float(IconPainter::kCell) / float(iconWidth_),
+                ch = float(IconPainter::kCell) / float(iconHeight_);
     const float u0 = float(index % iconColumns_) * cw, v0 = float(index / iconColumns_) * ch;
     // The icon's own coordinates have y up; the atlas stores its rows from the top.
     const auto at = [&](float u, float v) { return glm::vec2(u0 + u * cw, v0 + (1.0f - v) * ch); };
-    const glm::vec2 uv[4] = {at(item.uv.x, item.uv.y), at(item.uv.x, item.uv.w), at(item.uv.z, item.uv.w),
-                             at(item.uv.z, item.uv.y)};
+    const glm::vec2 uv[4] = {at(item.uv.x, item.uv.y), at(item.uv.x, item.uv.w),
+                             at(item.uv.z, item.uv.w), at(item.uv.z, item.uv.y)};
     AddQuad(item.corners.data(), uv, color, glm::vec4(float(kIcon), 0, 0, 0), glm::vec4(0.0f));
 }
 
 void UiRenderer::AddText(const UIDrawItem& item, bool world) {
     if (item.text.empty() || item.size.x <= 0.0f || item.size.y <= 0.0f) return;
     glyphs_.clear();
-    font_.Layout(item.text, FontAtlas::Style::Bold, item.fontSize, item.size, item.alignment, glyphs_);
+    font_.Layout(item.text, FontAtlas::Style::Bold, item.fontSize, item.size, item.alignment,
+                 glyphs_);
     const glm::vec3 origin = item.corners[0];
     const glm::vec3 ex = (item.corners[3] - item.corners[0]) / item.size.x;
     const glm::vec3 ey = (item.corners[1] - item.corners[0]) / item.size.y;
@@ -201,7 +217,8 @@ void UiRenderer::AddText(const UIDrawItem& item, bool world) {
     // linearly), a little right of and below the glyph.
     const float shiftX = 0.04f * item.fontSize, shiftY = -0.06f * item.fontSize;
     for (const auto& q : glyphs_) {
-        const glm::vec3 p[4] = {at(q.p0.x, q.p0.y), at(q.p0.x, q.p1.y), at(q.p1.x, q.p1.y), at(q.p1.x, q.p0.y)};
+        const glm::vec3 p[4] = {at(q.p0.x, q.p0.y), at(q.p0.x, q.p1.y), at(q.p1.x, q.p1.y),
+                                at(q.p1.x, q.p0.y)};
         const glm::vec2 uv[4] = {q.uv0, {q.uv0.x, q.uv1.y}, q.uv1, {q.uv1.x, q.uv0.y}};
         glm::vec4 extra(0.0f);
         if (world) {
@@ -229,7 +246,8 @@ void UiRenderer::Flush(const glm::mat4& matrix, FrameStats& stats) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (vertices_.size() > capacity_) capacity_ = std::max(vertices_.size(), capacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(Vertex)),
+                    vertices_.data());
     program_.Use();
     glUniformMatrix4fv(program_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     glUniform1i(program_.Uniform("uGlyphs"), 1);
@@ -250,13 +268,15 @@ void UiRenderer::Flush(const glm::mat4& matrix, FrameStats& stats) {
     stats.triangles += (long long)(vertices_.size() / 3);
 }
 
-void UiRenderer::DrawWorld(const std::vector<UIDrawItem>& items, const glm::mat4& viewProjection, FrameStats& stats) {
+void UiRenderer::DrawWorld(const std::vector<UIDrawItem>& items, const glm::mat4& viewProjection,
+                           FrameStats& stats) {
     stats.widgets += int(items.size());
     Build(items, true);
     Flush(viewProjection, stats);
 }
 
-void UiRenderer::DrawScreen(const std::vector<UIDrawItem>& items, glm::ivec2 screenSize, FrameStats& stats) {
+void UiRenderer::DrawScreen(const std::vector<UIDrawItem>& items, glm::ivec2 screenSize,
+                            FrameStats& stats) {
     stats.widgets += int(items.size());
     Build(items, false);
     Flush(glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y)), stats);

@@ -26,7 +26,8 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    void DrawWorld(const std::vector<UIDrawItem>& items, const glm::mat4& viewProjection, FrameStats& stats);
+    void DrawWorld(const std::vector<UIDrawItem>& items, const glm::mat4& viewProjection,
+                   FrameStats& stats);
     void DrawScreen(const std::vector<UIDrawItem>& items, glm::ivec2 screenSize, FrameStats& stats);
 
     const FontAtlas& font() const { return font_; }
@@ -43,9 +44,10 @@ private:
     void Build(const std::vector<UIDrawItem>& items, bool world);
     void AddImage(const UIDrawItem& item);
     void AddText(const UIDrawItem& item, bool world);
-    void AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& color, float radiusFraction, bool shadow);
-    void AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color, const glm::vec4& shape,
-                 const glm::vec4& extra);
+    void AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& color, float radiusFraction,
+                  bool shadow);
+    void AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color,
+                 const glm::vec4& shape, const glm::vec4& extra);
     void Flush(const glm::mat4& matrix, FrameStats& stats);
 
     FontAtlas font_;

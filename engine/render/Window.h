@@ -39,7 +39,8 @@ public:
     bool focused() const;
     // True when SDL runs on its offscreen driver (no display).
     bool offscreen() const { return offscreen_; }
-    // Whether presenting waits for the display's refresh (false when the driver refuses to turn it off).
+    // Whether presenting waits for the display's refresh (false when the driver refuses to turn it
+    // off).
     bool vsync() const { return vsync_; }
 
     void Present();

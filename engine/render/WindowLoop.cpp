@@ -33,9 +33,9 @@ bool ToKey(SDL_Keycode code, Key& key) {
         return true;
     }
     static const std::unordered_map<SDL_Keycode, Key> others = {
-        {SDLK_ESCAPE, Key::Escape}, {SDLK_SPACE, Key::Space}, {SDLK_RETURN, Key::Enter},
-        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab}, {SDLK_LEFT, Key::Left},
-        {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down}};
+        {SDLK_ESCAPE, Key::Escape},       {SDLK_SPACE, Key::Space}, {SDLK_RETURN, Key::Enter},
+        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab},     {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},         {SDLK_UP, Key::Up},       {SDLK_DOWN, Key::Down}};
     auto it = others.find(code);
     if (it == others.end()) return false;
     key = it->second;
@@ -79,11 +79,15 @@ bool WindowLoop::PumpEvents() {
     const glm::vec2 pixels(window_.drawableSize());
     const float ratio = points.x > 0 ? pixels.x / points.x : 1.0f;
     // SDL gives points from the top-left; the game wants pixels from the bottom-left.
-    const auto toScreen = [&](float x, float y) { return glm::vec2(x * ratio, pixels.y - y * ratio); };
+    const auto toScreen = [&](float x, float y) {
+        return glm::vec2(x * ratio, pixels.y - y * ratio);
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Suspend();
                 break;
@@ -91,23 +95,27 @@ bool WindowLoop::PumpEvents() {
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
                 if (down && !e.key.repeat) {
-                    if (e.key.keysym.sym == SDLK_F3) renderer_.overlay().visible = !renderer_.overlay().visible;
+                    if (e.key.keysym.sym == SDLK_F3)
+                        renderer_.overlay().visible = !renderer_.overlay().visible;
                     if (e.key.keysym.sym == SDLK_F11 ||
                         (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                         window_.ToggleFullscreen();
                     }
                 }
                 Key key;
-                if (input && !e.key.repeat && ToKey(e.key.keysym.sym, key)) input->InjectKey(key, down);
+                if (input && !e.key.repeat && ToKey(e.key.keysym.sym, key))
+                    input->InjectKey(key, down);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (!input || e.button.which == SDL_TOUCH_MOUSEID) break;
-                const auto button = e.button.button == SDL_BUTTON_LEFT    ? Input::MouseButton::Left
-                                    : e.button.button == SDL_BUTTON_RIGHT ? Input::MouseButton::Right
-                                                                          : Input::MouseButton::Middle;
-                input->InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, toScreen(float(e.button.x), float(e.button.y)));
+                const auto button = e.button.button == SDL_BUTTON_LEFT ? Input::MouseButton::Left
+                                    : e.button.button == SDL_BUTTON_RIGHT
+                                        ? Input::MouseButton::Right
+                                        : Input::MouseButton::Middle;
+                input->InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
+                                         toScreen(float(e.button.x), float(e.button.y)));
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -117,15 +125,17 @@ bool WindowLoop::PumpEvents() {
                 break;
             case SDL_MOUSEWHEEL:
                 if (input && e.wheel.which != SDL_TOUCH_MOUSEID) {
-                    const float notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : float(e.wheel.y);
-                    input->InjectWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+                    const float notches =
+                        e.wheel.preciseY != 0.0f ? e.wheel.preciseY : float(e.wheel.y);
+                    input->InjectWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches
+                                                                                   : notches);
                 }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 if (!input) break;
-                const auto event = e.type == SDL_FINGERDOWN   ? Input::TouchEvent::Down
+                const auto event = e.type == SDL_FINGERDOWN ? Input::TouchEvent::Down
                                    : e.type == SDL_FINGERUP ? Input::TouchEvent::Up
                                                             : Input::TouchEvent::Move;
                 // Finger positions are fractions of the window.
@@ -133,7 +143,8 @@ bool WindowLoop::PumpEvents() {
                 input->InjectTouch(FingerId(e.tfinger.fingerId), event, p);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return !quit_;
@@ -152,7 +163,8 @@ int WindowLoop::Run(const Options& options) {
             continue;
         }
         const auto start = SteadyClock::now();
-        const int64_t elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(start - last).count();
+        const int64_t elapsed =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(start - last).count();
         last = start;
         const int64_t step = options.fixedStep ? world_.clock().fixedStep() : FrameStep(elapsed);
         const glm::ivec2 size = window_.drawableSize();
@@ -161,7 +173,8 @@ int WindowLoop::Run(const Options& options) {
         if (options.present) renderer_.Present();
         ++frames;
         if (!options.fixedStep) {
-            const int fps = EffectiveFrameRate(world_.clock().targetFrameRate(), options.maxFrameRate);
+            const int fps =
+                EffectiveFrameRate(world_.clock().targetFrameRate(), options.maxFrameRate);
             const auto due = start + std::chrono::nanoseconds(Clock::kTicksPerSecond / fps);
             std::this_thread::sleep_until(due);
         }

@@ -18,10 +18,10 @@ class World;
 class WindowLoop {
 public:
     struct Options {
-        int frames = -1;           // stop after this many frames (-1: until the window closes)
-        bool fixedStep = false;    // advance the clock by its fixed step instead of real time
-        int maxFrameRate = 0;      // a cap below the game's target (0: the target alone)
-        bool present = true;       // show frames in the window (off for headless screenshots)
+        int frames = -1;         // stop after this many frames (-1: until the window closes)
+        bool fixedStep = false;  // advance the clock by its fixed step instead of real time
+        int maxFrameRate = 0;    // a cap below the game's target (0: the target alone)
+        bool present = true;     // show frames in the window (off for headless screenshots)
     };
 
     WindowLoop(Window& window, Renderer& renderer, World& world);

@@ -23,7 +23,9 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tol = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-glm::vec3 Apply(const glm::mat4& m, const glm::vec3& p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
+glm::vec3 Apply(const glm::mat4& m, const glm::vec3& p) {
+    return glm::vec3(m * glm::vec4(p, 1.0f));
+}
 
 TEST(PrimitiveTest, NamesRoundTripAndUnknownNamesAreRefused) {
     std::set<std::string_view> seen;
@@ -97,7 +99,8 @@ protected:
     void SetUp() override {
         auto* obj = world.CreateObject("unlock area");
         obj->transform.SetPosition({3, 0, -2});
-        burst = obj->AddComponent<eng::ParticleBurst>(eng::ParticleBurst::Style::Puff, eng::Color::White(), 12);
+        burst = obj->AddComponent<eng::ParticleBurst>(eng::ParticleBurst::Style::Puff,
+                                                      eng::Color::White(), 12);
         burst->offset = {0, 0.5f, 0};
         burst->duration = 0.5f;
     }
@@ -247,7 +250,8 @@ TEST(IconsTest, EveryNameIsKnownOnceAndOthersAreNot) {
         EXPECT_TRUE(eng::Icons::Has(n)) << n;
         EXPECT_TRUE(seen.insert(n).second) << "twice: " << n;
     }
-    for (const char* name : {"coin", "clock", "arrow-up", "lock"}) EXPECT_TRUE(eng::Icons::Has(name)) << name;
+    for (const char* name : {"coin", "clock", "arrow-up", "lock"})
+        EXPECT_TRUE(eng::Icons::Has(name)) << name;
     EXPECT_FALSE(eng::Icons::Has(""));
     EXPECT_FALSE(eng::Icons::Has("Coin"));
 }

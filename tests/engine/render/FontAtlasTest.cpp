@@ -44,7 +44,8 @@ TEST(FontAtlasTest, BuildsAnAtlasWithBothStylesAndTheUiSigns) {
     EXPECT_GT(Font().height(), 0);
     EXPECT_EQ(Font().pixels().size(), size_t(Font().width()) * size_t(Font().height()));
     for (Style s : {Style::Regular, Style::Bold}) {
-        for (uint32_t cp : {uint32_t('A'), uint32_t('z'), uint32_t('0'), uint32_t('+'), 0xD7u, 0x2713u}) {
+        for (uint32_t cp :
+             {uint32_t('A'), uint32_t('z'), uint32_t('0'), uint32_t('+'), 0xD7u, 0x2713u}) {
             EXPECT_TRUE(Font().HasGlyph(s, cp)) << cp;
         }
         EXPECT_FALSE(Font().HasGlyph(s, 0x4E2D));  // no Chinese in DejaVu Sans
@@ -65,8 +66,10 @@ TEST(FontAtlasTest, SizeScalesTextAndBoldIsWider) {
     const glm::vec2 big = Font().Measure("12.5K", Style::Bold, 40);
     EXPECT_NEAR(big.x, 2 * small.x, 0.01f * big.x);
     EXPECT_NEAR(big.y, 2 * small.y, 0.01f * big.y);
-    EXPECT_GT(Font().Measure("Money", Style::Bold, 30).x, Font().Measure("Money", Style::Regular, 30).x);
-    EXPECT_NEAR(Font().Measure("a\nb\nc", Style::Regular, 10).y, 3 * Font().LineHeight(Style::Regular, 10), 1e-3f);
+    EXPECT_GT(Font().Measure("Money", Style::Bold, 30).x,
+              Font().Measure("Money", Style::Regular, 30).x);
+    EXPECT_NEAR(Font().Measure("a\nb\nc", Style::Regular, 10).y,
+                3 * Font().LineHeight(Style::Regular, 10), 1e-3f);
     EXPECT_FLOAT_EQ(Font().Measure("", Style::Regular, 10).x, 0.0f);
 }
 
@@ -75,7 +78,7 @@ TEST(FontAtlasTest, AlignmentPlacesTheTextInItsBox) {
     const float w = Font().Measure("Hi", Style::Bold, 40).x;
     struct Case {
         Alignment a;
-        float left;   // expected left edge of the text (within a few units of bearing)
+        float left;  // expected left edge of the text (within a few units of bearing)
         bool top, bottom, middle;
     };
     const Case cases[] = {
@@ -116,8 +119,13 @@ TEST(FontAtlasTest, WordsWrapToTheBoxButSingleWordsStayWhole) {
 }
 
 TEST(FontAtlasTest, BrokenOrUnknownCharactersDoNotBreakTheLayout) {
-    EXPECT_EQ(Lay("\xff\xfe" "A", 20, {200, 50}, Alignment::UpperLeft).glyphs, 3);  // two stand-ins and A
-    EXPECT_EQ(Lay("\xe4\xb8\xad", 20, {200, 50}, Alignment::UpperLeft).glyphs, 1);   // a Chinese letter
+    EXPECT_EQ(Lay("\xff\xfe"
+                  "A",
+                  20, {200, 50}, Alignment::UpperLeft)
+                  .glyphs,
+              3);  // two stand-ins and A
+    EXPECT_EQ(Lay("\xe4\xb8\xad", 20, {200, 50}, Alignment::UpperLeft).glyphs,
+              1);  // a Chinese letter
     EXPECT_EQ(Lay("abc", 0, {200, 50}, Alignment::UpperLeft).glyphs, 0);
     EXPECT_EQ(Lay("", 20, {200, 50}, Alignment::UpperLeft).glyphs, 0);
 }

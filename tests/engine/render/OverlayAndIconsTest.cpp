@@ -23,7 +23,8 @@ TEST(IconPainterTest, EveryIconNameHasAPictureExceptTheShapes) {
         if (isShape) continue;
         int covered = 0, clearCorners = 0;
         for (int i = 0; i < n * n; ++i) covered += px[size_t(i) * 4 + 3] > 128 ? 1 : 0;
-        for (int corner : {0, n - 1, n * (n - 1), n * n - 1}) clearCorners += px[size_t(corner) * 4 + 3] == 0 ? 1 : 0;
+        for (int corner : {0, n - 1, n * (n - 1), n * n - 1})
+            clearCorners += px[size_t(corner) * 4 + 3] == 0 ? 1 : 0;
         EXPECT_GT(covered, n * n / 8) << name << " covers too little";
         EXPECT_LT(covered, n * n * 9 / 10) << name << " covers everything";
         EXPECT_EQ(clearCorners, 4) << name;
@@ -102,16 +103,17 @@ TEST(WindowLoopTest, FrameStepIsCappedAndRateHonoursTheCap) {
     struct StepCase {
         int64_t elapsed, expected;
     };
-    for (const StepCase& c : {StepCase{second / 120, second / 120}, StepCase{-5, 0}, StepCase{5 * second, second / 3},
-                              StepCase{second / 3, second / 3}}) {
+    for (const StepCase& c : {StepCase{second / 120, second / 120}, StepCase{-5, 0},
+                              StepCase{5 * second, second / 3}, StepCase{second / 3, second / 3}}) {
         EXPECT_EQ(eng::WindowLoop::FrameStep(c.elapsed), c.expected) << c.elapsed;
     }
     struct RateCase {
         int target, cap, expected;
     };
-    for (const RateCase& c : {RateCase{120, 0, 120}, RateCase{120, 30, 30}, RateCase{60, 120, 60}, RateCase{0, 0, 60},
-                              RateCase{-1, 45, 45}, RateCase{5000, 0, 1000}}) {
-        EXPECT_EQ(eng::WindowLoop::EffectiveFrameRate(c.target, c.cap), c.expected) << c.target << " " << c.cap;
+    for (const RateCase& c : {RateCase{120, 0, 120}, RateCase{120, 30, 30}, RateCase{60, 120, 60},
+                              RateCase{0, 0, 60}, RateCase{-1, 45, 45}, RateCase{5000, 0, 1000}}) {
+        EXPECT_EQ(eng::WindowLoop::EffectiveFrameRate(c.target, c.cap), c.expected)
+            << c.target << " " << c.cap;
     }
 }
 

@@ -2,7 +2,6 @@
 // display) and checks the colours of chosen pixels of the resolved picture.
 
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 
 #include <cmath>
@@ -68,7 +67,8 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_EQ(window_->drawableSize(), glm::ivec2(kWidth, kHeight)) << "the test needs a 1:1 pixel window";
+        ASSERT_EQ(window_->drawableSize(), glm::ivec2(kWidth, kHeight))
+            << "the test needs a 1:1 pixel window";
         save.Open(eng::KeyValueStore::kInMemory);
         eng::KeyValueStore::SetCurrent(&save);
         eng::InstallServices(world);
@@ -102,7 +102,8 @@ protected:
     }
 
     // A widget at the top-left (anchor (0,1)) or top-right (anchor (1,1)) corner.
-    eng::GameObject* Widget(eng::Transform* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+    eng::GameObject* Widget(eng::Transform* parent, glm::vec2 anchor, glm::vec2 at,
+                            glm::vec2 size) {
         eng::GameObject* o = world.CreateObject("widget", parent);
         auto* r = o->AddComponent<eng::RectTransform>();
         r->anchorMin = r->anchorMax = r->pivot = anchor;
@@ -180,18 +181,23 @@ TEST_F(RenderTest, KnownScenePixels) {
 
     const int litFloor = ExpectedChannel(0.8f, light, false);
     const int shadowFloor = ExpectedChannel(0.8f, light, true);
-    ExpectColor(At(img, PixelOf(*cam, {-1.5f, 0, -2.0f})), litFloor, litFloor, litFloor, 6, "lit floor");
-    ExpectColor(At(img, PixelOf(*cam, {0.75f, 0, 0})), shadowFloor, shadowFloor, shadowFloor, 6, "floor in the box's shadow");
+    ExpectColor(At(img, PixelOf(*cam, {-1.5f, 0, -2.0f})), litFloor, litFloor, litFloor, 6,
+                "lit floor");
+    ExpectColor(At(img, PixelOf(*cam, {0.75f, 0, 0})), shadowFloor, shadowFloor, shadowFloor, 6,
+                "floor in the box's shadow");
     // The other side of the box is not in its shadow.
-    ExpectColor(At(img, PixelOf(*cam, {-0.75f, 0, 0})), litFloor, litFloor, litFloor, 6, "floor on the lit side");
+    ExpectColor(At(img, PixelOf(*cam, {-0.75f, 0, 0})), litFloor, litFloor, litFloor, 6,
+                "floor on the lit side");
     ExpectColor(At(img, PixelOf(*cam, {-0.25f, 1.0f, -0.25f})), ExpectedChannel(0.9f, light, false),
-                ExpectedChannel(0.1f, light, false), ExpectedChannel(0.1f, light, false), 6, "top of the box");
+                ExpectedChannel(0.1f, light, false), ExpectedChannel(0.1f, light, false), 6,
+                "top of the box");
     ExpectColor(At(img, PixelOf(*cam, {0, 0.5f, 0})), 26, 204, 51, 3, "world widget over the box");
 
     // Panel: its colour inside, a rounded (empty) corner, its soft shadow just below it.
     ExpectColor(img.At(120, 70), 51, 102, 230, 2, "panel centre");
     const Pixel corner = img.At(21, 21);
-    EXPECT_FALSE(std::abs(corner[2] - 230) < 10 && std::abs(corner[0] - 51) < 10) << "panel corner is rounded";
+    EXPECT_FALSE(std::abs(corner[2] - 230) < 10 && std::abs(corner[0] - 51) < 10)
+        << "panel corner is rounded";
     const Pixel belowPanel = img.At(120, 124);
     EXPECT_LT(belowPanel[0], litFloor - 8) << "panel shadow";
     EXPECT_GT(belowPanel[0], 100) << "panel shadow is soft";
@@ -215,14 +221,17 @@ TEST_F(RenderTest, DrawCallsDoNotGrowWithTheNumberOfObjects) {
     const auto populate = [&](int n) {
         for (int i = 0; i < n; ++i) {
             const glm::vec3 at(float(i % 10) * 0.4f - 2.0f, 0.2f, float(i / 10) * 0.4f - 2.0f);
-            Add(eng::Primitive::RoundedBox, {0.2f + 0.01f * float(i % 50), 0.5f, 0.8f}, at, {0.3f, 0.3f, 0.3f});
+            Add(eng::Primitive::RoundedBox, {0.2f + 0.01f * float(i % 50), 0.5f, 0.8f}, at,
+                {0.3f, 0.3f, 0.3f});
             eng::GameObject* ch = world.CreateObject("character");
             ch->transform.SetPosition(at + glm::vec3(0.1f, 0, 0.1f));
             ch->AddComponent<eng::CharacterLook>();
-            auto* body = world.CreateObject("body", &ch->transform)->AddComponent<eng::MeshRenderer>(eng::Primitive::Capsule);
+            auto* body = world.CreateObject("body", &ch->transform)
+                             ->AddComponent<eng::MeshRenderer>(eng::Primitive::Capsule);
             body->size = {0.1f, 0.3f, 0.1f};
-            world.CreateObject("head", &ch->transform)->AddComponent<eng::MeshRenderer>(eng::Primitive::Sphere)->size =
-                glm::vec3(0.1f);
+            world.CreateObject("head", &ch->transform)
+                ->AddComponent<eng::MeshRenderer>(eng::Primitive::Sphere)
+                ->size = glm::vec3(0.1f);
         }
     };
     populate(4);
@@ -237,12 +246,35 @@ TEST_F(RenderTest, DrawCallsDoNotGrowWithTheNumberOfObjects) {
     EXPECT_EQ(many.triangles, few.triangles * 20);
 }
 
+TEST_F(RenderTest, ThingsSmallOnTheScreenTakeCoarseMeshes) {
+    TopCamera();
+    eng::MeshRenderer* ball =
+        Add(eng::Primitive::Sphere, eng::Color::White(), {0, 0, 0}, glm::vec3(2.0f));
+    Draw();
+    const long long near = renderer_->stats().triangles;
+    ball->size = glm::vec3(0.1f);  // about 7 pixels across
+    Draw();
+    const long long small = renderer_->stats().triangles;
+    EXPECT_LT(small * 2, near);
+    // A box has one mesh at every size.
+    ball->mesh = eng::Primitive::Box;
+    Draw();
+    const long long smallBox = renderer_->stats().triangles;
+    ball->size = glm::vec3(2.0f);
+    Draw();
+    EXPECT_EQ(renderer_->stats().triangles, smallBox);
+}
+
 TEST_F(RenderTest, HiddenDisabledAndScaledAwayObjectsAreNotDrawn) {
     TopCamera();
     Add(eng::Primitive::Box, eng::Color::White(), {0, 0, 0}, {1, 1, 1});
-    Add(eng::Primitive::Box, eng::Color::White(), {1, 0, 0}, {1, 1, 1})->gameObject().SetActive(false);
+    Add(eng::Primitive::Box, eng::Color::White(), {1, 0, 0}, {1, 1, 1})
+        ->gameObject()
+        .SetActive(false);
     Add(eng::Primitive::Box, eng::Color::White(), {2, 0, 0}, {1, 1, 1})->enabled = false;
-    Add(eng::Primitive::Box, eng::Color::White(), {3, 0, 0}, {1, 1, 1})->transform().SetLocalScale(glm::vec3(0.0f));
+    Add(eng::Primitive::Box, eng::Color::White(), {3, 0, 0}, {1, 1, 1})
+        ->transform()
+        .SetLocalScale(glm::vec3(0.0f));
     Add(eng::Primitive::Box, {1, 1, 1, 0}, {4, 0, 0}, {1, 1, 1});
     Add(eng::Primitive::Box, {1, 1, 1, 0.5f}, {5, 0, 0}, {1, 1, 1});  // see-through: drawn
     Draw();
@@ -258,8 +290,9 @@ TEST_F(RenderTest, WalkingCharactersBobInThePictureOnly) {
     auto* look = ch->AddComponent<eng::CharacterLook>();
     look->bobHeight = 0.2f;
     auto* animator = ch->AddComponent<eng::Animator>();
-    auto* head = world.CreateObject("head", &ch->transform)->AddComponent<eng::MeshRenderer>(
-        eng::Primitive::Sphere, eng::Material::Of({1, 1, 1}, 0, 1));
+    auto* head = world.CreateObject("head", &ch->transform)
+                     ->AddComponent<eng::MeshRenderer>(eng::Primitive::Sphere,
+                                                       eng::Material::Of({1, 1, 1}, 0, 1));
     head->offset = {0, 1.0f, 0};
     head->size = glm::vec3(0.4f);
 
@@ -283,7 +316,8 @@ TEST_F(RenderTest, WalkingCharactersBobInThePictureOnly) {
 
     animator->SetBool("idle", false);
     animator->SetBool("walk", true);
-    EXPECT_LT(highestOver(40), standing - 30) << "the head rises by the bob (60 pixels) while walking";
+    EXPECT_LT(highestOver(40), standing - 30)
+        << "the head rises by the bob (60 pixels) while walking";
     EXPECT_EQ(ch->transform.position(), glm::vec3(0.0f)) << "the game's transform does not move";
     EXPECT_EQ(head->transform().position(), glm::vec3(0.0f));
 
@@ -298,7 +332,8 @@ TEST_F(RenderTest, ParticleBurstsAreDrawnWhilePlaying) {
     eng::Light::Install(world).background = {0, 0, 0, 1};
     eng::GameObject* o = world.CreateObject("burst");
     o->transform.SetPosition({0, 1, 0});
-    auto* burst = o->AddComponent<eng::ParticleBurst>(eng::ParticleBurst::Style::Puff, eng::Color::White(), 20);
+    auto* burst = o->AddComponent<eng::ParticleBurst>(eng::ParticleBurst::Style::Puff,
+                                                      eng::Color::White(), 20);
     burst->duration = 0.5f;
     const auto brightPixels = [](const eng::Bitmap& img) {
         int n = 0;
