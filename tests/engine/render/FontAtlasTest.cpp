@@ -92,9 +92,15 @@ TEST(FontAtlasTest, AlignmentPlacesTheTextInItsBox) {
         const Bounds b = Lay("Hi", 40, box, c.a);
         ASSERT_EQ(b.glyphs, 2);
         EXPECT_NEAR(b.lo.x, c.left, 6.0f) << int(c.a);
-        if (c.top) EXPECT_NEAR(b.hi.y, box.y, 16.0f) << int(c.a);
-        if (c.bottom) EXPECT_NEAR(b.lo.y, 0.0f, 16.0f) << int(c.a);
-        if (c.middle) EXPECT_NEAR((b.lo.y + b.hi.y) / 2, box.y / 2, 8.0f) << int(c.a);
+        if (c.top) {
+            EXPECT_NEAR(b.hi.y, box.y, 16.0f) << int(c.a);
+        }
+        if (c.bottom) {
+            EXPECT_NEAR(b.lo.y, 0.0f, 16.0f) << int(c.a);
+        }
+        if (c.middle) {
+            EXPECT_NEAR((b.lo.y + b.hi.y) / 2, box.y / 2, 8.0f) << int(c.a);
+        }
         EXPECT_GE(b.lo.y, -1.0f);
         EXPECT_LE(b.hi.y, box.y + 1.0f);
     }
