@@ -1,6 +1,7 @@
 // Draws small known scenes through the real renderer (SDL's offscreen driver when there is no
 // display) and checks the colours of chosen pixels of the resolved picture.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -17,8 +18,10 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowLoop.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -366,6 +369,61 @@ TEST_F(RenderTest, ScreenshotIsWrittenAsPng) {
     stbi_image_free(data);
     std::remove(path.c_str());
     EXPECT_FALSE(img.WritePng("/nonexistent-folder/x.png"));
+}
+
+TEST_F(RenderTest, WindowLoopFeedsInputPausesNothingAndCommitsOnSuspend) {
+    TopCamera();
+    eng::WindowLoop loop(*window_, *renderer_, world);
+    int suspended = 0;
+    loop.onSuspend = [&] { ++suspended; };
+    eng::WindowLoop::Options o;
+    o.frames = 3;
+    o.fixedStep = true;
+    o.present = false;
+    const int64_t before = world.clock().now();
+    EXPECT_EQ(loop.Run(o), 3);
+    EXPECT_EQ(world.clock().now() - before, 3 * world.clock().fixedStep());
+    EXPECT_EQ(suspended, 1) << "the save is committed when the loop ends";
+
+    // The left button is touch 0, in pixels from the bottom-left.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 100;
+    e.button.y = 200;
+    SDL_PushEvent(&e);
+    // F3 shows the statistics; losing focus commits the save.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F3;
+    SDL_PushEvent(&key);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    o.frames = 1;
+    const bool statsShown = renderer_->overlay().visible;
+    loop.Run(o);
+    EXPECT_EQ(renderer_->overlay().visible, !statsShown);
+    renderer_->overlay().visible = statsShown;
+    EXPECT_EQ(suspended, 3);
+    const eng::Input* input = eng::Input::Of(world);
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(input->touchCount(), 1);
+    const eng::Touch t = input->GetTouch(0);
+    EXPECT_EQ(t.fingerId, eng::Input::kMouseFinger);
+    EXPECT_EQ(t.phase, eng::TouchPhase::Began);
+    EXPECT_FLOAT_EQ(t.position.x, 100.0f);
+    EXPECT_FLOAT_EQ(t.position.y, float(kHeight - 200));
+
+    // Closing the window ends the loop before its frames are done.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    o.frames = 50;
+    EXPECT_EQ(loop.Run(o), 0);
+    EXPECT_EQ(suspended, 4);
 }
 
 }  // namespace
