@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -110,9 +111,11 @@ TEST(SignTemplatesContent, SignsAndBarsAreWiredToTheirParts) {
         << "the pop-up's text is its child 2";
 }
 
-// Writes a stations file into a scratch content folder and loads it.
+// Writes a stations file into a scratch content folder of this process and loads it (tests run
+// side by side in separate processes).
 struct ScratchContent {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "idleward_h7_templates";
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("idleward_station_templates_" + std::to_string(::getpid()));
     ScratchContent() {
         std::filesystem::create_directories(root / "templates");
         eng::Assets::SetRoot(root.string());
