@@ -18,7 +18,31 @@ namespace eng {
 
 namespace {
 
-enum Bucket { kMirroredCaster, kCaster, kOther, kMirroredOther };
+// Per mesh, one instance buffer holds the shadow casters the light sees (mirrored ones first),
+// then the instances the camera sees (mirrored ones last): each pass draws a contiguous run.
+enum Bucket { kShadowMirrored, kShadow, kLit, kLitMirrored };
+
+// The six planes of a view's frustum, to skip what it cannot see.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& m) {
+        const auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        for (int i = 0; i < 3; ++i) {
+            planes_[2 * i] = row(3) + row(i);
+            planes_[2 * i + 1] = row(3) - row(i);
+        }
+        for (glm::vec4& p : planes_) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    }
+    bool Sees(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes_) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        }
+        return true;
+    }
+
+private:
+    glm::vec4 planes_[6];
+};
 
 // A curve (rounded edge, ball, cylinder) smaller than this on the screen takes the coarse mesh.
 constexpr float kCoarseBelowPixels = 9.0f;
@@ -163,6 +187,7 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
     // Pixels per world unit at view depth 1 (perspective) or anywhere (orthographic).
     const bool perspective = view.projection[2][3] != 0.0f;
     const float pixelsPerUnit = 0.5f * float(view.viewport.y) * view.projection[1][1];
+    const Frustum camera(view.viewProjection()), sun(lightViewProj_);
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
         if (!r->visible()) continue;
         glm::mat4 m = r->MeshToWorld();
@@ -177,6 +202,12 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
         const glm::vec3 e(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
                           glm::length(glm::vec3(m[2])));
         if (std::max({e.x, e.y, e.z}) < 1e-5f) continue;  // scaled away (popping in or out)
+        const glm::vec3 centre(m[3]);
+        const float bound = 0.5f * glm::length(e);
+        const bool seen = camera.Sees(centre, bound);
+        const bool casts =
+            r->castShadows && !r->material().transparent() && sun.Sees(centre, bound);
+        if (!seen && !casts) continue;
         float radius = 0.0f;
         if (r->mesh == Primitive::RoundedBox)
             radius = std::min(r->WorldRounding(), 0.5f * std::min({e.x, e.y, e.z}));
@@ -201,9 +232,8 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
             continue;
         }
         const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
-        const Bucket b = r->castShadows ? (mirrored ? kMirroredCaster : kCaster)
-                                        : (mirrored ? kMirroredOther : kOther);
-        lists[size_t(slot)][b].push_back(inst);
+        if (casts) lists[size_t(slot)][mirrored ? kShadowMirrored : kShadow].push_back(inst);
+        if (seen) lists[size_t(slot)][mirrored ? kLitMirrored : kLit].push_back(inst);
     }
     for (int slot = 0; slot < kMeshCount; ++slot) {
         auto& all = instances_[size_t(slot)];
@@ -257,19 +287,19 @@ void SceneRenderer::DrawMeshes(const GlProgram& program, bool shadowPass, FrameS
             ++stats.drawCalls;
             stats.triangles += (long long)mesh.triangles * (long long)count;
         };
-        const size_t mc = b[kMirroredCaster].size(), c = b[kCaster].size(), o = b[kOther].size(),
-                     mo = b[kMirroredOther].size();
-        glFrontFace(back);
-        draw(0, mc);
-        glFrontFace(front);
+        const size_t sm = b[kShadowMirrored].size(), sh = b[kShadow].size(), lit = b[kLit].size(),
+                     lm = b[kLitMirrored].size();
         if (shadowPass) {
-            draw(mc, c);
+            glFrontFace(back);
+            draw(0, sm);
+            glFrontFace(front);
+            draw(sm, sh);
             continue;
         }
-        draw(mc, c + o);
+        glFrontFace(front);
+        draw(sm + sh, lit);
         glFrontFace(back);
-        draw(mc + c + o, mo);
-        glFrontFace(GL_CCW);
+        draw(sm + sh + lit, lm);
     }
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
@@ -409,9 +439,11 @@ void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats
     const Light* found = Light::Of(world);
     const Light& light = found ? *found : kDefaultLight;
 
+    lightViewProj_ = FitShadow(view, light);
     Collect(world, view);
     viewMirrored_ = glm::determinant(glm::mat3(view.view)) < 0.0f;
-    for (const auto& list : instances_) stats.objects += int(list.size());
+    for (const auto& mesh : buckets_)
+        stats.objects += int(mesh[kLit].size() + mesh[kLitMirrored].size());
     stats.objects += int(transparent_.size());
     for (int slot = 0; slot < kMeshCount; ++slot) {
         if (!instances_[size_t(slot)].empty()) {
@@ -419,7 +451,6 @@ void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats
                    instances_[size_t(slot)].size());
         }
     }
-    lightViewProj_ = FitShadow(view, light);
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);

@@ -19,9 +19,10 @@ class GameObject;
 class Light;
 class World;
 
-// Draws the 3D scene: every visible MeshRenderer, instanced per primitive (one draw call per
-// primitive and pass, however many objects), lit by the world's Light with soft shadows from
-// a shadow map, then see-through meshes back to front, then the particles of running bursts.
+// Draws the 3D scene: every visible MeshRenderer, instanced per mesh (one draw call per mesh
+// and pass, however many objects), lit by the world's Light with soft shadows from a shadow map,
+// then see-through meshes back to front, then the particles of running bursts. Things outside
+// the camera's view are not drawn, though they still cast their shadows into it.
 class SceneRenderer {
 public:
     // Tells whether a character root is walking or idle. By default the renderer reads the
@@ -74,9 +75,9 @@ private:
     void SetLightUniforms(const GlProgram& p, const RenderView& view, const Light& light) const;
 
     // Each primitive has a fine and a coarse mesh (slot 2 * primitive + coarse); things small
-    // on the screen take the coarse one. Per mesh: mirrored shadow casters, casters, non-casters,
-    // mirrored non-casters, so that the casters are contiguous for the shadow pass and the
-    // unmirrored ones for the lit pass.
+    // on the screen take the coarse one. Per mesh: the casters the light sees (mirrored first)
+    // and the instances the camera sees (mirrored last), uploaded in that order; what neither
+    // sees is skipped.
     static constexpr int kMeshCount = 2 * kPrimitiveCount;
     std::array<GpuMesh, kMeshCount> meshes_;
     std::array<std::array<std::vector<Instance>, 4>, kMeshCount> buckets_;

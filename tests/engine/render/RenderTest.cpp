@@ -249,6 +249,27 @@ TEST_F(RenderTest, DrawCallsDoNotGrowWithTheNumberOfObjects) {
     EXPECT_EQ(many.triangles, few.triangles * 20);
 }
 
+TEST_F(RenderTest, ThingsOutOfViewAreSkippedButStillCastShadowsIntoIt) {
+    eng::Light& light = eng::Light::Install(world);
+    light.direction = {1.0f, -1.0f, 0.0f};
+    light.color = eng::Color::White();
+    light.intensity = 0.8f;
+    light.skyAmbient = light.groundAmbient = {0.5f, 0.5f, 0.5f, 1.0f};
+    light.shadowStrength = 0.6f;
+    eng::Camera* cam = TopCamera();
+    Add(eng::Primitive::Plane, {0.8f, 0.8f, 0.8f}, {0, 0, 0}, {40, 1, 40})->castShadows = false;
+    // Far to the left of the view, 3 m up: its shadow falls at x = -1.5.
+    Add(eng::Primitive::Sphere, {0.9f, 0.1f, 0.1f}, {-4.5f, 3.0f, 0}, glm::vec3(1.0f));
+    const eng::Bitmap img = Draw();
+    EXPECT_EQ(renderer_->stats().objects, 1) << "only the floor is in view";
+    const int shadowFloor = ExpectedChannel(0.8f, light, true);
+    const int litFloor = ExpectedChannel(0.8f, light, false);
+    ExpectColor(At(img, PixelOf(*cam, {-1.5f, 0, 0})), shadowFloor, shadowFloor, shadowFloor, 6,
+                "the shadow of the ball out of view");
+    ExpectColor(At(img, PixelOf(*cam, {-1.5f, 0, 1.5f})), litFloor, litFloor, litFloor, 6,
+                "beside that shadow");
+}
+
 TEST_F(RenderTest, ThingsSmallOnTheScreenTakeCoarseMeshes) {
     TopCamera();
     eng::MeshRenderer* ball =
@@ -270,16 +291,21 @@ TEST_F(RenderTest, ThingsSmallOnTheScreenTakeCoarseMeshes) {
 
 TEST_F(RenderTest, HiddenDisabledAndScaledAwayObjectsAreNotDrawn) {
     TopCamera();
-    Add(eng::Primitive::Box, eng::Color::White(), {0, 0, 0}, {1, 1, 1});
-    Add(eng::Primitive::Box, eng::Color::White(), {1, 0, 0}, {1, 1, 1})
-        ->gameObject()
-        .SetActive(false);
-    Add(eng::Primitive::Box, eng::Color::White(), {2, 0, 0}, {1, 1, 1})->enabled = false;
-    Add(eng::Primitive::Box, eng::Color::White(), {3, 0, 0}, {1, 1, 1})
+    // All in view, in a row along z.
+    const auto at = [](int i) { return glm::vec3(0, 0, -2.5f + float(i)); };
+    const glm::vec3 size(0.5f);
+    Add(eng::Primitive::Box, eng::Color::White(), at(0), size);
+    Add(eng::Primitive::Box, eng::Color::White(), at(1), size)->gameObject().SetActive(false);
+    Add(eng::Primitive::Box, eng::Color::White(), at(2), size)->enabled = false;
+    Add(eng::Primitive::Box, eng::Color::White(), at(3), size)
         ->transform()
         .SetLocalScale(glm::vec3(0.0f));
-    Add(eng::Primitive::Box, {1, 1, 1, 0}, {4, 0, 0}, {1, 1, 1});
-    Add(eng::Primitive::Box, {1, 1, 1, 0.5f}, {5, 0, 0}, {1, 1, 1});  // see-through: drawn
+    Add(eng::Primitive::Box, {1, 1, 1, 0}, at(4), size);
+    Add(eng::Primitive::Box, {1, 1, 1, 0.5f}, at(5), size);  // see-through: drawn
+    Draw();
+    EXPECT_EQ(renderer_->stats().objects, 2);
+    // Out of view: not drawn either.
+    Add(eng::Primitive::Box, eng::Color::White(), {8, 0, 0}, size);
     Draw();
     EXPECT_EQ(renderer_->stats().objects, 2);
 }
