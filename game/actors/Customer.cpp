@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/actors/CarryArc.h"
+#include "game/actors/Walking.h"
 #include "game/actors/WokerAI.h"
 #include "game/core/Linepos.h"
 #include "game/core/PairPos.h"
@@ -185,25 +186,10 @@ bool Customer::AddAndCheckFinsh(int num) {
 
 void Customer::WalkTo(const glm::vec3& tarpos) {
     m_tarpos = glm::vec3(tarpos.x, 0.0f, tarpos.z);
-    if (m_nav) {
-        if (!m_nav->enabled) m_nav->SetEnabled(true);
-        m_nav->isStopped = false;
-        m_nav->SetDestination(m_tarpos);
-    }
-    if (m_ani) {
-        m_ani->SetBool("idle", false);
-        m_ani->SetBool("walk", true);
-    }
+    Walking::Start(m_nav, m_ani, m_tarpos);
 }
 
-void Customer::StopWalk() {
-    if (m_ani) {
-        m_ani->SetBool("idle", true);
-        m_ani->SetBool("walk", false);
-    }
-    eng::Tweens::Get().Scale(gameObject(), m_sclase, 0.1f);
-    if (m_nav) m_nav->isStopped = true;
-}
+void Customer::StopWalk() { Walking::Stop(gameObject(), m_nav, m_ani, m_sclase); }
 
 void Customer::WaitForDoctoring() {
     if (m_ui) m_ui->Show(true);

@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/actors/CarryArc.h"
+#include "game/actors/Walking.h"
 #include "game/core/Info.h"
 #include "game/core/Linepos.h"
 #include "game/core/PairPos.h"
@@ -110,25 +111,10 @@ void WokerAI::ReleaseIdleSpot() {
 
 void WokerAI::WalkTo(const glm::vec3& tarpos) {
     m_tarpos = glm::vec3(tarpos.x, 0.0f, tarpos.z);
-    if (m_nav) {
-        if (!m_nav->enabled) m_nav->SetEnabled(true);
-        m_nav->isStopped = false;
-        m_nav->SetDestination(tarpos);
-    }
-    if (m_ani) {
-        m_ani->SetBool("idle", false);
-        m_ani->SetBool("walk", true);
-    }
+    Walking::Start(m_nav, m_ani, tarpos);
 }
 
-void WokerAI::StopWalk() {
-    if (m_ani) {
-        m_ani->SetBool("idle", true);
-        m_ani->SetBool("walk", false);
-    }
-    eng::Tweens::Get().Scale(gameObject(), m_sclase, 0.1f);
-    if (m_nav) m_nav->isStopped = true;
-}
+void WokerAI::StopWalk() { Walking::Stop(gameObject(), m_nav, m_ani, m_sclase); }
 
 bool WokerAI::Arrived() const {
     return glm::distance(transform().position(), m_tarpos) < kArrive;

@@ -46,14 +46,18 @@ TEST(StationTemplatesContent, EveryKindBuildsAStationTheWayItsRulesNeed) {
         flagCombos.insert({item->是否销毁, item->是否销毁 && item->单株});
         const size_t plants = !item->是否销毁 ? 0 : (item->单株 ? 1 : item->m_objPiece.size());
         EXPECT_EQ(item->m_zhizhu.size(), plants);
-        if (item->是否销毁 && item->单株) EXPECT_EQ(item->m_objPiece.size(), 3u);
+        if (item->是否销毁 && item->单株) {
+            EXPECT_EQ(item->m_objPiece.size(), 3u);
+        }
         ASSERT_TRUE(item->m_doctoringpos);
         EXPECT_GT(item->m_doctoringpos->transform().localPosition().z, 0.5f)
             << "serving spot in front";
         EXPECT_EQ(bool(item->m_showObj), StationLook::NeedsShow(kind));
         EXPECT_EQ(bool(item->m_ani), StationLook::NeedsAnimator(kind));
         EXPECT_EQ(bool(item->m_ef), StationLook::NeedsEffect(kind));
-        if (item->m_ef) EXPECT_NE(item->m_ef->GetComponent<eng::ParticleBurst>(), nullptr);
+        if (item->m_ef) {
+            EXPECT_NE(item->m_ef->GetComponent<eng::ParticleBurst>(), nullptr);
+        }
         EXPECT_NE(o->GetComponent<eng::BoxCollider>(), nullptr) << "stations can be tapped";
         EXPECT_GT(Meshes(*o), 1);
         eng::GameObject* crop = rig.g.world.Instantiate(StationTemplates::CropName(kind));
