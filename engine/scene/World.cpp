@@ -84,10 +84,14 @@ void World::OnActivated(GameObject& object) {
 }
 
 void World::EndBuild() {
-    if (--buildDepth_ > 0) return;
-    // Awake may instantiate more; those are handled by the same loop.
+    if (buildDepth_ > 1) {
+        --buildDepth_;
+        return;
+    }
+    // Still building: whatever Awake creates joins this loop, and a scene it asks for waits.
     for (size_t i = 0; i < pendingAwake_.size(); ++i) TryAwake(pendingAwake_[i]);
     pendingAwake_.clear();
+    --buildDepth_;
     if (!inFrame_ && !pendingScene_.empty()) PerformSceneLoad();
 }
 

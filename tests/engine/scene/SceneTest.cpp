@@ -176,6 +176,28 @@ TEST_F(SceneTest, LoadRequestedWhileBuildingRunsAfterTheBuild) {
     EXPECT_NE(world.Find("obj_second"), nullptr);
 }
 
+TEST_F(SceneTest, LoadAskedForInAwakeWaitsForTheWholeBuild) {
+    // A manager asks for the saved level from its Awake, before its scene's later objects wake.
+    struct Manager : eng::Component {
+        void Awake() override {
+            g_events.push_back("manager.Awake");
+            world().LoadScene("saved");
+        }
+    };
+    world.SetSceneLoader([](eng::World& w, const std::string& name) {
+        if (name == "first") {
+            w.CreateObject("manager")->AddComponent<Manager>();
+            w.CreateObject("late")->AddComponent<Hooks>()->tag = "late";
+        } else {
+            w.CreateObject("saved_level")->AddComponent<Hooks>()->tag = "saved";
+        }
+    });
+    world.LoadScene("first");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"manager.Awake", "late.Awake", "late.OnDestroy",
+                                                  "saved.Awake"}));
+    EXPECT_EQ(world.sceneName(), "saved");
+}
+
 TEST_F(SceneTest, FailingHookIsLoggedAndTheFrameGoesOn) {
     struct Thrower : eng::Component {
         void Update() override { throw std::runtime_error("boom"); }
