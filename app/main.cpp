@@ -32,14 +32,16 @@ struct LaunchOptions {
     bool fullscreen = false;
     bool stats = false;       // start with the F3 statistics shown
     bool showcase = false;    // the engine's test clinic instead of the game
+    int samples = 4;          // multisampling: 1 (off), 2 or 4
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: idleward [--frames N] [--screenshot PATH] [--size WxH] [--save PATH] [--fps N]\n"
-                 "                [--seed N] [--fullscreen] [--stats] [--showcase]\n"
+                 "                [--seed N] [--msaa 1|2|4] [--fullscreen] [--stats] [--showcase]\n"
                  "  --screenshot PATH  run N frames (default 60) with a fixed step, write the last as PNG, exit\n"
                  "  --fps N            keep to at most N frames a second (saves battery)\n"
+                 "  --msaa 1|2|4       multisampling (default 4; 1 turns it off on slow machines)\n"
                  "  --showcase         show the engine's test clinic\n");
 }
 
@@ -80,6 +82,9 @@ bool Parse(int argc, char** argv, LaunchOptions& o) {
         } else if (a == "--seed" && hasValue && ParseInt(argv[i + 1], 0, (1LL << 62), n)) {
             o.seed = uint64_t(n);
             o.seedGiven = true;
+            ++i;
+        } else if (a == "--msaa" && hasValue && ParseInt(argv[i + 1], 1, 4, n) && n != 3) {
+            o.samples = int(n);
             ++i;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
@@ -130,7 +135,9 @@ int main(int argc, char** argv) {
         wo.height = options.height;
         wo.fullscreen = options.fullscreen;
         eng::Window window(wo);
-        eng::Renderer renderer(window);
+        eng::Renderer::Options ro;
+        ro.samples = options.samples;
+        eng::Renderer renderer(window, ro);
         renderer.overlay().visible = options.stats;
         eng::KeyValueStore save;
         eng::World world;
