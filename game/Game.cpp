@@ -116,6 +116,25 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
                                       {0.45f, 0.62f, 1.0f, 1.0f}, 0.73f);
 }
 
+// A save that could not be read was kept aside and a new game began: say so on the screen for
+// a while, with where the old file went (the log has it too).
+void TellAboutMovedSave(eng::World& world, const std::string& movedTo) {
+    eng::GameObject* canvas = world.Find("ScreenCanvas");
+    if (!canvas) return;
+    eng::Image* panel = MakeImage(world, "SaveNotice", &canvas->transform, "panel",
+                                  {1.0f, 0.96f, 0.88f, 0.97f}, {0.5f, 0.5f}, {960.0f, 300.0f},
+                                  {0.0f, 300.0f});
+    eng::RectTransform* rect =
+        MakeRect(world, "SaveNoticeText", &panel->transform(), {0.5f, 0.5f}, {900.0f, 260.0f}, {0.0f, 0.0f});
+    eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
+    text->text = "Your save could not be read, so a new game has started.\nThe old file was kept as\n" + movedTo;
+    text->fontSize = 30.0f;
+    text->color = {0.35f, 0.22f, 0.12f, 1.0f};
+    text->alignment = eng::Alignment::MiddleCenter;
+    text->raycastTarget = false;
+    world.Destroy(&panel->gameObject(), 12.0f);
+}
+
 // Reports a boot problem.
 bool Refuse(const std::string& message) {
     eng::Log::Error(message);
@@ -175,5 +194,6 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     world.EmplaceService<GameContent>(std::move(content));
     world.SetSceneLoader([](eng::World& w, const std::string& name) { BuildLevelScene(w, name); });
     world.LoadScene("level0");
+    if (opened.status == eng::KeyValueStore::OpenStatus::Recovered) TellAboutMovedSave(world, opened.movedTo);
     return Gamemanager::instance.get() != nullptr;
 }

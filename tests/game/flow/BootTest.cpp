@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -95,6 +97,36 @@ TEST(Boot, MissingContentIsRefused) {
     EXPECT_FALSE(BootGame(world, options));
     EXPECT_TRUE(eng::Log::HasError("game.json"));
     eng::Assets::SetRoot("");
+}
+
+}  // namespace
+
+namespace {
+
+// A save that is not a save: the game starts anew, keeps the old file and says where it went.
+TEST(Boot, AnUnreadableSaveIsKeptAsideAndThePlayerIsToldWhere) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    { std::ofstream(path) << "this is not a save"; }
+    BootedGame g(path);
+    ASSERT_TRUE(g.booted);
+    g.Frames(1);  // the level starts and pays in its starting money
+    EXPECT_EQ(SaveManager::instance->MyMoney(), eng::BigInt(20)) << "a new game";
+
+    std::string moved;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("save.db.broken-", 0) == 0) moved = entry.path().string();
+    }
+    ASSERT_FALSE(moved.empty()) << "the unreadable file was not kept";
+    std::ifstream kept(moved);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "this is not a save");
+
+    eng::GameObject* notice = g.world.Find("SaveNoticeText");
+    ASSERT_NE(notice, nullptr) << "the player is not told";
+    EXPECT_NE(notice->GetComponent<eng::Text>()->text.find(moved), std::string::npos);
+    g.world.RunSeconds(13.0);
+    EXPECT_EQ(g.world.Find("SaveNoticeText"), nullptr) << "the notice goes away by itself";
 }
 
 }  // namespace
