@@ -50,6 +50,16 @@ struct Noun<Vec3> {
     static std::string One() { return "an array of 3 numbers [x, y, z]"; }
     static std::string Many() { return "arrays of 3 numbers [x, y, z]"; }
 };
+template <>
+struct Noun<Vec2> {
+    static std::string One() { return "an array of 2 numbers [x, y]"; }
+    static std::string Many() { return "arrays of 2 numbers [x, y]"; }
+};
+template <>
+struct Noun<Color> {
+    static std::string One() { return "a colour [r, g, b] or [r, g, b, a]"; }
+    static std::string Many() { return "colours [r, g, b] or [r, g, b, a]"; }
+};
 template <class T>
 struct Noun<std::vector<T>> {
     static std::string One() { return "an array of " + Noun<T>::Many(); }
@@ -170,6 +180,33 @@ bool Read(const json& j, const std::string& path, Vec3& out, Fail& fail) {
         if (!e.is_number()) return fail(path, wanted + "an array holding " + Describe(e));
     }
     out = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    return true;
+}
+
+template <class Fail>
+bool Read(const json& j, const std::string& path, Vec2& out, Fail& fail) {
+    const std::string wanted = "expected " + Noun<Vec2>::One() + ", got ";
+    if (!j.is_array() || j.size() != 2) return fail(path, wanted + Describe(j));
+    for (const json& e : j) {
+        if (!e.is_number()) return fail(path, wanted + "an array holding " + Describe(e));
+    }
+    out = Vec2(j[0].get<float>(), j[1].get<float>());
+    return true;
+}
+
+template <class Fail>
+bool Read(const json& j, const std::string& path, Color& out, Fail& fail) {
+    const std::string wanted = "expected " + Noun<Color>::One() + ", got ";
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
+        return fail(path, wanted + (j.is_array() ? std::to_string(j.size()) + " numbers" : Describe(j)));
+    }
+    float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return fail(path, wanted + "an array holding " + Describe(j[i]));
+        c[i] = j[i].get<float>();
+        if (c[i] < 0.0f || c[i] > 1.0f) return fail(path, "colour channels must lie between 0 and 1");
+    }
+    out = Color(c[0], c[1], c[2], c[3]);
     return true;
 }
 
@@ -359,7 +396,9 @@ IDLEWARD_ASSET_VALUE(int64_t)
 IDLEWARD_ASSET_VALUE(float)
 IDLEWARD_ASSET_VALUE(double)
 IDLEWARD_ASSET_VALUE(std::string)
+IDLEWARD_ASSET_VALUE(Vec2)
 IDLEWARD_ASSET_VALUE(Vec3)
+IDLEWARD_ASSET_VALUE(Color)
 IDLEWARD_ASSET_VALUE(std::vector<int>)
 IDLEWARD_ASSET_VALUE(std::vector<int64_t>)
 IDLEWARD_ASSET_VALUE(std::vector<float>)

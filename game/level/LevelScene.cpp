@@ -111,19 +111,9 @@ LevelScene::Prop ReadProp(eng::AssetReader reader) {
     if (!prop.mesh.empty() && !eng::PrimitiveFromName(prop.mesh, primitive)) {
         f.Fail("mesh", "no mesh \"" + prop.mesh + "\" (box, roundedbox, cylinder, sphere, capsule, cone, plane)");
     }
-    const std::vector<float> rgb = f.Opt<std::vector<float>>("color", {1.0f, 1.0f, 1.0f});
-    if (rgb.size() == 3 || rgb.size() == 4) {
-        prop.color = {rgb[0], rgb[1], rgb[2], rgb.size() == 4 ? rgb[3] : 1.0f};
-    } else {
-        f.Fail("color", "a colour is [r, g, b] or [r, g, b, a], each 0 to 1");
-    }
+    prop.color = f.Opt<eng::Color>("color", prop.color);
     prop.tileSize = f.Opt<float>("tileSize", 0.0f);
-    const std::vector<float> tile = f.Opt<std::vector<float>>("tileColor", {1.0f, 1.0f, 1.0f});
-    if (tile.size() == 3 || tile.size() == 4) {
-        prop.tileColor = {tile[0], tile[1], tile[2], tile.size() == 4 ? tile[3] : 1.0f};
-    } else {
-        f.Fail("tileColor", "a colour is [r, g, b] or [r, g, b, a], each 0 to 1");
-    }
+    prop.tileColor = f.Opt<eng::Color>("tileColor", prop.tileColor);
     if (prop.tileSize < 0.0f || (prop.tileSize > 0.0f && prop.tileSize < 0.25f)) {
         f.Fail("tileSize", "a tile is at least 0.25 wide (0 for none)");
     }

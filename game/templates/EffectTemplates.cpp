@@ -27,18 +27,11 @@ EffectLooks Load(std::string_view relpath) {
     eng::AssetReader root = asset.Reader();
     EffectLooks s;
     eng::AssetReader coin = root.Child("coin");
-    const std::vector<float> size =
-        coin.Opt<std::vector<float>>("size", {s.coinSize.x, s.coinSize.y});
-    if (size.size() == 2 && size[0] > 0.0f && size[1] > 0.0f) {
-        s.coinSize = {size[0], size[1]};
-    } else {
-        coin.Fail("size", "expected [width, height], both above 0");
-    }
-    s.coinTextSize = coin.Float("textSize", s.coinTextSize);
-    if (s.coinTextSize <= 0.0f) coin.Fail("textSize", "must be above 0");
-    s.coinColor = MeshLook::ReadColor(coin, "textColor", s.coinColor);
+    s.coinSize = MeshLook::ReadSize(coin, "size", s.coinSize);
+    s.coinTextSize = MeshLook::ReadPositive(coin, "textSize", s.coinTextSize);
+    s.coinColor = coin.Opt<eng::Color>("textColor", s.coinColor);
     eng::AssetReader puff = root.Child("unlock_effect");
-    s.puffColor = MeshLook::ReadColor(puff, "color", s.puffColor);
+    s.puffColor = puff.Opt<eng::Color>("color", s.puffColor);
     s.puffCount = puff.Int("count", s.puffCount);
     if (s.puffCount < 1) puff.Fail("count", "must be 1 or more");
     s.box = MeshLook::Read(root.Child("workerbox").Child("look"));

@@ -17,7 +17,7 @@ void MaterialLibrary::Load(std::string_view relpath) {
         eng::AssetReader m = list.Child(name);
         eng::Material material;
         if (!m.Has("color")) m.Fail("color", "missing");
-        material.color = MeshLook::ReadColor(m, "color", material.color);
+        material.color = m.Opt<eng::Color>("color", material.color);
         material.specular = m.Float("specular", material.specular);
         material.emissive = m.Float("emissive", material.emissive);
         loaded[name] = material;

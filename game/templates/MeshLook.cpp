@@ -6,22 +6,23 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/World.h"
 
-eng::Color MeshLook::ReadColor(eng::AssetReader& reader, std::string_view name,
-                               const eng::Color& fallback) {
+glm::vec2 MeshLook::ReadSize(eng::AssetReader& reader, std::string_view name, glm::vec2 fallback) {
     if (!reader.Has(name)) return fallback;
-    const std::vector<float> c = reader.Opt<std::vector<float>>(name, {});
-    if (c.size() != 3 && c.size() != 4) {
-        reader.Fail(name, "expected a colour [r, g, b] or [r, g, b, a], got " +
-                              std::to_string(c.size()) + " numbers");
+    const glm::vec2 v = reader.Opt<eng::Vec2>(name, fallback);
+    if (!(v.x > 0.0f && v.y > 0.0f)) {
+        reader.Fail(name, "expected a size [width, height] of two positive numbers");
         return fallback;
     }
-    for (float v : c) {
-        if (v < 0.0f || v > 1.0f) {
-            reader.Fail(name, "colour channels must lie between 0 and 1");
-            return fallback;
-        }
+    return v;
+}
+
+float MeshLook::ReadPositive(eng::AssetReader& reader, std::string_view name, float fallback) {
+    const float v = reader.Float(name, fallback);
+    if (!(v > 0.0f)) {
+        reader.Fail(name, "must be above 0");
+        return fallback;
     }
-    return eng::Color(c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f);
+    return v;
 }
 
 MeshLook MeshLook::Read(eng::AssetReader array) {
@@ -41,7 +42,7 @@ MeshLook MeshLook::Read(eng::AssetReader array) {
         part.offset = p.Opt<eng::Vec3>("offset", part.offset);
         part.rotation = p.Opt<eng::Vec3>("rotation", part.rotation);
         part.rounding = p.Float("rounding", part.rounding);
-        part.material.color = ReadColor(p, "color", part.material.color);
+        part.material.color = p.Opt<eng::Color>("color", part.material.color);
         part.material.emissive = p.Float("emissive", part.material.emissive);
         part.material.specular = p.Float("specular", part.material.specular);
         look.parts.push_back(part);

@@ -33,9 +33,10 @@ public:
     // Reads an array of parts ({"mesh", "size", "offset", "rotation", "color", "rounding",
     // "emissive"}). Problems are recorded on the reader, naming the file and the field.
     static MeshLook Read(eng::AssetReader array);
-    // Reads a colour written as [r, g, b] or [r, g, b, a], each 0 to 1.
-    static eng::Color ReadColor(eng::AssetReader& reader, std::string_view name,
-                                const eng::Color& fallback);
+    // A size [width, height] of two positive numbers, or the fallback when absent.
+    static glm::vec2 ReadSize(eng::AssetReader& reader, std::string_view name, glm::vec2 fallback);
+    // A number above 0, or the fallback when absent.
+    static float ReadPositive(eng::AssetReader& reader, std::string_view name, float fallback);
 
     // Adds one child object per part under `node`.
     void Build(eng::World& world, eng::GameObject& node) const;

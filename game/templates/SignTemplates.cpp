@@ -59,60 +59,41 @@ struct SignLooks {
     } popup;
 };
 
-glm::vec2 Vec2(eng::AssetReader& r, std::string_view name, glm::vec2 fallback) {
-    if (!r.Has(name)) return fallback;
-    const std::vector<float> v = r.Opt<std::vector<float>>(name, {});
-    if (v.size() != 2 || v[0] <= 0.0f || v[1] <= 0.0f) {
-        r.Fail(name, "expected a size [width, height] of two positive numbers");
-        return fallback;
-    }
-    return {v[0], v[1]};
-}
-
-float Positive(eng::AssetReader& r, std::string_view name, float fallback) {
-    const float v = r.Float(name, fallback);
-    if (v <= 0.0f) {
-        r.Fail(name, "must be above 0");
-        return fallback;
-    }
-    return v;
-}
-
 SignLooks LoadLooks(std::string_view relpath) {
     const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
     eng::AssetReader root = asset.Reader();
     SignLooks s;
     eng::AssetReader bar = root.Child("waitbar");
-    s.bar.size = Vec2(bar, "size", s.bar.size);
+    s.bar.size = MeshLook::ReadSize(bar, "size", s.bar.size);
     s.bar.border = bar.Float("border", s.bar.border);
-    s.bar.back = MeshLook::ReadColor(bar, "back", s.bar.back);
+    s.bar.back = bar.Opt<eng::Color>("back", s.bar.back);
     eng::AssetReader up = root.Child("upgradesign");
-    s.upgrade.size = Vec2(up, "size", s.upgrade.size);
-    s.upgrade.color = MeshLook::ReadColor(up, "color", s.upgrade.color);
+    s.upgrade.size = MeshLook::ReadSize(up, "size", s.upgrade.size);
+    s.upgrade.color = up.Opt<eng::Color>("color", s.upgrade.color);
     s.upgrade.icon = up.String("icon", s.upgrade.icon);
-    s.upgrade.iconColor = MeshLook::ReadColor(up, "iconColor", s.upgrade.iconColor);
+    s.upgrade.iconColor = up.Opt<eng::Color>("iconColor", s.upgrade.iconColor);
     eng::AssetReader price = root.Child("unlocksign");
-    s.price.size = Vec2(price, "size", s.price.size);
-    s.price.color = MeshLook::ReadColor(price, "color", s.price.color);
+    s.price.size = MeshLook::ReadSize(price, "size", s.price.size);
+    s.price.color = price.Opt<eng::Color>("color", s.price.color);
     s.price.icon = price.String("icon", s.price.icon);
-    s.price.iconColor = MeshLook::ReadColor(price, "iconColor", s.price.iconColor);
-    s.price.textSize = Positive(price, "textSize", s.price.textSize);
-    s.price.textColor = MeshLook::ReadColor(price, "textColor", s.price.textColor);
+    s.price.iconColor = price.Opt<eng::Color>("iconColor", s.price.iconColor);
+    s.price.textSize = MeshLook::ReadPositive(price, "textSize", s.price.textSize);
+    s.price.textColor = price.Opt<eng::Color>("textColor", s.price.textColor);
     eng::AssetReader need = root.Child("needsign");
-    s.need.slot = Positive(need, "slot", s.need.slot);
+    s.need.slot = MeshLook::ReadPositive(need, "slot", s.need.slot);
     s.need.gap = need.Float("gap", s.need.gap);
     s.need.padding = need.Float("padding", s.need.padding);
-    s.need.color = MeshLook::ReadColor(need, "color", s.need.color);
-    s.need.iconColor = MeshLook::ReadColor(need, "iconColor", s.need.iconColor);
-    s.need.tickColor = MeshLook::ReadColor(need, "tickColor", s.need.tickColor);
-    s.need.textSize = Positive(need, "textSize", s.need.textSize);
-    s.need.textColor = MeshLook::ReadColor(need, "textColor", s.need.textColor);
+    s.need.color = need.Opt<eng::Color>("color", s.need.color);
+    s.need.iconColor = need.Opt<eng::Color>("iconColor", s.need.iconColor);
+    s.need.tickColor = need.Opt<eng::Color>("tickColor", s.need.tickColor);
+    s.need.textSize = MeshLook::ReadPositive(need, "textSize", s.need.textSize);
+    s.need.textColor = need.Opt<eng::Color>("textColor", s.need.textColor);
     eng::AssetReader pop = root.Child("info_popup");
-    s.popup.size = Vec2(pop, "size", s.popup.size);
-    s.popup.color = MeshLook::ReadColor(pop, "color", s.popup.color);
+    s.popup.size = MeshLook::ReadSize(pop, "size", s.popup.size);
+    s.popup.color = pop.Opt<eng::Color>("color", s.popup.color);
     s.popup.icon = pop.String("icon", s.popup.icon);
-    s.popup.textSize = Positive(pop, "textSize", s.popup.textSize);
-    s.popup.textColor = MeshLook::ReadColor(pop, "textColor", s.popup.textColor);
+    s.popup.textSize = MeshLook::ReadPositive(pop, "textSize", s.popup.textSize);
+    s.popup.textColor = pop.Opt<eng::Color>("textColor", s.popup.textColor);
     root.ThrowIfErrors();
     return s;
 }

@@ -75,7 +75,7 @@ StationLook StationLook::Read(WokerType kind, eng::AssetReader r) {
         eng::AssetReader ef = r.Child("effect");
         s.effect.position = ef.Opt<eng::Vec3>("position", eng::Vec3(0.0f));
         s.effect.look = MeshLook::Read(ef.Child("look"));
-        s.effect.color = MeshLook::ReadColor(ef, "color", s.effect.color);
+        s.effect.color = ef.Opt<eng::Color>("color", s.effect.color);
         const std::string style = ef.String("style", "sparkle");
         if (style == "puff") {
             s.effect.style = eng::ParticleBurst::Style::Puff;

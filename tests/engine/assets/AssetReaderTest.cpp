@@ -52,6 +52,16 @@ TEST(AssetReader, ReadsEveryKindOfValue) {
     EXPECT_TRUE(r.Ok()) << r.Errors()[0];
 }
 
+TEST(AssetReader, ColoursAndFlatSizes) {
+    const json j = json::parse(R"({"rgb": [1, 0.5, 0], "rgba": [0, 0, 1, 0.25], "size": [2, 0.5]})");
+    AssetReader r(j, kFile);
+    EXPECT_EQ(r.Req<Color>("rgb"), Color(1.0f, 0.5f, 0.0f, 1.0f));
+    EXPECT_EQ(r.Req<Color>("rgba"), Color(0.0f, 0.0f, 1.0f, 0.25f));
+    EXPECT_EQ(r.Req<Vec2>("size"), Vec2(2.0f, 0.5f));
+    EXPECT_EQ(r.Opt<Color>("none", Color::White()), Color::White());
+    EXPECT_TRUE(r.Ok());
+}
+
 TEST(AssetReader, OptionalFieldsFallBackOnlyWhenAbsent) {
     const json j = json::parse(R"({"顾客产生间隔": 1.5, "speed": "fast"})");
     AssetReader r(j, kFile);
@@ -73,7 +83,7 @@ TEST(AssetReader, WrongTypesAreReportedWithFieldAndFoundValue) {
     const json j = json::parse(R"({
         "初始金额": "100", "s": 5, "b": 1, "n": null, "o": {"x": 1}, "frac": 2.5,
         "huge": 3000000000, "neg": -3000000000, "f": 1e300, "v2": [1, 2], "vs": [1, "2", 3],
-        "ints": [1, "two", 3.5, 4], "arr": ["a", 2], "grid": [[1], 2], "long": "0123456789012345678901234567890123456789X"
+        "ints": [1, "two", 3.5, 4], "bright": [1, 2, 0], "arr": ["a", 2], "grid": [[1], 2], "long": "0123456789012345678901234567890123456789X"
     })");
     const struct {
         const char* what;
@@ -112,6 +122,14 @@ TEST(AssetReader, WrongTypesAreReportedWithFieldAndFoundValue) {
          R"(field "s": expected an object or an array, got number 5)"},
         {"long text is not quoted", [](AssetReader& r) { r.Req<int>("long"); },
          R"(field "long": expected an integer, got string)"},
+        {"vec2 of three", [](AssetReader& r) { r.Req<Vec2>("vs"); },
+         R"(field "vs": expected an array of 2 numbers [x, y], got array of 3 elements)"},
+        {"colour of two", [](AssetReader& r) { r.Req<Color>("v2"); },
+         R"(field "v2": expected a colour [r, g, b] or [r, g, b, a], got 2 numbers)"},
+        {"colour with text", [](AssetReader& r) { r.Req<Color>("ints"); },
+         R"(field "ints": expected a colour [r, g, b] or [r, g, b, a], got an array holding string "two")"},
+        {"colour channel out of range", [](AssetReader& r) { r.Req<Color>("bright"); },
+         R"(field "bright": colour channels must lie between 0 and 1)"},
     };
     for (const auto& c : cases) {
         AssetReader r(j, kFile);
