@@ -157,9 +157,9 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     eng::Random::Seed(options.seed);
 
     GameContent content;
+    Gamemanager probe;  // the tunables as the game manager will hold them
     try {
         content.game = GameConfig::Load("game");
-        Gamemanager probe;
         GameConfig::Apply(content.game, &probe, nullptr);
         content.maxLevelId = probe.最大关id;
         LevelScene::Load("level0", content.maxLevelId);
@@ -176,8 +176,6 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     eng::KeyValueStore::SetCurrent(&store);
     // The saved level's scene is checked too, before the save is touched.
     {
-        Gamemanager probe;
-        GameConfig::Apply(content.game, &probe, nullptr);
         const int saved = store.GetInt(SaveKeys::kLevel);
         if (saved >= 1) {
             try {
