@@ -21,28 +21,30 @@
 namespace {
 
 struct LaunchOptions {
-    int frames = -1;          // frames to run (-1: until the window closes)
-    std::string screenshot;   // write the last frame here as PNG, then exit
+    int frames = -1;         // frames to run (-1: until the window closes)
+    std::string screenshot;  // write the last frame here as PNG, then exit
     int width = 540;
     int height = 960;
-    std::string savePath;     // empty: the player's default save
-    int maxFrameRate = 0;     // 0: the game's own target
+    std::string savePath;  // empty: the player's default save
+    int maxFrameRate = 0;  // 0: the game's own target
     uint64_t seed = 0;
-    bool seedGiven = false;   // otherwise every run draws differently
+    bool seedGiven = false;  // otherwise every run draws differently
     bool fullscreen = false;
-    bool stats = false;       // start with the F3 statistics shown
-    bool showcase = false;    // the engine's test clinic instead of the game
-    int samples = 4;          // multisampling: 1 (off), 2 or 4
+    bool stats = false;     // start with the F3 statistics shown
+    bool showcase = false;  // the engine's test clinic instead of the game
+    int samples = 4;        // multisampling: 1 (off), 2 or 4
 };
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: idleward [--frames N] [--screenshot PATH] [--size WxH] [--save PATH] [--fps N]\n"
-                 "                [--seed N] [--msaa 1|2|4] [--fullscreen] [--stats] [--showcase]\n"
-                 "  --screenshot PATH  run N frames (default 60) with a fixed step, write the last as PNG, exit\n"
-                 "  --fps N            keep to at most N frames a second (saves battery)\n"
-                 "  --msaa 1|2|4       multisampling (default 4; 1 turns it off on slow machines)\n"
-                 "  --showcase         show the engine's test clinic\n");
+    std::fprintf(
+        stderr,
+        "usage: idleward [--frames N] [--screenshot PATH] [--size WxH] [--save PATH] [--fps N]\n"
+        "                [--seed N] [--msaa 1|2|4] [--fullscreen] [--stats] [--showcase]\n"
+        "  --screenshot PATH  run N frames (default 60) with a fixed step, write the last as PNG, "
+        "exit\n"
+        "  --fps N            keep to at most N frames a second (saves battery)\n"
+        "  --msaa 1|2|4       multisampling (default 4; 1 turns it off on slow machines)\n"
+        "  --showcase         show the engine's test clinic\n");
 }
 
 bool ParseInt(const char* text, long long lo, long long hi, long long& out) {
@@ -67,8 +69,11 @@ bool Parse(int argc, char** argv, LaunchOptions& o) {
         } else if (a == "--size" && hasValue) {
             int w = 0, h = 0;
             char tail = 0;
-            if (std::sscanf(argv[i + 1], "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-                std::fprintf(stderr, "idleward: --size wants WIDTHxHEIGHT (64 to 8192), not \"%s\"\n", argv[i + 1]);
+            if (std::sscanf(argv[i + 1], "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 ||
+                w > 8192 || h > 8192) {
+                std::fprintf(stderr,
+                             "idleward: --size wants WIDTHxHEIGHT (64 to 8192), not \"%s\"\n",
+                             argv[i + 1]);
                 return false;
             }
             o.width = w;

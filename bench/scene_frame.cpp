@@ -29,7 +29,8 @@ BENCHMARK(BM_FrameIdleComponents)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_FrameWithRoutines(benchmark::State& state) {
     eng::World world;
-    for (int i = 0; i < state.range(0); ++i) world.CreateObject("w")->AddComponent<Waiter>()->Loop();
+    for (int i = 0; i < state.range(0); ++i)
+        world.CreateObject("w")->AddComponent<Waiter>()->Loop();
     for (auto _ : state) world.Frame(world.clock().fixedStep());
 }
 BENCHMARK(BM_FrameWithRoutines)->Arg(100)->Arg(1000);

@@ -29,7 +29,8 @@
 namespace {
 
 eng::RectTransform* MakeRect(eng::World& world, const std::string& name, eng::Transform* parent,
-                             const glm::vec2& anchor, const glm::vec2& size, const glm::vec2& position) {
+                             const glm::vec2& anchor, const glm::vec2& size,
+                             const glm::vec2& position) {
     eng::GameObject* go = world.CreateObject(name, parent);
     eng::RectTransform* rect = go->AddComponent<eng::RectTransform>();
     rect->anchorMin = rect->anchorMax = anchor;
@@ -55,8 +56,10 @@ eng::Text* MakeBalance(eng::World& world, const std::string& name, eng::Transfor
     eng::Image* pill = MakeImage(world, name + "Pill", parent, "rounded", {1.0f, 1.0f, 1.0f, 0.92f},
                                  {anchorX, 1.0f}, {360.0f, 104.0f}, {0.0f, -110.0f});
     eng::Transform* p = &pill->transform();
-    MakeImage(world, name + "Icon", p, icon, iconColor, {0.0f, 0.5f}, {84.0f, 84.0f}, {62.0f, 0.0f});
-    eng::RectTransform* rect = MakeRect(world, name, p, {0.5f, 0.5f}, {230.0f, 90.0f}, {40.0f, 0.0f});
+    MakeImage(world, name + "Icon", p, icon, iconColor, {0.0f, 0.5f}, {84.0f, 84.0f},
+              {62.0f, 0.0f});
+    eng::RectTransform* rect =
+        MakeRect(world, name, p, {0.5f, 0.5f}, {230.0f, 90.0f}, {40.0f, 0.0f});
     eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
     text->fontSize = 60.0f;
     text->color = {0.22f, 0.25f, 0.32f, 1.0f};
@@ -121,13 +124,15 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
 void TellAboutMovedSave(eng::World& world, const std::string& movedTo) {
     eng::GameObject* canvas = world.Find("ScreenCanvas");
     if (!canvas) return;
-    eng::Image* panel = MakeImage(world, "SaveNotice", &canvas->transform, "panel",
-                                  {1.0f, 0.96f, 0.88f, 0.97f}, {0.5f, 0.5f}, {960.0f, 300.0f},
-                                  {0.0f, 300.0f});
-    eng::RectTransform* rect =
-        MakeRect(world, "SaveNoticeText", &panel->transform(), {0.5f, 0.5f}, {900.0f, 260.0f}, {0.0f, 0.0f});
+    eng::Image* panel =
+        MakeImage(world, "SaveNotice", &canvas->transform, "panel", {1.0f, 0.96f, 0.88f, 0.97f},
+                  {0.5f, 0.5f}, {960.0f, 300.0f}, {0.0f, 300.0f});
+    eng::RectTransform* rect = MakeRect(world, "SaveNoticeText", &panel->transform(), {0.5f, 0.5f},
+                                        {900.0f, 260.0f}, {0.0f, 0.0f});
     eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
-    text->text = "Your save could not be read, so a new game has started.\nThe old file was kept as\n" + movedTo;
+    text->text =
+        "Your save could not be read, so a new game has started.\nThe old file was kept as\n" +
+        movedTo;
     text->fontSize = 30.0f;
     text->color = {0.35f, 0.22f, 0.12f, 1.0f};
     text->alignment = eng::Alignment::MiddleCenter;
@@ -192,6 +197,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     world.EmplaceService<GameContent>(std::move(content));
     world.SetSceneLoader([](eng::World& w, const std::string& name) { BuildLevelScene(w, name); });
     world.LoadScene("level0");
-    if (opened.status == eng::KeyValueStore::OpenStatus::Recovered) TellAboutMovedSave(world, opened.movedTo);
+    if (opened.status == eng::KeyValueStore::OpenStatus::Recovered)
+        TellAboutMovedSave(world, opened.movedTo);
     return Gamemanager::instance.get() != nullptr;
 }

@@ -198,13 +198,15 @@ template <class Fail>
 bool Read(const json& j, const std::string& path, Color& out, Fail& fail) {
     const std::string wanted = "expected " + Noun<Color>::One() + ", got ";
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
-        return fail(path, wanted + (j.is_array() ? std::to_string(j.size()) + " numbers" : Describe(j)));
+        return fail(path,
+                    wanted + (j.is_array() ? std::to_string(j.size()) + " numbers" : Describe(j)));
     }
     float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return fail(path, wanted + "an array holding " + Describe(j[i]));
         c[i] = j[i].get<float>();
-        if (c[i] < 0.0f || c[i] > 1.0f) return fail(path, "colour channels must lie between 0 and 1");
+        if (c[i] < 0.0f || c[i] > 1.0f)
+            return fail(path, "colour channels must lie between 0 and 1");
     }
     out = Color(c[0], c[1], c[2], c[3]);
     return true;

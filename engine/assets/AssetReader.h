@@ -17,11 +17,10 @@ namespace eng {
 // The value types a field can be read as. A Vec2 is [x, y]; a Color is [r, g, b] or
 // [r, g, b, a] with every channel from 0 to 1.
 template <class T>
-concept AssetValue =
-    std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, int64_t> ||
-    std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
-    std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color> ||
-    std::is_same_v<T, std::vector<int>> ||
+concept AssetValue = std::is_same_v<T, bool> || std::is_same_v<T, int> ||
+    std::is_same_v<T, int64_t> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
+    std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+    std::is_same_v<T, Color> || std::is_same_v<T, std::vector<int>> ||
     std::is_same_v<T, std::vector<int64_t>> || std::is_same_v<T, std::vector<float>> ||
     std::is_same_v<T, std::vector<double>> || std::is_same_v<T, std::vector<std::string>> ||
     std::is_same_v<T, std::vector<Vec3>> || std::is_same_v<T, std::vector<std::vector<int>>> ||

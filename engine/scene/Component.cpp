@@ -5,8 +5,12 @@
 
 namespace eng {
 
-Transform& Component::transform() const { return owner_->transform; }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled && alive() && owner_->activeInHierarchy();
@@ -28,8 +32,8 @@ void Component::CancelInvoke() {
 
 void Component::ScheduleCall(float seconds, std::function<void()> fn) {
     World& w = world();
-    w.scheduler().Call(w.clock().now() + Clock::SecondsToTicks(seconds), w.clock().frameCount(), invokeLife_,
-                      std::move(fn));
+    w.scheduler().Call(w.clock().now() + Clock::SecondsToTicks(seconds), w.clock().frameCount(),
+                       invokeLife_, std::move(fn));
 }
 
 }  // namespace eng

@@ -12,6 +12,8 @@ struct Life {
 
 using LifePtr = std::shared_ptr<Life>;
 
-inline bool IsAlive(const LifePtr& life) { return life && life->alive; }
+inline bool IsAlive(const LifePtr& life) {
+    return life && life->alive;
+}
 
 }  // namespace eng

@@ -48,7 +48,9 @@ private:
     friend class Ref;
 
     T* Checked() const {
-        if (!*this) throw std::logic_error(ptr_ ? "access to a destroyed object" : "access through an empty reference");
+        if (!*this)
+            throw std::logic_error(ptr_ ? "access to a destroyed object"
+                                        : "access through an empty reference");
         return ptr_;
     }
 

@@ -1,10 +1,10 @@
 #include "engine/scene/Transform.h"
 
-#include "engine/scene/GameObject.h"
-
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/GameObject.h"
 
 namespace eng {
 
@@ -83,8 +83,12 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-glm::quat Transform::localRotation() const { return EulerToQuat(localEuler_); }
-void Transform::SetLocalRotation(const glm::quat& q) { localEuler_ = QuatToEuler(q); }
+glm::quat Transform::localRotation() const {
+    return EulerToQuat(localEuler_);
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localEuler_ = QuatToEuler(q);
+}
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -113,16 +117,26 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(EulerToQuat(d));
+}
 
 glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::SetForward(const glm::vec3& direction) {
     const float len = glm::length(direction);
@@ -134,7 +148,9 @@ void Transform::SetForward(const glm::vec3& direction) {
     SetRotation(EulerToQuat(glm::degrees(glm::vec3(pitch, yaw, 0.0f))));
 }
 
-void Transform::LookAt(const glm::vec3& target) { SetForward(target - position()); }
+void Transform::LookAt(const glm::vec3& target) {
+    SetForward(target - position());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));

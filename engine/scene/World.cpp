@@ -20,7 +20,9 @@ void Guarded(const char* hook, const GameObject& o, F&& f) {
 }
 }  // namespace
 
-World::World() : previousCurrent_(g_current) { g_current = this; }
+World::World() : previousCurrent_(g_current) {
+    g_current = this;
+}
 
 World::~World() {
     // Tear down without hooks: routines first (their frames may hold references), then objects.
@@ -44,10 +46,13 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
-    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, nextId_++, std::move(name))));
+    objects_.push_back(
+        std::unique_ptr<GameObject>(new GameObject(*this, nextId_++, std::move(name))));
     GameObject* o = objects_.back().get();
     if (parent) o->transform.SetParent(parent, false);
     return o;
@@ -99,13 +104,16 @@ void World::RegisterTemplate(std::string name, TemplateBuilder builder) {
     templates_[std::move(name)] = std::move(builder);
 }
 
-bool World::HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+bool World::HasTemplate(const std::string& name) const {
+    return templates_.count(name) > 0;
+}
 
 GameObject* World::Instantiate(const std::string& name, Transform* parent) {
     return Build(name, parent, nullptr);
 }
 
-GameObject* World::Instantiate(const std::string& name, const glm::vec3& position, Transform* parent) {
+GameObject* World::Instantiate(const std::string& name, const glm::vec3& position,
+                               Transform* parent) {
     return Build(name, parent, &position);
 }
 
@@ -126,7 +134,8 @@ GameObject* World::Build(const std::string& name, Transform* parent, const glm::
 void World::Destroy(GameObject* object, float delaySeconds) {
     if (!object || !object->alive()) return;
     if (delaySeconds > 0.0f) {
-        delayedDestroy_.push_back({clock_.now() + Clock::SecondsToTicks(delaySeconds), Ref<GameObject>(object)});
+        delayedDestroy_.push_back(
+            {clock_.now() + Clock::SecondsToTicks(delaySeconds), Ref<GameObject>(object)});
         return;
     }
     Kill(object);
@@ -278,11 +287,15 @@ void World::FreeDead() {
     deadPending_ = false;
     scheduler_.DropDead();
     auto deadComponent = [](Component* c) { return !c->alive(); };
-    updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(), deadComponent), updateOrder_.end());
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), deadComponent), startQueue_.end());
-    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), deadComponent), pendingAwake_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->alive(); }),
-                   objects_.end());
+    updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(), deadComponent),
+                       updateOrder_.end());
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), deadComponent),
+                      startQueue_.end());
+    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), deadComponent),
+                        pendingAwake_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->alive(); }),
+        objects_.end());
 }
 
 void World::Frame(int64_t dtTicks) {

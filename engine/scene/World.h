@@ -45,7 +45,9 @@ public:
     // Objects
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     void Destroy(GameObject* object, float delaySeconds = 0.0f);
-    void Destroy(const Ref<GameObject>& object, float delaySeconds = 0.0f) { Destroy(object.get(), delaySeconds); }
+    void Destroy(const Ref<GameObject>& object, float delaySeconds = 0.0f) {
+        Destroy(object.get(), delaySeconds);
+    }
     void DontDestroyOnLoad(GameObject* object);
     // The first active object with this name, in creation order.
     GameObject* Find(std::string_view name) const;
@@ -77,7 +79,8 @@ public:
     void RegisterTemplate(std::string name, TemplateBuilder builder);
     bool HasTemplate(const std::string& name) const;
     GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
-    GameObject* Instantiate(const std::string& name, const glm::vec3& position, Transform* parent = nullptr);
+    GameObject* Instantiate(const std::string& name, const glm::vec3& position,
+                            Transform* parent = nullptr);
 
     // Groups creations so that every Awake runs after the whole group is made.
     class BuildScope {
@@ -112,7 +115,9 @@ public:
 
     // Services: engine modules store themselves here, one per type.
     template <class T>
-    void SetService(T* service) { services_[std::type_index(typeid(T))] = service; }
+    void SetService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
     // Creates a service owned by the world (destroyed after every scene object).
     template <class T, class... Args>
     T& EmplaceService(Args&&... args) {

@@ -21,12 +21,14 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-LifePtr Routine::RoutineOwnerOf(const Component& c) { return c.routineLife_; }
+LifePtr Routine::RoutineOwnerOf(const Component& c) {
+    return c.routineLife_;
+}
 
 void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     World& w = World::Current();
-    w.scheduler().Resume(w.clock().now() + Clock::SecondsToTicks(seconds), w.clock().frameCount(), h,
-                         h.promise().state);
+    w.scheduler().Resume(w.clock().now() + Clock::SecondsToTicks(seconds), w.clock().frameCount(),
+                         h, h.promise().state);
 }
 
 }  // namespace eng

@@ -27,8 +27,9 @@ public:
 
         promise_type();
         template <class Self, class... Args>
-            requires std::derived_from<std::remove_cvref_t<Self>, Component>
-        promise_type(Self& self, Args&&...) : promise_type() {
+        requires std::derived_from<std::remove_cvref_t<Self>, Component> promise_type(Self& self,
+                                                                                      Args&&...)
+            : promise_type() {
             state->owner = RoutineOwnerOf(self);
         }
 

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 void Scheduler::Resume(int64_t due, int64_t frame, std::coroutine_handle<> routine,
                        std::shared_ptr<RoutineState> state) {

@@ -24,7 +24,8 @@ public:
     ~Scheduler();
 
     // `frame` is the number of the frame that schedules the entry.
-    void Resume(int64_t due, int64_t frame, std::coroutine_handle<> routine, std::shared_ptr<RoutineState> state);
+    void Resume(int64_t due, int64_t frame, std::coroutine_handle<> routine,
+                std::shared_ptr<RoutineState> state);
     void Call(int64_t due, int64_t frame, LifePtr owner, std::function<void()> fn);
 
     // Runs everything due at or before `now` that an earlier frame than `frame` scheduled.
@@ -40,9 +41,9 @@ private:
         int64_t due;
         uint64_t seq;
         int64_t frame;
-        std::coroutine_handle<> routine;       // either a routine ...
+        std::coroutine_handle<> routine;  // either a routine ...
         std::shared_ptr<RoutineState> state;
-        std::function<void()> call;            // ... or a delayed call
+        std::function<void()> call;  // ... or a delayed call
         LifePtr owner;
     };
     struct Later {

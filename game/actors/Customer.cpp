@@ -189,7 +189,9 @@ void Customer::WalkTo(const glm::vec3& tarpos) {
     Walking::Start(m_nav, m_ani, m_tarpos);
 }
 
-void Customer::StopWalk() { Walking::Stop(gameObject(), m_nav, m_ani, m_sclase); }
+void Customer::StopWalk() {
+    Walking::Stop(gameObject(), m_nav, m_ani, m_sclase);
+}
 
 void Customer::WaitForDoctoring() {
     if (m_ui) m_ui->Show(true);

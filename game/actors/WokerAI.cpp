@@ -114,7 +114,9 @@ void WokerAI::WalkTo(const glm::vec3& tarpos) {
     Walking::Start(m_nav, m_ani, tarpos);
 }
 
-void WokerAI::StopWalk() { Walking::Stop(gameObject(), m_nav, m_ani, m_sclase); }
+void WokerAI::StopWalk() {
+    Walking::Stop(gameObject(), m_nav, m_ani, m_sclase);
+}
 
 bool WokerAI::Arrived() const {
     return glm::distance(transform().position(), m_tarpos) < kArrive;

@@ -109,7 +109,8 @@ LevelScene::Prop ReadProp(eng::AssetReader reader) {
     prop.mesh = f.Opt<std::string>("mesh", "");
     eng::Primitive primitive;
     if (!prop.mesh.empty() && !eng::PrimitiveFromName(prop.mesh, primitive)) {
-        f.Fail("mesh", "no mesh \"" + prop.mesh + "\" (box, roundedbox, cylinder, sphere, capsule, cone, plane)");
+        f.Fail("mesh", "no mesh \"" + prop.mesh +
+                           "\" (box, roundedbox, cylinder, sphere, capsule, cone, plane)");
     }
     prop.color = f.Opt<eng::Color>("color", prop.color);
     prop.tileSize = f.Opt<float>("tileSize", 0.0f);
@@ -308,7 +309,8 @@ void PlaceProp(eng::GameObject* go, const LevelScene::Prop& prop) {
     go->transform.SetLocalScale(prop.scale);
     eng::Primitive primitive;
     if (!prop.mesh.empty() && eng::PrimitiveFromName(prop.mesh, primitive)) {
-        eng::MeshRenderer* look = go->AddComponent<eng::MeshRenderer>(primitive, eng::Material::Of(prop.color));
+        eng::MeshRenderer* look =
+            go->AddComponent<eng::MeshRenderer>(primitive, eng::Material::Of(prop.color));
         look->rounding = 0.04f;
         look->castShadows = prop.walk != LevelScene::Walk::Floor;
     }
@@ -328,13 +330,15 @@ void LayWalkableFloor(eng::World& world, const std::vector<LevelScene::Prop>& pr
         const glm::vec2 b(p.position.x + p.scale.x * 0.5f, p.position.z + p.scale.z * 0.5f);
         lo = any ? glm::min(lo, a) : a;
         hi = any ? glm::max(hi, b) : b;
-        top = any ? std::max(top, p.position.y + p.scale.y * 0.5f) : p.position.y + p.scale.y * 0.5f;
+        top =
+            any ? std::max(top, p.position.y + p.scale.y * 0.5f) : p.position.y + p.scale.y * 0.5f;
         any = true;
     }
     if (!any) return;
     nav->BuildFloor(lo, hi, top);
     for (const LevelScene::Prop& p : props) {
-        if (p.walk == LevelScene::Walk::Obstacle) nav->AddObstacleBox(p.position, p.scale * 0.5f, p.euler.y);
+        if (p.walk == LevelScene::Walk::Obstacle)
+            nav->AddObstacleBox(p.position, p.scale * 0.5f, p.euler.y);
     }
     nav->BuildNow();  // at level start, before anyone walks
 }
@@ -358,7 +362,8 @@ T* ComponentOf(eng::GameObject* go) {
 
 UnlockBox* MakeBox(eng::World& world, const std::string& name, eng::Transform* parent,
                    const LevelScene::Box& b) {
-    UnlockBox* box = ComponentOf<UnlockBox>(FromTemplate(world, "unlockbox", name, parent, b.position));
+    UnlockBox* box =
+        ComponentOf<UnlockBox>(FromTemplate(world, "unlockbox", name, parent, b.position));
     box->m_isDoctor = b.m_isDoctor;
     box->首个工人 = b.首个工人;
     box->m_objtype = b.m_objtype;
@@ -412,9 +417,9 @@ void LevelScene::Build(eng::World& world) const {
             MakeBox(world, "UnlockBox" + std::to_string(i), parent, m_allLocks[i]));
     }
     for (size_t i = 0; i < m_unlockFisrt.size(); ++i) {
-        UnlockFirst* area =
-            ComponentOf<UnlockFirst>(FromTemplate(world, "unlockarea", "UnlockFirst" + std::to_string(i),
-                                                  parent, m_unlockFisrt[i].position));
+        UnlockFirst* area = ComponentOf<UnlockFirst>(
+            FromTemplate(world, "unlockarea", "UnlockFirst" + std::to_string(i), parent,
+                         m_unlockFisrt[i].position));
         area->m_isWoker = m_unlockFisrt[i].m_isWoker;
         area->解锁UI会被挡 = m_unlockFisrt[i].解锁UI会被挡;
         area->m_wokerType = m_unlockFisrt[i].m_wokerType;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "engine/math/Color.h"
-
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/MathTypes.h"
 #include "game/core/MachineDir.h"
 #include "game/core/WokerType.h"

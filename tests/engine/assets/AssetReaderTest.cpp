@@ -53,7 +53,8 @@ TEST(AssetReader, ReadsEveryKindOfValue) {
 }
 
 TEST(AssetReader, ColoursAndFlatSizes) {
-    const json j = json::parse(R"({"rgb": [1, 0.5, 0], "rgba": [0, 0, 1, 0.25], "size": [2, 0.5]})");
+    const json j =
+        json::parse(R"({"rgb": [1, 0.5, 0], "rgba": [0, 0, 1, 0.25], "size": [2, 0.5]})");
     AssetReader r(j, kFile);
     EXPECT_EQ(r.Req<Color>("rgb"), Color(1.0f, 0.5f, 0.0f, 1.0f));
     EXPECT_EQ(r.Req<Color>("rgba"), Color(0.0f, 0.0f, 1.0f, 0.25f));

@@ -42,9 +42,9 @@ public:
 TEST(FrameOrder, PhasesRunInEngineOrder) {
     eng::World world;
     using P = eng::World::Phase;
-    const std::pair<P, const char*> phases[] = {{P::Input, "input"}, {P::Tween, "tween"},
-                                                {P::Navigation, "nav"}, {P::BeforeSceneLoad, "load"},
-                                                {P::Render, "render"}, {P::Commit, "commit"}};
+    const std::pair<P, const char*> phases[] = {
+        {P::Input, "input"},          {P::Tween, "tween"},   {P::Navigation, "nav"},
+        {P::BeforeSceneLoad, "load"}, {P::Render, "render"}, {P::Commit, "commit"}};
     for (const auto& [phase, tag] : phases) {
         std::string t = tag;
         world.AddSystem(phase, [t](eng::World&) { g_order.push_back(t); });
@@ -58,13 +58,14 @@ TEST(FrameOrder, PhasesRunInEngineOrder) {
         "input", "start", "update", "tween", "nav", "render", "commit",  // frame 1
         // frame 2: the new object starts, both update, the routine resumes, the delayed destruction
         // runs, then the requested scene loads
-        "input", "start", "update", "update", "routine", "tween", "nav", "destroy", "load", "render",
-        "commit"};
+        "input", "start", "update", "update", "routine", "tween", "nav", "destroy", "load",
+        "render", "commit"};
     EXPECT_EQ(g_order, expected);
 }
 
 TEST(Runtime, EachFrameCommitsTheSave) {
-    const auto dir = std::filesystem::temp_directory_path() / ("idleward_runtime_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("idleward_runtime_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "save.db").string();
     {

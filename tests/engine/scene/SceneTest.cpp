@@ -34,8 +34,8 @@ TEST_F(SceneTest, HooksRunInEngineOrder) {
     b->tag = "b";
     g_events.clear();
     world.RunFrames(2);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.Update",
-                                                  "b.Update"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update",
+                                                  "a.Update", "b.Update"}));
 }
 
 TEST_F(SceneTest, TemplateAwakeRunsAfterBuilderAndBeforeInstantiateReturns) {

@@ -68,8 +68,8 @@ TEST(Routine, SameWaitResumesInStartOrder) {
     s1->Steps("a", 0.5f);
     s2->Steps("c", 0.5f);
     world.RunSeconds(1.0);
-    EXPECT_EQ(log, (std::vector<std::string>{"b:first", "a:first", "c:first", "b:second", "a:second",
-                                             "c:second"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b:first", "a:first", "c:first", "b:second",
+                                             "a:second", "c:second"}));
 }
 
 TEST(Routine, HandedToAnotherComponentEndsWithThatOne) {

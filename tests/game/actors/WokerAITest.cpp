@@ -186,7 +186,9 @@ TEST_F(WokerAtWork, AnOrderIsPaidOnceWithTheIncomeOfEachCropAtTheMomentItWasTake
                       if (rig.Money() != last) ++paymentsSeen;
                       last = rig.Money();
                       // Nothing is paid before the whole order is complete.
-                      if (!c->CheckAllFinish()) { EXPECT_EQ(rig.Money(), before); }
+                      if (!c->CheckAllFinish()) {
+                          EXPECT_EQ(rig.Money(), before);
+                      }
                       return c->m_status == CustomerStatus::m_finish;
                   },
                   30.0),

@@ -6,11 +6,11 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
-#include "game/flow/GameConfig.h"
-#include "game/level/LevelScene.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/World.h"
+#include "game/flow/GameConfig.h"
+#include "game/level/LevelScene.h"
 #include "tests/game/fixtures/BootedGame.h"
 
 namespace {
@@ -112,13 +112,19 @@ TEST(LevelSceneFile, BadDataIsRefusedNamingFileFieldAndProblem) {
          [](json& j) { j["JustLevel"]["升级花费增长率"] = 0.3; },
          {"升级花费增长率", "no effect"}},
         {"unknown mesh of a room piece",
-         [](json& j) { j["objects"] = {{{"name", "Vase"}, {"mesh", "teapot"}}}; },
+         [](json& j) {
+             j["objects"] = {{{"name", "Vase"}, {"mesh", "teapot"}}};
+         },
          {"objects/0/mesh", "teapot"}},
         {"bad walk kind of a room piece",
-         [](json& j) { j["objects"] = {{{"name", "Floor"}, {"walk", "water"}}}; },
+         [](json& j) {
+             j["objects"] = {{{"name", "Floor"}, {"walk", "water"}}};
+         },
          {"objects/0/walk", "water"}},
         {"colour with two numbers",
-         [](json& j) { j["objects"] = {{{"name", "Floor"}, {"color", {0.5, 0.5}}}}; },
+         [](json& j) {
+             j["objects"] = {{{"name", "Floor"}, {"color", {0.5, 0.5}}}};
+         },
          {"objects/0/color", "[r, g, b]"}},
     };
     for (const Case& c : cases) {
@@ -329,10 +335,17 @@ TEST(LevelSceneFile, FloorAndWallsShapeTheWalkableMeshAndAreDrawn) {
     eng::World world;
     eng::NavWorld& nav = eng::NavWorld::Install(world);
     json j = FixtureLevel(1);
-    j["objects"] = {{{"name", "Floor"}, {"position", {0, -0.05, 0}}, {"scale", {10, 0.1, 10}},
-                     {"mesh", "box"}, {"color", {0.9, 0.9, 0.8}}, {"walk", "floor"}},
-                    {{"name", "Pillar"}, {"position", {2, 0.5, 2}}, {"scale", {1, 1, 1}},
-                     {"mesh", "roundedbox"}, {"walk", "obstacle"}}};
+    j["objects"] = {{{"name", "Floor"},
+                     {"position", {0, -0.05, 0}},
+                     {"scale", {10, 0.1, 10}},
+                     {"mesh", "box"},
+                     {"color", {0.9, 0.9, 0.8}},
+                     {"walk", "floor"}},
+                    {{"name", "Pillar"},
+                     {"position", {2, 0.5, 2}},
+                     {"scale", {1, 1, 1}},
+                     {"mesh", "roundedbox"},
+                     {"walk", "obstacle"}}};
     const LevelScene scene = LevelScene::Read(eng::JsonAsset{"scenes/level1.json", j}, "level1", 6);
     scene.Build(world);
     EXPECT_TRUE(nav.meshUpToDate());

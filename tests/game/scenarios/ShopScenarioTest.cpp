@@ -236,8 +236,12 @@ TEST(ShopScenario, FiveMinutesAtFullCapServeEveryoneInOrderAndPayExactlyTheCrops
     EXPECT_TRUE(rig.gm->m_cusList.empty());
     EXPECT_EQ(watch.customers.size(), seen);
     for (const auto& c : watch.customers) {
-        if (c.ref) { EXPECT_EQ(c.ref->m_status, CustomerStatus::m_finish); }
-        if (c.ref) { EXPECT_TRUE(c.ref->CheckAllFinish()); }
+        if (c.ref) {
+            EXPECT_EQ(c.ref->m_status, CustomerStatus::m_finish);
+        }
+        if (c.ref) {
+            EXPECT_TRUE(c.ref->CheckAllFinish());
+        }
     }
     EXPECT_EQ(watch.sentOff, int(watch.customers.size()));
     EXPECT_EQ(rig.Money() - watch.start, income * eng::BigInt(watch.Collected()));
