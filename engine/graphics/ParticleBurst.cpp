@@ -30,7 +30,7 @@ constexpr size_t kMaxShots = 16;
 }  // namespace
 
 int64_t ParticleBurst::durationTicks() const {
-    return Clock::SecondsToTicks(std::max(duration, 0.01f));
+    return Clock::FloatSecondsToTicks(std::max(duration, 0.01f));
 }
 
 void ParticleBurst::Play() {

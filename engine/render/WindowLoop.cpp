@@ -164,7 +164,7 @@ int WindowLoop::Run(const Options& options) {
         }
         const auto start = SteadyClock::now();
         const int64_t elapsed =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(start - last).count();
+            Clock::SecondsToTicks(std::chrono::duration<double>(start - last).count());
         last = start;
         const int64_t step = options.fixedStep ? world_.clock().fixedStep() : FrameStep(elapsed);
         const glm::ivec2 size = window_.drawableSize();
@@ -175,7 +175,8 @@ int WindowLoop::Run(const Options& options) {
         if (!options.fixedStep) {
             const int fps =
                 EffectiveFrameRate(world_.clock().targetFrameRate(), options.maxFrameRate);
-            const auto due = start + std::chrono::nanoseconds(Clock::kTicksPerSecond / fps);
+            const auto due = start + std::chrono::duration_cast<SteadyClock::duration>(
+                                         std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(due);
         }
     }

@@ -32,8 +32,8 @@ void Component::CancelInvoke() {
 
 void Component::ScheduleCall(float seconds, std::function<void()> fn) {
     World& w = world();
-    w.scheduler().Call(w.clock().now() + Clock::SecondsToTicks(seconds), w.clock().frameCount(),
-                       invokeLife_, std::move(fn));
+    w.scheduler().Call(w.clock().now() + Clock::FloatSecondsToTicks(seconds),
+                       w.clock().frameCount(), invokeLife_, std::move(fn));
 }
 
 }  // namespace eng

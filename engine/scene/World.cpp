@@ -135,7 +135,7 @@ void World::Destroy(GameObject* object, float delaySeconds) {
     if (!object || !object->alive()) return;
     if (delaySeconds > 0.0f) {
         delayedDestroy_.push_back(
-            {clock_.now() + Clock::SecondsToTicks(delaySeconds), Ref<GameObject>(object)});
+            {clock_.now() + Clock::FloatSecondsToTicks(delaySeconds), Ref<GameObject>(object)});
         return;
     }
     Kill(object);

@@ -11,6 +11,13 @@ int64_t Clock::SecondsToTicks(double seconds) {
     return int64_t(std::llround(t));
 }
 
+int64_t Clock::FloatSecondsToTicks(float seconds) {
+    if (!(seconds > 0.0f)) return 0;
+    // Half the gap to the next float below is where the values that round to `seconds` begin.
+    const double below = std::nextafter(seconds, 0.0f);
+    return SecondsToTicks(double(seconds) - (double(seconds) - below) / 2.0);
+}
+
 int64_t Clock::StepForRate(int framesPerSecond) {
     if (framesPerSecond <= 0) return kTicksPerSecond / 60;
     return kTicksPerSecond / framesPerSecond;

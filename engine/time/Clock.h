@@ -4,15 +4,21 @@
 
 namespace eng {
 
-// The frame clock. Time is counted in integer nanosecond ticks so that it never drifts, however
-// many frames are summed; delta time in seconds is derived from the ticks of the last frame.
+// The frame clock. Time is counted in integer ticks of 1/705,600,000 s, a unit that divides
+// evenly into a frame at 24, 25, 30, 48, 50, 60, 90, 100, 120, 144 and 240 frames a second, so
+// N steps of 1/F are exactly N/F seconds however many frames are summed. Delta time in seconds
+// is derived from the ticks of the last frame.
 class Clock {
 public:
-    static constexpr int64_t kTicksPerSecond = 1'000'000'000;
+    static constexpr int64_t kTicksPerSecond = 705'600'000;
 
+    // The nearest tick count; 0 for zero, negative and NaN durations.
     static int64_t SecondsToTicks(double seconds);
     static double TicksToSeconds(int64_t ticks) { return double(ticks) / double(kTicksPerSecond); }
-    // The tick length of one frame at the given rate (1/120 s for 120).
+    // A float duration names every time that rounds to it (0.4f stands for 0.4, k/120.0f for
+    // k/120 s): the earliest of them, so a wait of k/F seconds ends on the k-th step of 1/F.
+    static int64_t FloatSecondsToTicks(float seconds);
+    // The tick length of one frame at the given rate (exactly 1/120 s for 120).
     static int64_t StepForRate(int framesPerSecond);
 
     // Starts a new frame that lasts dtTicks.

@@ -27,8 +27,8 @@ LifePtr Routine::RoutineOwnerOf(const Component& c) {
 
 void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     World& w = World::Current();
-    w.scheduler().Resume(w.clock().now() + Clock::SecondsToTicks(seconds), w.clock().frameCount(),
-                         h, h.promise().state);
+    w.scheduler().Resume(w.clock().now() + Clock::FloatSecondsToTicks(seconds),
+                         w.clock().frameCount(), h, h.promise().state);
 }
 
 }  // namespace eng

@@ -13,11 +13,10 @@
 
 namespace eng {
 
-// Durations are designer decimals in float seconds: rounded to whole microseconds, 0.1f lasts
-// exactly 100 ms instead of a nanosecond more, so steps end in the frame one expects.
+// Durations are designer decimals in float seconds, read the way the clock reads waits, so a
+// 0.1f tween ends on the twelfth frame at 120 frames a second, not on the thirteenth.
 int64_t Tweens::DurationTicks(float seconds) {
-    if (!(seconds > 0.0f)) return 0;
-    return Clock::SecondsToTicks(std::round(double(seconds) * 1.0e6) / 1.0e6);
+    return Clock::FloatSecondsToTicks(seconds);
 }
 
 Tweens& Tweens::Install(World& world) {

@@ -28,7 +28,7 @@ class World;
 // setters) start in the next frame. A tween reads its start value when it starts: after its
 // delay, or when its sequence reaches it. On its last frame it sets the end value exactly.
 // Tweens advance in creation order, so of two tweens on one value the newer one wins.
-// Durations and delays count in whole microseconds (0.1f lasts exactly 100 ms).
+// Durations and delays are read like waits: a tween of k/F seconds ends on the k-th frame of 1/F.
 class Tweens {
 public:
     // Creates the world's tweens and registers their per-frame step (or returns the ones it has).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -113,12 +114,94 @@ TEST(DelayedCall, RunsAfterItsTimeUnlessTheObjectIsGone) {
     EXPECT_EQ(log, std::vector<std::string>{"ping"});
 }
 
-TEST(Clock, IntegerTicksDoNotDrift) {
+// Notes the frame on which its wait or delayed call ended.
+class FrameCounter : public eng::Component {
+public:
+    int64_t startFrame = -1;
+    int64_t endFrame = -1;
+
+    Routine WaitFor(float seconds) {
+        startFrame = world().clock().frameCount();
+        co_await Wait{seconds};
+        endFrame = world().clock().frameCount();
+    }
+    void Mark() { endFrame = world().clock().frameCount(); }
+    int64_t frames() const { return endFrame - startFrame; }
+};
+
+TEST(Routine, AWaitOfKStepsResumesOnExactlyTheKthFrame) {
+    struct Case {
+        int k;
+        int framesBefore;  // the wait starts later in the run, where the clock is far from zero
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{7, 0}, Case{12, 0}, Case{48, 0},
+                         Case{119, 0}, Case{120, 0}, Case{121, 0}, Case{1000, 0}, Case{12345, 0},
+                         Case{2, 1}, Case{12, 999}, Case{48, 432000}, Case{120, 7}}) {
+        eng::World world;
+        world.RunFrames(c.framesBefore);
+        auto* counter = world.CreateObject("counter")->AddComponent<FrameCounter>();
+        counter->WaitFor(float(c.k) / 120.0f);
+        world.RunFrames(c.k + 2);
+        EXPECT_EQ(counter->frames(), c.k) << "k=" << c.k << " after " << c.framesBefore;
+    }
+}
+
+TEST(Routine, DecimalWaitsEndOnTheFrameTheirTimeFallsOn) {
+    struct Case {
+        float seconds;
+        int frames;
+    };
+    for (const Case c : {Case{0.1f, 12}, Case{0.4f, 48}, Case{1.1f, 132}, Case{0.25f, 30},
+                         Case{0.01f, 2}, Case{0.3f, 36}, Case{2.5f, 300}}) {
+        eng::World world;
+        auto* counter = world.CreateObject("counter")->AddComponent<FrameCounter>();
+        counter->WaitFor(c.seconds);
+        world.RunFrames(c.frames + 2);
+        EXPECT_EQ(counter->frames(), c.frames) << c.seconds;
+    }
+}
+
+TEST(DelayedCall, InvokeOfPointFourSecondsRunsOnTheFortyEighthFrame) {
+    eng::World world;
+    auto* counter = world.CreateObject("counter")->AddComponent<FrameCounter>();
+    counter->startFrame = world.clock().frameCount();
+    counter->Invoke(&FrameCounter::Mark, 0.4f);
+    world.RunFrames(47);
+    EXPECT_EQ(counter->endFrame, -1);
+    world.RunFrames(1);
+    EXPECT_EQ(counter->frames(), 48);
+}
+
+TEST(Clock, StepsOfCommonRatesAddUpExactly) {
+    for (const int fps : {24, 25, 30, 48, 50, 60, 90, 100, 120, 144, 240}) {
+        eng::World world;
+        world.clock().SetFixedStep(eng::Clock::StepForRate(fps));
+        world.RunFrames(fps * 60);  // a minute of frames
+        EXPECT_EQ(world.clock().now(), 60 * eng::Clock::kTicksPerSecond) << fps;
+        EXPECT_EQ(world.clock().time(), 60.0) << fps;
+    }
+}
+
+TEST(Clock, AnHourAtOneHundredTwentyIsExactlyAnHour) {
     eng::World world;
     world.clock().SetFixedStep(eng::Clock::StepForRate(120));
-    world.RunFrames(120 * 3600);  // an hour of frames
-    EXPECT_NEAR(world.clock().time(), 3600.0, 1e-3);
-    EXPECT_NEAR(world.clock().deltaTime(), 1.0f / 120.0f, 1e-7f);
+    world.RunFrames(120 * 3600);
+    EXPECT_EQ(world.clock().now(), 3600 * eng::Clock::kTicksPerSecond);
+    EXPECT_FLOAT_EQ(world.clock().deltaTime(), 1.0f / 120.0f);
+}
+
+TEST(Clock, FloatDurationsReadAsTheEarliestTimeTheyStandFor) {
+    using eng::Clock;
+    const int64_t step = Clock::StepForRate(120);
+    // Never later than the k-th step, always later than the one before.
+    for (int k = 1; k <= 2400; ++k) {
+        const int64_t t = Clock::FloatSecondsToTicks(float(k) / 120.0f);
+        ASSERT_LE(t, k * step) << k;
+        ASSERT_GT(t, (k - 1) * step) << k;
+    }
+    EXPECT_EQ(Clock::FloatSecondsToTicks(0.0f), 0);
+    EXPECT_EQ(Clock::FloatSecondsToTicks(-1.0f), 0);
+    EXPECT_EQ(Clock::FloatSecondsToTicks(std::nanf("")), 0);
 }
 
 }  // namespace

@@ -190,6 +190,8 @@ struct ShopWatch {
                 w.status = w.ref->m_status;
                 w.since = now;
             }
+            // Once no more customers come, a worker may idle for good.
+            if (w.status == WokerStatus::m_idle && rig.level->m_curMaxnum == 0) continue;
             EXPECT_LE(now - w.since, Limit(w.status))
                 << "a worker stuck in " << Name(w.status) << " at " << now;
             if (now - w.since > Limit(w.status)) return false;
