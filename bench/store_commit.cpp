@@ -1,8 +1,10 @@
-// Cost of the save's end-of-frame commit on a real file: with 1 and with 20 changed keys, and
-// with nothing changed. The save lives in a fresh folder under the temp dir ($TMPDIR).
+// Cost of the save's commit on a real file (synced to the disk): with 1 and with 20 changed
+// keys, and with nothing changed; and the average cost per frame of the end-of-frame commit. The
+// save lives in a fresh folder under the temp dir ($TMPDIR).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,5 +66,35 @@ void BM_CommitNothingDirty(benchmark::State& state) {
 BENCHMARK(BM_CommitNothingDirty);
 
 }  // namespace
+
+// Frames of play as the game commits them: every frame the money changes and the frame loop
+// calls CommitDue; every ten seconds a purchase changes
+// another key.
+// Between frames the frame's other work sweeps the CPU caches (8 MB touched) and, with
+// argument 1, real time passes as at 120 fps. The store's clock advances 1/120 s a frame; only
+// CommitDue is timed, so the time per iteration is the average commit cost per frame.
+void BM_FramesOfPlay(benchmark::State& state) {
+    BenchSave save("frames");
+    eng::KeyValueStore& store = save.store();
+    store.SetFrequentKeys({"Money"});
+    double now = 0.0;
+    store.SetClock([&now] { return now; });
+    std::vector<char> frameWork(8u << 20);
+    int frame = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < frameWork.size(); i += 64) frameWork[i] = char(i + frame);
+        benchmark::DoNotOptimize(frameWork.data());
+        if (state.range(0)) usleep(8333);
+        ++frame;
+        now = frame / 120.0;
+        store.SetString("Money", std::to_string(1000 + frame));
+        if (frame % 1200 == 0) store.SetInt("machine_curgrade1" + std::to_string(frame % 15), 2);
+        const auto start = std::chrono::steady_clock::now();
+        if (!store.CommitDue()) state.SkipWithError("commit failed");
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+BENCHMARK(BM_FramesOfPlay)->Arg(0)->Arg(1)->UseManualTime()->Iterations(12000);
 
 BENCHMARK_MAIN();

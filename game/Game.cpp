@@ -179,6 +179,8 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     const eng::KeyValueStore::OpenResult opened = store.Open(path);
     if (!opened.ok()) return Refuse("the game cannot start: " + opened.message);
     eng::KeyValueStore::SetCurrent(&store);
+    // The balances change with every payment: they are committed at most a second late.
+    store.SetFrequentKeys({std::string(SaveKeys::kMoney), std::string(SaveKeys::kDiamond)});
     // The saved level's scene is checked too, before the save is touched.
     {
         const int saved = store.GetInt(SaveKeys::kLevel);

@@ -29,7 +29,7 @@ void InstallServices(World& world) {
     if (!NavWorld::Of(world)) NavWorld::Install(world);
     if (!Light::Of(world)) Light::Install(world);
     if (!PublisherKit::Of(world)) PublisherKit::Install(world);
-    world.AddSystem(World::Phase::Commit, [](World&) { CommitSave(); });
+    world.AddSystem(World::Phase::Commit, [](World&) { KeyValueStore::Current().CommitDue(); });
     world.AddSystem(World::Phase::BeforeSceneLoad, [](World&) { CommitSave(); });
 }
 

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -24,6 +27,11 @@ namespace {
 // Marks a SQLite file as an Idleward save ("IDLW").
 constexpr int kApplicationId = 0x49444C57;
 constexpr int kFormat = 1;
+
+// The log is copied into the file once it holds this many pages (4 KB each), and cut back to
+// kLogSizeLimit bytes after, so it stays a few hundred kilobytes.
+constexpr int kCheckpointPages = 64;
+constexpr int kLogSizeLimit = 512 * 1024;
 
 constexpr const char* kSchema =
     "CREATE TABLE kv ("
@@ -87,6 +95,11 @@ bool Step(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE;
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool Exists(const std::string& path) {
@@ -174,6 +187,8 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
         return result;
     }
 
+    // A file-size limit must make a write fail (and the commit report it), not end the program.
+    signal(SIGXFSZ, SIG_IGN);
     // The lock is held as long as the store is open; the system drops it if the program dies.
     const std::string lockPath = path + ".lock";
     lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -205,6 +220,14 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
     }
 
     std::string problem = OpenDatabase(path, fresh, &fatal);
+    if (!problem.empty() && db_ != nullptr &&
+        (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY) {
+        // The file itself is locked: another store has it open under another name (a link).
+        return fail(OpenStatus::Locked, "the save " + path +
+                                            " is in use by another running copy of the game "
+                                            "(the file is open under another name); close that "
+                                            "one first");
+    }
     if (problem.empty() && orphan.empty()) {
         result.status = fresh ? OpenStatus::Created : OpenStatus::Opened;
         return result;
@@ -255,7 +278,11 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
         return problem;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 1000);
+    // Exclusive locking, set before the first read: the first read locks the file itself (so
+    // no other store reaches it through a link), the lock is kept until the store closes, and
+    // the log's index lives in this program's memory, with no lock calls per transaction.
+    if (path != kInMemory && !Exec(db_, "PRAGMA locking_mode = EXCLUSIVE"))
+        return Problem(db_, "cannot lock", fatal);
 
     if (fresh) {
         std::string problem = CreateSchema();
@@ -287,8 +314,12 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
         if (mode != "wal") {
             Log::Warning("KeyValueStore: " + path + " stays in journal mode " + mode);
         }
-        if (!Exec(db_, "PRAGMA synchronous = NORMAL"))
-            return Problem(db_, "cannot set synchronous", fatal);
+        // Every commit is synced to the disk before it returns.
+        const std::string settings =
+            "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = " +
+            std::to_string(kCheckpointPages) +
+            "; PRAGMA journal_size_limit = " + std::to_string(kLogSizeLimit);
+        if (!Exec(db_, settings.c_str())) return Problem(db_, "cannot set up the log", fatal);
     }
     if (std::string problem = PrepareStatements(); !problem.empty()) {
         *fatal = false;
@@ -381,7 +412,9 @@ void KeyValueStore::Close() {
     values_.clear();
     dirty_.clear();
     path_.clear();
+    urgent_ = false;
     commitFailing_ = false;
+    lastError_.clear();
 }
 
 int32_t KeyValueStore::GetInt(std::string_view key) const {
@@ -402,9 +435,12 @@ KeyValueStore::Value& KeyValueStore::Write(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
     if (!it->second.dirty) {
+        if (dirty_.empty()) pendingSince_ = Now();
         it->second.dirty = true;
         dirty_.push_back(it);
     }
+    if (!urgent_ && std::find(frequent_.begin(), frequent_.end(), key) == frequent_.end())
+        urgent_ = true;
     return it->second;
 }
 
@@ -425,6 +461,8 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 bool KeyValueStore::Commit() {
     if (dirty_.empty()) return true;
     auto failed = [this](const std::string& why) {
+        lastError_ = why;
+        lastTry_ = Now();
         if (!commitFailing_) {
             Log::Error("KeyValueStore: " + std::to_string(dirty_.size()) +
                        " changes could not be saved" + (path_.empty() ? "" : " to " + path_) +
@@ -463,8 +501,31 @@ bool KeyValueStore::Commit() {
     }
     for (const Map::iterator& it : dirty_) it->second.dirty = false;
     dirty_.clear();
+    urgent_ = false;
+    if (commitFailing_) Log::Info("KeyValueStore: the save " + path_ + " is written again");
     commitFailing_ = false;
+    lastError_.clear();
     return true;
+}
+
+bool KeyValueStore::CommitDue() {
+    if (dirty_.empty()) return true;
+    const double now = Now();
+    if (commitFailing_) return now - lastTry_ < kFrequentDelay ? false : Commit();
+    if (!urgent_ && now - pendingSince_ < kFrequentDelay) return true;
+    return Commit();
+}
+
+void KeyValueStore::SetFrequentKeys(std::vector<std::string> keys) {
+    frequent_ = std::move(keys);
+}
+
+void KeyValueStore::SetClock(std::function<double()> clock) {
+    clock_ = std::move(clock);
+}
+
+double KeyValueStore::Now() const {
+    return clock_ ? clock_() : SteadySeconds();
 }
 
 std::string KeyValueStore::DefaultPath() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,12 +15,16 @@ namespace eng {
 
 // The persistent key-value store of one save: 32-bit integers and texts under text keys.
 // Reads come from a cache filled when the save is opened; writes change the cache at once
-// and are written to the file by Commit, all in one transaction, so a crash loses at most the
-// writes since the last commit and never leaves a half-written save. The file is SQLite in WAL
-// mode; while a store has it open, a lock file beside it ("<save>.lock") keeps every other
-// program (and every other store) out. A file that is not a readable save is moved aside to
-// "<save>.broken-<time>", never overwritten or deleted, and a new save is started.
-// Main thread only.
+// and are written to the file by Commit, all in one transaction that is on the disk (synced)
+// when Commit returns, so a crash or a power cut loses at most the writes since the last
+// commit and never leaves a half-written save. The frame loop calls CommitDue instead: changes
+// to frequent keys (SetFrequentKeys, the balances) wait up to a second and go with the next
+// commit, every other change is committed at once. The file is SQLite in WAL mode with
+// exclusive locking; the log is checkpointed into the file every few hundred kilobytes. While a
+// store has the save open, no other program or store can open it, by this name or any other
+// (a lock file beside it, "<save>.lock", and a lock on the file itself). A file that is not a
+// readable save is moved aside to "<save>.broken-<time>", never overwritten or deleted, and a
+// new save is started. Main thread only.
 class KeyValueStore {
 public:
     // The path that opens a store kept in memory only, for tests.
@@ -71,11 +76,26 @@ public:
     void SetInt(std::string_view key, int32_t value);
     void SetString(std::string_view key, std::string_view value);
 
-    // Writes every key changed since the last commit, in one transaction. Does nothing (and
-    // runs no SQL) when nothing changed. On failure the changes stay pending, an error is
-    // logged (once until a commit succeeds again) and false is returned.
+    // Writes every key changed since the last commit, in one transaction, and syncs it to the
+    // disk. Does nothing (and runs no SQL) when nothing changed. On failure the changes stay
+    // pending, an error is logged (once until a commit succeeds again) and false is returned.
     bool Commit();
+    // The end-of-frame commit: commits when a key other than the frequent ones changed, when
+    // the oldest pending change is kFrequentDelay old, or, while commits fail, when the last
+    // try is kFrequentDelay old. Otherwise does nothing. False when it tried and failed.
+    bool CommitDue();
     size_t PendingCount() const { return dirty_.size(); }
+    // Keys whose changes may wait for CommitDue's next timed commit (they change every frame).
+    void SetFrequentKeys(std::vector<std::string> keys);
+    // True from a failed commit until one succeeds; LastError says why.
+    bool CommitFailing() const { return commitFailing_; }
+    const std::string& LastError() const { return lastError_; }
+
+    // The longest a frequent key's change waits in CommitDue, in seconds: what a crash or a
+    // power cut may lose of the balances.
+    static constexpr double kFrequentDelay = 1.0;
+    // The clock CommitDue reads, in seconds; a steady clock unless a test sets another.
+    void SetClock(std::function<double()> clock);
 
     // $XDG_DATA_HOME/idleward/save.db, else $HOME/.local/share/idleward/save.db; the folder
     // is created.
@@ -97,6 +117,7 @@ private:
     using Map = std::map<std::string, Value, std::less<>>;
 
     Value& Write(std::string_view key);
+    double Now() const;
     // Opens path with SQLite and reads it into the cache; "" on success, else why the file
     // is not a readable save. Environment failures (permissions, I/O) set *fatal.
     std::string OpenDatabase(const std::string& path, bool fresh, bool* fatal);
@@ -114,7 +135,13 @@ private:
     std::string path_;
     Map values_;
     std::vector<Map::iterator> dirty_;
+    std::vector<std::string> frequent_;
+    bool urgent_ = false;        // a pending change is to a key that is not frequent
+    double pendingSince_ = 0.0;  // clock when the oldest pending change was made
+    double lastTry_ = 0.0;       // clock of the last failed commit
+    std::function<double()> clock_;
     bool commitFailing_ = false;
+    std::string lastError_;
 };
 
 }  // namespace eng

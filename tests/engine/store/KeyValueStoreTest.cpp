@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -492,6 +494,96 @@ TEST_F(StoreTest, CurrentStore) {
     standIn.SetInt("x", 3);
     EXPECT_EQ(KeyValueStore::Current().GetInt("x"), 3);
     EXPECT_TRUE(standIn.Commit());
+}
+
+// The end-of-frame commit: each step sets keys at a time and says how many changes are still
+// pending after CommitDue.
+TEST(KeyValueStoreMemory, FrequentKeysWaitASecondAndEveryOtherChangeIsCommittedAtOnce) {
+    const struct {
+        double at;
+        const char* key;  // nullptr: no change this frame
+        size_t pendingAfter;
+    } steps[] = {
+        {0.0, "Money", 1},    {0.5, "Money", 1},
+        {0.99, "Diamond", 2}, {1.0, nullptr, 0},      // the oldest change is a second old
+        {1.2, "Money", 1},    {1.3, "boxlock01", 0},  // a purchase takes the balance with it
+        {1.4, nullptr, 0},    {2.0, "Money", 1},
+        {2.999, nullptr, 1},  {3.0, nullptr, 0},
+    };
+    KeyValueStore s;
+    double now = 0.0;
+    s.SetClock([&now] { return now; });
+    s.SetFrequentKeys({"Money", "Diamond"});
+    ASSERT_TRUE(s.Open(KeyValueStore::kInMemory).ok());
+    for (const auto& step : steps) {
+        now = step.at;
+        if (step.key) s.SetInt(step.key, 1);
+        EXPECT_TRUE(s.CommitDue());
+        EXPECT_EQ(s.PendingCount(), step.pendingAfter) << "at " << step.at;
+    }
+}
+
+// A file-size limit stands for a full disk: the write fails (the program is not killed by the
+// limit's signal), the changes stay pending, the commit is retried a second later and goes
+// through once there is room again.
+TEST_F(StoreTest, WhileCommitsFailTheyAreKeptAndRetriedOnceASecond) {
+    const int code = InChild([this] {
+        KeyValueStore s;
+        double now = 0.0;
+        s.SetClock([&now] { return now; });
+        if (!s.Open(path_).ok()) return 1;
+        s.SetInt("a", 1);
+        if (!s.Commit()) return 2;
+        const auto size = std::max(fs::file_size(path_), fs::file_size(path_ + "-wal"));
+        rlimit limit{size, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        s.SetInt("b", 2);
+        if (s.CommitDue() || !s.CommitFailing() || s.PendingCount() != 1) return 4;
+        if (s.LastError().empty()) return 5;
+        limit.rlim_cur = RLIM_INFINITY;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 6;
+        now = 0.5;  // too soon: not tried
+        if (s.CommitDue() || s.PendingCount() != 1) return 7;
+        now = 1.0;
+        if (!s.CommitDue() || s.CommitFailing() || s.PendingCount() != 0) return 8;
+        s.Close();
+        if (!s.Open(path_).ok() || s.GetInt("b") != 2) return 9;
+        return Log::Errors().size() == 1 ? 0 : 10;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Another name for the same file: a hard link or a symbolic link, in this program or another.
+TEST_F(StoreTest, TheSameSaveUnderAnotherNameIsRefusedWhileItIsOpen) {
+    KeyValueStore first;
+    ASSERT_EQ(first.Open(path_).status, Status::Created);
+    first.SetInt("a", 1);
+    ASSERT_TRUE(first.Commit());
+    const std::string hard = (dir_ / "hard.db").string();
+    const std::string soft = (dir_ / "soft.db").string();
+    fs::create_hard_link(path_, hard);
+    fs::create_symlink(path_, soft);
+    for (const std::string& other : {hard, soft}) {
+        KeyValueStore second;
+        const KeyValueStore::OpenResult r = second.Open(other);
+        EXPECT_EQ(r.status, Status::Locked) << other << ": " << r.message;
+        EXPECT_NE(r.message.find("in use"), std::string::npos) << r.message;
+        EXPECT_FALSE(second.IsOpen());
+        const int child = InChild([&other] {
+            KeyValueStore s;
+            return s.Open(other).status == Status::Locked ? 0 : 1;
+        });
+        EXPECT_EQ(child, 0) << other;
+    }
+    // The first store lost nothing and still writes; nothing was moved aside.
+    first.SetInt("a", 2);
+    EXPECT_TRUE(first.Commit());
+    EXPECT_TRUE(FilesStartingWith("save.db.broken").empty());
+    EXPECT_TRUE(FilesStartingWith("hard.db.broken").empty());
+    first.Close();
+    KeyValueStore viaLink;
+    ASSERT_EQ(viaLink.Open(soft).status, Status::Opened);
+    EXPECT_EQ(viaLink.GetInt("a"), 2);
 }
 
 }  // namespace
