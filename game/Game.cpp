@@ -16,12 +16,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/camera/CameraMove.h"
+#include "game/camera/ViewFit.h"
 #include "game/flow/CustomerFac.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelScene.h"
+#include "game/platform/Sdkinit.h"
 #include "game/templates/GameTemplates.h"
+#include "game/ui/CanvasFit.h"
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
@@ -84,6 +88,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     // It looks down on the shop from the entrance side, as on a phone held upright.
     eng::GameObject* target = world.CreateObject("CameraTarget", &gmObject->transform);
     target->transform.SetPosition({0.0f, 0.0f, -2.0f});
+    gm->m_camera = target->AddComponent<CameraMove>();  // dragging slides the point along z
     eng::GameObject* rigObject = world.CreateObject("CineCamera", &gmObject->transform);
     eng::FollowRig* rig = rigObject->AddComponent<eng::FollowRig>();
     rig->follow = target;
@@ -92,6 +97,8 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     gm->m_cinecamera = rigObject;
     eng::GameObject* cameraObject = world.CreateObject("Main Camera", &gmObject->transform);
     cameraObject->AddComponent<eng::Camera>()->fieldOfView = 45.0f;
+    cameraObject->AddComponent<ViewFit>();
+    world.CreateObject("Sdkinit", &gmObject->transform)->AddComponent<Sdkinit>();
 
     eng::GameObject* uiObject = world.CreateObject("UIManager");
     UIManager* ui = uiObject->AddComponent<UIManager>();
@@ -107,6 +114,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
 
     eng::GameObject* screen = world.CreateObject("ScreenCanvas", &uiObject->transform);
     screen->AddComponent<eng::Canvas>();
+    screen->AddComponent<CanvasFit>();
     gm->m_coinroot = world.CreateObject("CoinRoot", &screen->transform);
     gm->m_coinroot->AddComponent<eng::RectTransform>();
 

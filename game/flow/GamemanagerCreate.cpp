@@ -14,6 +14,7 @@
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "game/level/UnlockBox.h"
+#include "game/platform/MultiHaptic.h"
 #include "game/stations/ItemID.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
@@ -194,8 +195,7 @@ void Gamemanager::ShakeScale(eng::GameObject* go, int mode) {
             .Append(tweens.Scale(*go, s * 1.1f, up).SetEase(eng::Ease::Linear))
             .Append(tweens.Scale(*go, s, 0.08f).SetEase(eng::Ease::Linear));
     }
-    // The 10 ms vibration request belongs here; it is made once the platform's haptic
-    // adapter exists.
+    MultiHaptic::HapTic(1);
 }
 
 eng::Routine Gamemanager::PayEffect(eng::Vec3 showworldpos, eng::BigInt num) {

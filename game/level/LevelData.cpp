@@ -11,6 +11,7 @@
 #include "game/actors/CusNeeds.h"
 #include "game/actors/Customer.h"
 #include "game/actors/WokerAI.h"
+#include "game/camera/CameraMove.h"
 #include "game/flow/Gamemanager.h"
 #include "game/level/UnlockBox.h"
 #include "game/level/UnlockFirst.h"
@@ -149,7 +150,8 @@ void LevelData::RegisterUnlocks() {
 
 void LevelData::StartInit() {
     if (UIManager* ui = UIManager::instance.get()) ui->CloseUI();
-    // Not yet here, each arriving with its own work: the task rows and the camera pan limits.
+    // Not yet here, arriving with its own work: the task rows.
+    CopyCameraLimits();
     if (UnlockBox* first = m_firstwoker.get()) first->SelfCreate();
     RestoreUnlocks();
     if (Gamemanager* gm = Gamemanager::instance.get()) gm->InitAllWoker(关卡id);
@@ -157,6 +159,14 @@ void LevelData::StartInit() {
     UpdateFirstUI();
     UpdateSpeed();
     UpdateMaxCus();
+}
+
+void LevelData::CopyCameraLimits() const {
+    const Gamemanager* gm = Gamemanager::instance.get();
+    CameraMove* pan = gm ? gm->m_camera.get() : nullptr;
+    if (!pan) return;
+    pan->m_limitmin = m_limitmin;
+    pan->m_limitmax = m_limitmax;
 }
 
 void LevelData::RestoreUnlocks() {

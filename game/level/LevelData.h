@@ -141,6 +141,8 @@ private:
     float ServiceTime(const ItemID* _item) const;
     // The game's camera rig is switched off and the level's rig takes over its targets.
     void HandOverCamera();
+    // The level's pan limits become those of the game manager's camera pan.
+    void CopyCameraLimits() const;
     // Registers the first-unlock areas and the unlock boxes with their saved keys.
     void RegisterUnlocks();
     // Brings back the bought areas and the revealed and opened boxes, walking each list from

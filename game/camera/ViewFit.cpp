@@ -1,0 +1,21 @@
+#include "game/camera/ViewFit.h"
+
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/scene/GameObject.h"
+
+float ViewFit::FieldOfView(float fieldOfView, float fitAspect, float aspect) {
+    if (!(aspect > 0.0f) || aspect >= fitAspect) return fieldOfView;
+    const float halfWidth = std::tan(glm::radians(fieldOfView) * 0.5f) * fitAspect;
+    return glm::degrees(2.0f * std::atan(halfWidth / aspect));
+}
+
+void ViewFit::Fit() {
+    eng::Camera* camera = gameObject().GetComponent<eng::Camera>();
+    if (!camera) return;
+    camera->fieldOfView =
+        FieldOfView(m_fieldOfView, m_fitAspect, eng::Screen::Of(world()).aspect());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/device/DeviceObject.h"
+
+// Short vibrations through the phone's vibrator service, reached over the engine's bridge to the
+// operating system. Vibration happens only while the saved "Haptic" is non-zero; with it off,
+// nothing is asked of the operating system at all. The service is looked up once, on the first
+// vibration, and kept for the rest of the run. Where there is no operating system side (the
+// desktop) the objects stay empty and every request is a harmless no-op.
+class MultiHaptic {
+public:
+    // The engine's player class on the operating system side.
+    static constexpr const char* kPlayerClass = "org/idleward/engine/Player";
+
+    static eng::DeviceObject playerClass;
+    static eng::DeviceObject currentActivity;
+    static eng::DeviceObject vibrator;
+
+    // A vibration of 10 x h milliseconds, when "Haptic" is non-zero.
+    static void HapTic(int h);
+    static void Vibrate(int64_t milliseconds);
+    static void Cancel();
+    static bool IsAndroid() { return true; }
+
+private:
+    // Finds the player class, its running activity and the vibrator service (once).
+    static void SetUp();
+    static bool setUp_;
+};
