@@ -1,0 +1,97 @@
+// Vibration requests reach the operating system's vibrator only while "Haptic" is on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/device/DeviceBridge.h"
+#include "engine/scene/World.h"
+#include "game/platform/MultiHaptic.h"
+#include "tests/game/fixtures/GameTestWorld.h"
+
+namespace {
+
+// What the game asked of the operating system, set-up calls left out.
+std::vector<std::string> Vibrations() {
+    std::vector<std::string> out;
+    for (const std::string& t : eng::DeviceBridge::Instance().requestTexts()) {
+        if (t.find(".vibrate(") != std::string::npos || t.find(".cancel(") != std::string::npos)
+            out.push_back(t);
+    }
+    return out;
+}
+
+struct HapticCase {
+    const char* name;
+    std::optional<int> haptic;  // the saved "Haptic"; none: absent
+    int level;
+    std::vector<std::string> expected;
+};
+
+TEST(MultiHaptic, VibratesTenMillisecondsPerLevelOnlyWhileHapticIsNonZero) {
+    const HapticCase cases[] = {
+        {"absent", std::nullopt, 1, {}},
+        {"off", 0, 1, {}},
+        {"on, level 1", 1, 1, {"Call null.vibrate(10L)"}},
+        {"on, level 2", 1, 2, {"Call null.vibrate(20L)"}},
+        {"on, level 3", 1, 3, {"Call null.vibrate(30L)"}},
+        {"minus one counts as on", -1, 1, {"Call null.vibrate(10L)"}},
+        {"any other non-zero value too", 7, 2, {"Call null.vibrate(20L)"}},
+    };
+    for (const HapticCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTestWorld g;
+        if (c.haptic) g.store.SetInt("Haptic", *c.haptic);
+        eng::DeviceBridge::Instance().ClearRequests();
+        MultiHaptic::HapTic(c.level);
+        EXPECT_EQ(Vibrations(), c.expected);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(eng::DeviceBridge::Instance().requests().empty())
+                << "with vibration off nothing at all is asked of the operating system";
+        }
+    }
+}
+
+TEST(MultiHaptic, FindsTheVibratorOnceBeforeItsFirstVibrationAndKeepsIt) {
+    GameTestWorld g;
+    g.store.SetInt("Haptic", 1);
+    eng::DeviceBridge& bridge = eng::DeviceBridge::Instance();
+    bridge.ClearRequests();
+    MultiHaptic::HapTic(1);
+    MultiHaptic::HapTic(2);
+    MultiHaptic::Cancel();
+    const std::vector<std::string> texts = bridge.requestTexts();
+    // The set-up comes first, once (unless an earlier test of this process already did it).
+    const std::vector<std::string> setUp = {std::string("FindClass ") + MultiHaptic::kPlayerClass,
+                                            "GetStatic null.currentActivity",
+                                            "Call null.getSystemService(\"vibrator\")"};
+    std::vector<std::string> expected = {"Call null.vibrate(10L)", "Call null.vibrate(20L)",
+                                         "Call null.cancel()"};
+    if (texts.size() == 6) expected.insert(expected.begin(), setUp.begin(), setUp.end());
+    EXPECT_EQ(texts, expected);
+    // On the desktop there is no vibrator: the objects stay empty and nothing failed.
+    EXPECT_FALSE(MultiHaptic::vibrator);
+    EXPECT_TRUE(MultiHaptic::IsAndroid());
+}
+
+TEST(ShakeScale, EveryModeAsksForTheLevelOnePulse) {
+    for (const int mode : {0, 1, 2, 5}) {
+        SCOPED_TRACE(mode);
+        GameTestWorld g;
+        Gamemanager* gm = g.MakeManager();
+        g.store.SetInt("Haptic", 1);
+        eng::GameObject* box = g.world.CreateObject("box");
+        eng::DeviceBridge::Instance().ClearRequests();
+        gm->ShakeScale(box, mode);
+        EXPECT_EQ(Vibrations(), std::vector<std::string>{"Call null.vibrate(10L)"});
+        // With vibration off the same call asks for nothing.
+        g.store.SetInt("Haptic", 0);
+        eng::DeviceBridge::Instance().ClearRequests();
+        gm->ShakeScale(box, mode);
+        EXPECT_TRUE(Vibrations().empty());
+    }
+}
+
+}  // namespace
