@@ -1,0 +1,193 @@
+// The fully built level 0 in a 540 x 960 window (SDL's offscreen driver when there is no display):
+// - BM_LogicInWindow: the game's logic per frame (the world's frame without its drawing) while
+//   frames are drawn, against the same logic when the frame before drew nothing. Every
+//   `draw_every`-th frame is drawn; medians and the 99th percentile in microseconds.
+// - BM_Draw: one frame's drawing (scene, resolve, widgets, finished on the GPU) of the busy level
+//   (scale 1 or 16), of the level before anything is bought, or of an empty world, per
+//   multisampling and shadow-map size, and the same with the copy to the window; medians in ms.
+// `bench_render_level --screenshot PATH` writes the busy level's frame instead.
+// LP_NUM_THREADS limits llvmpipe's raster threads.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/camera/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
+#include "tests/game/fixtures/BusyLevel.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double Micros(SteadyClock::time_point a, SteadyClock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+double At(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+eng::Window::Options PhoneWindow() {
+    eng::Window::Options wo;
+    wo.width = 540;
+    wo.height = 960;
+    return wo;
+}
+
+// The world draws through `renderer` in its render phase when `draw` is set; the time the
+// drawing took is kept, so that the rest of the frame is the game's logic.
+struct TimedDrawing {
+    eng::Renderer& renderer;
+    bool draw = true;
+    double drawMicros = 0.0;
+
+    TimedDrawing(eng::Renderer& r, eng::World& world) : renderer(r) {
+        world.AddSystem(eng::World::Phase::Render, [this](eng::World& w) {
+            drawMicros = 0.0;
+            if (!draw) return;
+            const auto t0 = SteadyClock::now();
+            renderer.Render(w);
+            drawMicros = Micros(t0, SteadyClock::now());
+        });
+    }
+};
+
+void BM_LogicInWindow(benchmark::State& state) {
+    const int drawEvery = int(state.range(0));
+    eng::Window window(PhoneWindow());
+    eng::Renderer renderer(window);
+    BusyLevel shop(1);
+    if (!shop.booted) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
+    eng::Screen::Of(shop.world).SetSize(540, 960);
+    TimedDrawing drawing(renderer, shop.world);
+    shop.FillTo(6);
+    const int64_t step = shop.world.clock().fixedStep();
+    std::vector<double> afterDraw, afterLogic;
+    bool drewLast = true;
+    int n = 0;
+    for (auto _ : state) {
+        drawing.draw = n++ % drawEvery == 0;
+        const auto t0 = SteadyClock::now();
+        shop.world.Frame(step);
+        const double logic = Micros(t0, SteadyClock::now()) - drawing.drawMicros;
+        (drewLast ? afterDraw : afterLogic).push_back(logic);
+        if (drawing.draw) {
+            renderer.Present();
+            glFinish();
+        }
+        drewLast = drawing.draw;
+    }
+    state.counters["after_draw_median_us"] = At(afterDraw, 0.5);
+    state.counters["after_draw_p99_us"] = At(afterDraw, 0.99);
+    if (!afterLogic.empty()) {
+        state.counters["after_logic_median_us"] = At(afterLogic, 0.5);
+        state.counters["after_logic_p99_us"] = At(afterLogic, 0.99);
+    }
+    state.counters["customers"] = double(shop.customers());
+}
+BENCHMARK(BM_LogicInWindow)
+    ->ArgName("draw_every")
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond);
+
+// Draws frames of the world; reports medians (and the drawing's 99th percentile) in ms.
+void DrawFrames(benchmark::State& state, eng::Renderer& renderer, eng::World& world) {
+    for (int i = 0; i < 5; ++i) renderer.Render(world);  // shaders compiled, buffers grown
+    glFinish();
+    std::vector<double> draw, frame;
+    for (auto _ : state) {
+        const auto t0 = SteadyClock::now();
+        renderer.Render(world);
+        glFinish();
+        const auto t1 = SteadyClock::now();
+        renderer.Present();
+        glFinish();
+        draw.push_back(Micros(t0, t1) / 1000.0);
+        frame.push_back(Micros(t0, SteadyClock::now()) / 1000.0);
+    }
+    state.counters["draw_ms"] = At(draw, 0.5);
+    state.counters["draw_p99_ms"] = At(draw, 0.99);
+    state.counters["with_present_ms"] = At(frame, 0.5);
+    state.counters["draw_calls"] = double(renderer.stats().drawCalls);
+}
+
+// Arguments: scale (0 for an empty world, -1 for level 0 before anything is bought), samples,
+// shadow-map size.
+void BM_Draw(benchmark::State& state) {
+    const int scale = int(state.range(0));
+    eng::Window window(PhoneWindow());
+    eng::Renderer::Options ro;
+    ro.samples = int(state.range(1));
+    ro.shadowMapSize = int(state.range(2));
+    eng::Renderer renderer(window, ro);
+    if (scale == 0) {
+        eng::World empty;
+        eng::InstallServices(empty);
+        eng::Screen::Of(empty).SetSize(540, 960);
+        DrawFrames(state, renderer, empty);
+        return;
+    }
+    BusyLevel shop(std::max(scale, 1), 5, scale > 0);
+    if (!shop.booted) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
+    eng::Screen::Of(shop.world).SetSize(540, 960);
+    if (scale > 0) shop.FillTo(size_t(BusyLevel::kCustomersPerPlan * scale - scale), 900.0);
+    DrawFrames(state, renderer, shop.world);
+    state.counters["customers"] = double(shop.customers());
+}
+BENCHMARK(BM_Draw)
+    ->ArgNames({"scale", "msaa", "shadow"})
+    ->Args({0, 4, 1024})
+    ->Args({-1, 4, 1024})
+    ->Args({1, 4, 1024})
+    ->Args({16, 4, 1024})
+    ->Args({0, 1, 1024})
+    ->Args({-1, 1, 1024})
+    ->Args({1, 1, 1024})
+    ->Args({0, 2, 1024})
+    ->Args({1, 2, 1024})
+    ->Args({1, 4, 512})
+    ->Args({1, 4, 2048})
+    ->Iterations(150)
+    ->Unit(benchmark::kMillisecond);
+
+// The busy level's frame as a PNG, to look at what the benchmark draws.
+int Screenshot(const std::string& path) {
+    eng::Window window(PhoneWindow());
+    eng::Renderer renderer(window);
+    BusyLevel shop(1);
+    if (!shop.booted) return 1;
+    eng::Screen::Of(shop.world).SetSize(540, 960);
+    shop.FillTo(6);
+    renderer.Render(shop.world);
+    return renderer.Screenshot().WritePng(path) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0) return Screenshot(argv[i + 1]);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

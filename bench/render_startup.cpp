@@ -1,0 +1,67 @@
+// Start-up to the first frame, as the windowed game does it: the window, the renderer, the game
+// booted on a fresh save, and the first frame drawn, shown and finished on the GPU. Prints the
+// milliseconds of each stage; run the program several times and take the median (a first frame
+// is a cold one only once per process).
+//   for i in 1 2 3 4 5; do build/release/bench/bench_render_startup; done
+#include <epoxy/gl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/camera/Screen.h"
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
+#include "game/Game.h"
+
+int main() {
+    using SteadyClock = std::chrono::steady_clock;
+    const auto start = SteadyClock::now();
+    auto last = start;
+    const auto stage = [&](const char* name) {
+        const auto now = SteadyClock::now();
+        std::printf("%-12s %7.1f ms\n", name,
+                    std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    };
+    const std::string save = (std::filesystem::temp_directory_path() /
+                              ("idleward_startup_" + std::to_string(getpid()) + ".db"))
+                                 .string();
+    int status = 0;
+    {
+        eng::Window window(eng::Window::Options{});
+        stage("window");
+        eng::Renderer renderer(window);
+        stage("renderer");
+        eng::World world;
+        eng::InstallServices(world);
+        renderer.Attach(world);
+        GameOptions options;
+        options.savePath = save;
+        options.seed = 1;
+        options.headless = false;
+        options.contentRoot = std::string(IDLEWARD_SOURCE_DIR) + "/content";
+        if (!BootGame(world, options)) status = 1;
+        stage("boot");
+        eng::Screen::Of(world).SetSize(window.drawableSize().x, window.drawableSize().y);
+        world.Frame(world.clock().fixedStep());
+        renderer.Present();
+        glFinish();
+        stage("first frame");
+        const auto firstFrame = last;
+        world.Frame(world.clock().fixedStep());
+        renderer.Present();
+        glFinish();
+        stage("second frame");
+        std::printf("%-12s %7.1f ms (to the first frame)\n", "total",
+                    std::chrono::duration<double, std::milli>(firstFrame - start).count());
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save + suffix);
+    if (!eng::Log::Errors().empty()) status = 1;
+    return status;
+}
