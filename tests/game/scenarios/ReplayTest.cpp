@@ -1,0 +1,49 @@
+// A run is a function of its seed: the busy shop run twice with one seed leaves the same save file,
+// byte for byte, and another seed a different one. Changes made for speed alone keep it so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/game/fixtures/BusyLevel.h"
+#include "tests/game/fixtures/GameTestWorld.h"
+
+namespace {
+
+// The bytes of a new save file after `seconds` of the fully built level at this scale and seed.
+std::string SaveAfter(const TempDir& dir, int scale, uint64_t seed, double seconds,
+                      size_t* customers = nullptr) {
+    static int runs = 0;
+    const std::string path = dir.File("save_" + std::to_string(++runs) + ".db");
+    {
+        BusyLevel shop(scale, seed, true, path);
+        EXPECT_TRUE(shop.booted);
+        shop.world.RunSeconds(seconds);
+        if (customers) *customers = shop.customers();
+        EXPECT_TRUE(eng::Log::Errors().empty()) << eng::Log::Errors().front();
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Replay, TheSameSeedLeavesTheSameSaveByteForByteAndAnotherSeedAnotherSave) {
+    struct Case {
+        int scale;
+        double seconds;
+    };
+    for (const Case c : {Case{1, 60.0}, Case{4, 20.0}}) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale));
+        TempDir dir;
+        size_t customers = 0;
+        const std::string first = SaveAfter(dir, c.scale, 5, c.seconds, &customers);
+        ASSERT_FALSE(first.empty());
+        EXPECT_GE(customers, size_t(4 * c.scale)) << "the shop was not busy";
+        // Compared as booleans: a failure should not print two save files.
+        EXPECT_TRUE(SaveAfter(dir, c.scale, 5, c.seconds) == first) << "same seed, other save";
+        EXPECT_FALSE(SaveAfter(dir, c.scale, 6, c.seconds) == first) << "other seed, same save";
+    }
+}
+
+}  // namespace
