@@ -13,6 +13,7 @@
 #include "engine/render/ShowcaseScene.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
+#include "engine/runtime/ExitSignals.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -157,7 +158,10 @@ int main(int argc, char** argv) {
         const bool screenshot = !options.screenshot.empty();
         lo.fixedStep = screenshot;
         lo.present = !screenshot || !window.offscreen();
+        eng::ExitSignals::Install();
         loop.Run(lo);
+        if (!eng::FinalCommit("idleward")) return 3;
+        if (const int signal = eng::ExitSignals::Requested()) return 128 + signal;
         if (screenshot && !renderer.Screenshot().WritePng(options.screenshot)) return 1;
         return eng::Log::Errors().empty() ? 0 : 1;
     } catch (const std::exception& e) {

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/runtime/ExitSignals.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/time/Clock.h"
 #include "game/Game.h"
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
@@ -61,7 +64,12 @@ int main(int argc, char** argv) {
 
     eng::World world;
     if (!BootGame(world, options)) return 1;
-    world.RunSeconds(seconds);
+    eng::ExitSignals::Install();
+    const int64_t end = world.clock().now() + eng::Clock::SecondsToTicks(seconds);
+    while (world.clock().now() < end && !eng::ExitSignals::Requested())
+        world.Frame(world.clock().fixedStep());
+    if (!eng::FinalCommit("idleward-sim")) return 3;
+    if (const int signal = eng::ExitSignals::Requested()) return 128 + signal;
 
     const Gamemanager* gm = Gamemanager::instance.get();
     const LevelData* level = LevelData::Find();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
@@ -26,9 +27,11 @@
 #include "game/platform/Sdkinit.h"
 #include "game/templates/GameTemplates.h"
 #include "game/ui/CanvasFit.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
+#include "game/wallet/SavedRanges.h"
 
 namespace {
 
@@ -128,24 +131,18 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
 }
 
 // A save that could not be read was kept aside and a new game began: say so on the screen for
-// a while, with where the old file went (the log has it too).
+// a while, naming the files that were kept (only those there are: a log left without its save
+// was moved alone).
 void TellAboutMovedSave(eng::World& world, const std::string& movedTo) {
-    eng::GameObject* canvas = world.Find("ScreenCanvas");
-    if (!canvas) return;
-    eng::Image* panel =
-        MakeImage(world, "SaveNotice", &canvas->transform, "panel", {1.0f, 0.96f, 0.88f, 0.97f},
-                  {0.5f, 0.5f}, {960.0f, 300.0f}, {0.0f, 300.0f});
-    eng::RectTransform* rect = MakeRect(world, "SaveNoticeText", &panel->transform(), {0.5f, 0.5f},
-                                        {900.0f, 260.0f}, {0.0f, 0.0f});
-    eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
-    text->text =
-        "Your save could not be read, so a new game has started.\nThe old file was kept as\n" +
-        movedTo;
-    text->fontSize = 30.0f;
-    text->color = {0.35f, 0.22f, 0.12f, 1.0f};
-    text->alignment = eng::Alignment::MiddleCenter;
-    text->raycastTarget = false;
-    world.Destroy(&panel->gameObject(), 12.0f);
+    std::string kept;
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        const std::string file = movedTo + suffix;
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) kept += "\n" + file;
+    }
+    SaveNotice::Show(world, "SaveNotice",
+                     "Your save could not be read, so a new game has started.\nKept as:" + kept,
+                     12.0f);
 }
 
 // Reports a boot problem.
@@ -202,12 +199,17 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         }
     }
 
+    // A balance that cannot be read is kept in a copy of the save and starts again.
+    const SavedRanges::BalanceRepair repair = SavedRanges::CheckBalances(store);
+
     // Input, widgets, camera, tweens, navigation and the commit of the save after every frame.
     eng::InstallServices(world);
     world.EmplaceService<GameContent>(std::move(content));
     world.SetSceneLoader([](eng::World& w, const std::string& name) { BuildLevelScene(w, name); });
     world.LoadScene("level0");
+    SaveNotice::Install(world);
     if (opened.status == eng::KeyValueStore::OpenStatus::Recovered)
         TellAboutMovedSave(world, opened.movedTo);
+    if (repair.repaired) SaveNotice::Show(world, "BalanceNotice", repair.message, 12.0f);
     return Gamemanager::instance.get() != nullptr;
 }

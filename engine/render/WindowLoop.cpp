@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/runtime/ExitSignals.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
@@ -155,7 +156,7 @@ int WindowLoop::Run(const Options& options) {
     auto last = SteadyClock::now();
     int frames = 0;
     while (options.frames < 0 || frames < options.frames) {
-        if (!PumpEvents()) break;
+        if (!PumpEvents() || ExitSignals::Requested()) break;
         if (window_.minimized() && options.frames < 0) {
             // Paused: no frames, and the time spent minimised is not handed to the game.
             SDL_WaitEventTimeout(nullptr, 100);

@@ -1,5 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
+#include <cstdio>
+
 #include "engine/camera/CameraSystem.h"
 #include "engine/device/PublisherKit.h"
 #include "engine/graphics/Light.h"
@@ -17,6 +19,16 @@ struct RuntimeInstalled {};
 
 void CommitSave() {
     KeyValueStore::Current().Commit();
+}
+
+bool FinalCommit(const char* program) {
+    KeyValueStore& store = KeyValueStore::Current();
+    const size_t pending = store.PendingCount();
+    if (store.Commit()) return true;
+    std::fprintf(stderr, "%s: %zu changes could not be saved to %s: %s\n", program, pending,
+                 store.Path().empty() ? "the save" : store.Path().c_str(),
+                 store.LastError().c_str());
+    return false;
 }
 
 void InstallServices(World& world) {

@@ -13,4 +13,8 @@ void InstallServices(World& world);
 // Writes every pending save value now (on exit, on focus loss).
 void CommitSave();
 
+// The last commit before the program ends. False (after saying on stderr, with the program's
+// name, what could not be saved where and why) when the save does not hold everything.
+bool FinalCommit(const char* program);
+
 }  // namespace eng

@@ -125,17 +125,22 @@ std::string Timestamp() {
 
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-// Renames the file at path (and SQLite's companion files) to a name no file has yet,
-// "<path>.broken-<time>[-n]". Returns the new name, or "" with *error set.
-std::string MoveAside(const std::string& path, std::string* error) {
-    const std::string base = path + ".broken-" + Timestamp();
+// "<path>.<tag>-<time>[-n]": a name that neither a file nor its companions have yet.
+std::string FreeName(const std::string& path, const std::string& tag) {
+    const std::string base = path + "." + tag + "-" + Timestamp();
     std::string target = base;
     for (int n = 2;; ++n) {
         bool taken = Exists(target);
         for (const char* suffix : kCompanions) taken = taken || Exists(target + suffix);
-        if (!taken) break;
+        if (!taken) return target;
         target = base + "-" + std::to_string(n);
     }
+}
+
+// Renames the file at path (and SQLite's companion files) to a name no file has yet,
+// "<path>.broken-<time>[-n]". Returns the new name, or "" with *error set.
+std::string MoveAside(const std::string& path, std::string* error) {
+    const std::string target = FreeName(path, "broken");
     std::error_code ec;
     if (Exists(path)) {
         fs::rename(path, target, ec);
@@ -526,6 +531,32 @@ void KeyValueStore::SetClock(std::function<double()> clock) {
 
 double KeyValueStore::Now() const {
     return clock_ ? clock_() : SteadySeconds();
+}
+
+std::string KeyValueStore::KeepCopy(const std::string& tag, std::string* error) {
+    if (db_ == nullptr || path_ == kInMemory) {
+        *error = "the save is not a file";
+        return "";
+    }
+    if (!Commit()) {
+        *error = lastError_;
+        return "";
+    }
+    const std::string target = FreeName(path_, tag);
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, target.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        *error = sqlite3_errmsg(db_);
+        std::error_code ec;
+        fs::remove(target, ec);
+        return "";
+    }
+    return target;
 }
 
 std::string KeyValueStore::DefaultPath() {

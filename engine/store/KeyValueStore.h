@@ -97,6 +97,10 @@ public:
     // The clock CommitDue reads, in seconds; a steady clock unless a test sets another.
     void SetClock(std::function<double()> clock);
 
+    // Commits, then writes a copy of the whole save beside it, "<save>.<tag>-<time>[-n]" (a
+    // name no file has yet), that opens as a save. Returns its path, or "" with *error set.
+    std::string KeepCopy(const std::string& tag, std::string* error);
+
     // $XDG_DATA_HOME/idleward/save.db, else $HOME/.local/share/idleward/save.db; the folder
     // is created.
     static std::string DefaultPath();

@@ -19,6 +19,7 @@
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
+#include "game/wallet/SavedRanges.h"
 
 using SaveKeys::Key;
 
@@ -103,6 +104,8 @@ void LevelData::InitLevelData(Gamemanager* instance) {
         store.SetInt(Key(SaveKeys::kTotalWokerNum, L), 0);
         store.SetInt(Key(SaveKeys::kTotalMaxCustomerNum, L), 2);
     }
+    // Values a hand-edited save holds outside what play can make are brought back into range.
+    SavedRanges::CheckLevel(store, L, TopGrade());
     RegisterUnlocks();
     升级花费增长率 = L == 0 ? 0.26f : 0.2f;
     m_curMaxnum = m_maxCusNum;
