@@ -1,5 +1,8 @@
 #include "game/level/UnlockFirst.h"
 
+#include <algorithm>
+
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/Gamemanager.h"
@@ -37,6 +40,29 @@ void UnlockFirst::UpdateUI() {
     const eng::BigInt money = wallet ? wallet->MyMoney() : eng::BigInt(0);
     m_upUI->Show(price <= money);
     m_upUI->SetNUm(SaveManager::NumDispose(price, 1));
+    ShowBuyable(price <= money);
+}
+
+void UnlockFirst::ShowBuyable(bool buyable) {
+    if (m_look.empty()) {
+        std::vector<eng::MeshRenderer*> parts;
+        gameObject().GetComponentsInChildren(parts, true);
+        for (eng::MeshRenderer* r : parts) m_look.emplace_back(r, r->material());
+    }
+    m_looksBuyable = buyable;
+    for (auto& [renderer, look] : m_look) {
+        if (!renderer) continue;
+        eng::Material m = look;
+        if (buyable) {
+            m.emissive = std::max(m.emissive, 0.45f);
+        } else {
+            // Grey of the same lightness, a little see-through: present, but not for now.
+            const float grey = 0.3f * m.color.r + 0.59f * m.color.g + 0.11f * m.color.b;
+            m.color = {grey * 0.8f, grey * 0.8f, grey * 0.82f, m.color.a * 0.7f};
+            m.emissive = 0.0f;
+        }
+        renderer->SetMaterial(m);
+    }
 }
 
 void UnlockFirst::OnTap() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/math/MathTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -36,6 +40,8 @@ public:
     void SelfCheck(bool unlocked);
 
     bool bought() const { return m_create; }
+    // Whether the area looks buyable now (bright and glowing) or greyed out.
+    bool looksBuyable() const { return m_looksBuyable; }
 
 private:
     bool m_create = false;
@@ -43,5 +49,11 @@ private:
     eng::Ref<eng::GameObject> m_upgradeUI;
 
     // Destroys the sign and the area.
+    bool m_looksBuyable = true;
+    // The look's materials as the template made them: the buyable look.
+    std::vector<std::pair<eng::Ref<eng::MeshRenderer>, eng::Material>> m_look;
+
     void Remove();
+    // Bright and glowing while the player can pay, grey otherwise.
+    void ShowBuyable(bool buyable);
 };

@@ -6,6 +6,7 @@
 #include "engine/camera/BoxCollider.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/UnlockBox.h"
@@ -17,6 +18,7 @@ struct EffectLooks {
     glm::vec2 coinSize{320.0f, 90.0f};
     float coinTextSize = 64.0f;
     eng::Color coinColor{1.0f, 0.82f, 0.15f, 1.0f};
+    eng::Color coinBack{0.0f, 0.0f, 0.0f, 0.0f};  // the pill behind the text; clear for none
     eng::Color puffColor = eng::Color::White();
     int puffCount = 18;
     MeshLook box;
@@ -30,6 +32,7 @@ EffectLooks Load(std::string_view relpath) {
     s.coinSize = MeshLook::ReadSize(coin, "size", s.coinSize);
     s.coinTextSize = MeshLook::ReadPositive(coin, "textSize", s.coinTextSize);
     s.coinColor = coin.Opt<eng::Color>("textColor", s.coinColor);
+    s.coinBack = coin.Opt<eng::Color>("back", s.coinBack);
     eng::AssetReader puff = root.Child("unlock_effect");
     s.puffColor = puff.Opt<eng::Color>("color", s.puffColor);
     s.puffCount = puff.Int("count", s.puffCount);
@@ -42,6 +45,13 @@ EffectLooks Load(std::string_view relpath) {
 eng::GameObject* BuildCoin(eng::World& w, const EffectLooks& s) {
     eng::GameObject* root = w.CreateObject("coin");
     root->AddComponent<eng::RectTransform>()->sizeDelta = s.coinSize;
+    if (s.coinBack.a > 0.0f) {
+        // A dark pill keeps the amount readable on the light floor.
+        eng::Image* back = root->AddComponent<eng::Image>();
+        back->icon = "rounded";
+        back->color = s.coinBack;
+        back->raycastTarget = false;
+    }
     // The text is the first child.
     eng::GameObject* label = w.CreateObject("text", &root->transform);
     label->AddComponent<eng::RectTransform>()->sizeDelta = s.coinSize;

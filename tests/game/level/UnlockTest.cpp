@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/camera/BoxCollider.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/actors/WokerAI.h"
 #include "game/level/UnlockFirst.h"
@@ -316,6 +318,34 @@ TEST(UnlockRestore, AnUnboughtAreaAndHiddenBoxesStayAsTheyWere) {
 }  // namespace
 
 namespace {
+
+// The area's own look tells the player whether it can be bought now: it glows while the price
+// is affordable and turns grey while it is not, every change of money included.
+TEST(UnlockArea, TheAreaGlowsWhileAffordableAndIsGreyOtherwise) {
+    UnlockGame g;
+    ASSERT_TRUE(g.booted);
+    g.store().SetString("Money", "9");
+    g.store().SetInt("level_initmoney0", 1);
+    g.Frames(1);
+    std::vector<eng::MeshRenderer*> parts;
+    g.Area()->gameObject().GetComponentsInChildren(parts, true);
+    ASSERT_FALSE(parts.empty()) << "the area has a look";
+    const auto grey = [](const eng::Color& c) {
+        return std::abs(c.r - c.g) < 0.02f && std::abs(c.g - c.b) < 0.03f;
+    };
+    const struct {
+        int change;
+        bool buyable;
+    } steps[] = {{0, false}, {+1, true}, {-1, false}, {+50, true}};
+    for (const auto& step : steps) {
+        SaveManager::instance->UpdateMoney(eng::BigInt(step.change));
+        EXPECT_EQ(g.Area()->looksBuyable(), step.buyable) << g.Money();
+        for (const eng::MeshRenderer* part : parts) {
+            EXPECT_EQ(grey(part->material().color), !step.buyable) << g.Money();
+            EXPECT_EQ(part->material().emissive > 0.3f, step.buyable) << g.Money();
+        }
+    }
+}
 
 TEST(UnlockTemplates, BoxesAndAreasAreTappableObjectsWithALook) {
     UnlockGame g;
