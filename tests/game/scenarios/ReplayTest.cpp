@@ -33,7 +33,7 @@ TEST(Replay, TheSameSeedLeavesTheSameSaveByteForByteAndAnotherSeedAnotherSave) {
         int scale;
         double seconds;
     };
-    for (const Case c : {Case{1, 60.0}, Case{4, 20.0}}) {
+    for (const Case c : {Case{1, 60.0}, Case{4, 30.0}}) {
         SCOPED_TRACE("scale " + std::to_string(c.scale));
         TempDir dir;
         size_t customers = 0;
