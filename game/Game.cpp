@@ -28,6 +28,7 @@
 #include "game/templates/GameTemplates.h"
 #include "game/ui/CanvasFit.h"
 #include "game/ui/SaveNotice.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
@@ -128,6 +129,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
                                     {1.0f, 0.76f, 0.2f, 1.0f}, 0.27f);
     wallet->diamondText = MakeBalance(world, "DiamondText", &screen->transform, "gem",
                                       {0.45f, 0.62f, 1.0f, 1.0f}, 0.73f);
+    SettingsPanel::Build(world, &screen->transform);
 }
 
 // A save that could not be read was kept aside and a new game began: say so on the screen for

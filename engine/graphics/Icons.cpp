@@ -12,6 +12,8 @@ const std::vector<std::string>& Icons::Names() {
         // kinds of service
         "pill", "syringe", "drop", "eye", "bandage", "thermometer", "scissors", "shirt", "bubbles",
         "leaf", "flask", "bolt", "tooth",
+        // controls
+        "gear",
         // shapes drawn at the image's own size: a panel (rounded, with a soft shadow), a
         // rectangle with fully rounded ends, a disc
         "panel", "rounded", "circle"};

@@ -502,6 +502,24 @@ void PaintTooth(Canvas& c) {
         Rgb(210, 230, 250), false);
 }
 
+// A cog of eight teeth around a hole, for settings.
+float Gear(vec2 p) {
+    float d = Circle(p, {0, 0}, 0.6f);
+    for (int k = 0; k < 8; ++k) {
+        d = std::min(d, RoundBox(Rotate(p, 45.0f * float(k)), {0, 0.66f}, {0.15f, 0.2f}, 0.05f));
+    }
+    return std::max(d, -Circle(p, {0, 0}, 0.25f));
+}
+
+void PaintGear(Canvas& c) {
+    c.Fill(Gear, Rgb(132, 142, 164));
+    c.Fill(
+        [](vec2 p) {
+            return std::max(Circle(p, {0, 0}, 0.46f), -Circle(p, {0, 0}, 0.25f));
+        },
+        Rgb(176, 186, 206), false);
+}
+
 struct Entry {
     const char* name;
     void (*paint)(Canvas&);
@@ -532,6 +550,7 @@ const Entry kEntries[] = {
     {"flask", PaintFlask},
     {"bolt", PaintBolt},
     {"tooth", PaintTooth},
+    {"gear", PaintGear},
 };
 
 }  // namespace

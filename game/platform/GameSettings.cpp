@@ -1,0 +1,61 @@
+#include "game/platform/GameSettings.h"
+
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/wallet/SaveKeys.h"
+
+namespace {
+
+constexpr int kFrameRates[] = {120, 60, 30};
+
+eng::KeyValueStore& Store() {
+    return eng::KeyValueStore::Current();
+}
+
+bool IsChoice(int fps) {
+    for (const int r : kFrameRates) {
+        if (r == fps) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool GameSettings::Haptic() {
+    return Store().GetInt(SaveKeys::kHaptic) != 0;
+}
+
+void GameSettings::SetHaptic(bool on) {
+    Store().SetInt(SaveKeys::kHaptic, on ? 1 : 0);
+}
+
+bool GameSettings::Sound() {
+    return !Store().HasKey(kSoundKey) || Store().GetInt(kSoundKey) != 0;
+}
+
+void GameSettings::SetSound(eng::World& world, bool on) {
+    Store().SetInt(kSoundKey, on ? 1 : 0);
+    Apply(world);
+}
+
+int GameSettings::FrameRate() {
+    const int fps = Store().GetInt(kFrameRateKey);
+    return IsChoice(fps) ? fps : kDefaultFrameRate;
+}
+
+void GameSettings::SetFrameRate(eng::World& world, int fps) {
+    Store().SetInt(kFrameRateKey, IsChoice(fps) ? fps : kDefaultFrameRate);
+    Apply(world);
+}
+
+int GameSettings::NextFrameRate(int fps) {
+    const int n = int(std::size(kFrameRates));
+    for (int i = 0; i < n; ++i) {
+        if (kFrameRates[i] == fps) return kFrameRates[(i + 1) % n];
+    }
+    return kDefaultFrameRate;
+}
+
+void GameSettings::Apply(eng::World& world) {
+    world.clock().SetTargetFrameRate(FrameRate());
+}
