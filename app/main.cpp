@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
@@ -16,6 +17,7 @@
 #include "engine/runtime/ExitSignals.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+#include "engine/sound/Sound.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/Game.h"
 
@@ -149,6 +151,8 @@ int main(int argc, char** argv) {
         eng::World world;
         eng::InstallServices(world);
         renderer.Attach(world);
+        // The sound effects, heard where there is an audio device and silent where there is none.
+        eng::AudioOutput audio(eng::Sound::Install(world));
         if (!StartGame(world, options, save)) return 1;
 
         eng::WindowLoop loop(window, renderer, world);

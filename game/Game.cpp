@@ -24,6 +24,7 @@
 #include "game/flow/GameContent.h"
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelScene.h"
+#include "game/platform/GameSounds.h"
 #include "game/platform/Sdkinit.h"
 #include "game/templates/GameTemplates.h"
 #include "game/ui/CanvasFit.h"
@@ -206,6 +207,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
 
     // Input, widgets, camera, tweens, navigation and the commit of the save after every frame.
     eng::InstallServices(world);
+    GameSounds::Register(world);
     world.EmplaceService<GameContent>(std::move(content));
     world.SetSceneLoader([](eng::World& w, const std::string& name) { BuildLevelScene(w, name); });
     world.LoadScene("level0");

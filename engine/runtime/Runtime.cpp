@@ -7,6 +7,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/sound/Sound.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISystem.h"
@@ -41,6 +42,7 @@ void InstallServices(World& world) {
     if (!NavWorld::Of(world)) NavWorld::Install(world);
     if (!Light::Of(world)) Light::Install(world);
     if (!PublisherKit::Of(world)) PublisherKit::Install(world);
+    if (!Sound::Of(world)) Sound::Install(world);
     world.AddSystem(World::Phase::Commit, [](World&) { KeyValueStore::Current().CommitDue(); });
     world.AddSystem(World::Phase::BeforeSceneLoad, [](World&) { CommitSave(); });
 }

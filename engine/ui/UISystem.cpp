@@ -269,8 +269,9 @@ void UISystem::Step() {
     }
     for (const Ref<Button>& b : clicked) {
         Button* button = b.get();
-        if (button && button->interactable)
-            Guarded("Click", button->gameObject(), [button] { button->onClick.Invoke(); });
+        if (!button || !button->interactable) continue;
+        if (onAnyClick) onAnyClick(*button);
+        Guarded("Click", button->gameObject(), [button] { button->onClick.Invoke(); });
     }
 }
 

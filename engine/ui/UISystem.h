@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
 
     // The frame step.
     void Step();
+
+    // Called for every click of a button by a touch, before the button's own handlers (a press
+    // sound, say).
+    std::function<void(Button&)> onAnyClick;
 
     void Register(Canvas* canvas);
 

@@ -14,6 +14,7 @@
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "game/level/UnlockBox.h"
+#include "game/platform/GameSounds.h"
 #include "game/platform/MultiHaptic.h"
 #include "game/stations/ItemID.h"
 #include "game/wallet/SaveKeys.h"
@@ -180,6 +181,7 @@ UnlockBox* Gamemanager::CreateBox() {
 
 void Gamemanager::CreateBoxEF(const eng::Vec3& pos) {
     eng::GameObject* ef = world().Instantiate(m_createEf, pos);
+    GameSounds::Play(world(), GameSounds::kUnlock);
     if (!ef) return;
     if (eng::ParticleBurst* burst = ef->GetComponentInChildren<eng::ParticleBurst>()) burst->Play();
     world().Destroy(ef, kEffectSeconds);
@@ -195,6 +197,7 @@ void Gamemanager::ShakeScale(eng::GameObject* go, int mode) {
             .Append(tweens.Scale(*go, s * 1.1f, up).SetEase(eng::Ease::Linear))
             .Append(tweens.Scale(*go, s, 0.08f).SetEase(eng::Ease::Linear));
     }
+    if (mode == 1) GameSounds::Play(world(), GameSounds::kPop);
     MultiHaptic::HapTic(1);
 }
 
@@ -220,6 +223,7 @@ eng::Routine Gamemanager::PayEffect(eng::Vec3 showworldpos, eng::BigInt num) {
             .Append(tweens.Scale(*coin, 0.0f, 0.2f).SetEase(eng::Ease::Linear));
         world().Destroy(coin, kMoneyTextSeconds);
     }
+    GameSounds::Play(world(), GameSounds::kPay);
     if (SaveManager* wallet = SaveManager::instance.get()) wallet->UpdateMoney(num);
     co_await eng::Wait{kMoneyTextSeconds};
 }

@@ -7,6 +7,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
+#include "game/platform/GameSounds.h"
 #include "game/ui/SignUI.h"
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
@@ -73,6 +74,7 @@ void UnlockFirst::OnTap() {
     const eng::BigInt price = level->GetUnlockPrice(m_wokerType);
     if (price > wallet->MyMoney()) return;
     wallet->UpdateMoney(-price);
+    GameSounds::Play(world(), GameSounds::kUnlock);
     m_create = true;
     level->ShowUnlockBox(m_isWoker, m_wokerType);
     eng::KeyValueStore::Current().SetInt(

@@ -1,6 +1,7 @@
 #include "game/platform/GameSettings.h"
 
 #include "engine/scene/World.h"
+#include "engine/sound/Sound.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/wallet/SaveKeys.h"
 
@@ -58,4 +59,5 @@ int GameSettings::NextFrameRate(int fps) {
 
 void GameSettings::Apply(eng::World& world) {
     world.clock().SetTargetFrameRate(FrameRate());
+    if (eng::Sound* sound = eng::Sound::Of(world)) sound->SetEnabled(Sound());
 }

@@ -1,0 +1,89 @@
+// The game's own sound effects: made at start-up, heard on a payment, silent with sound off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "engine/sound/Sound.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/flow/Gamemanager.h"
+#include "game/platform/GameSettings.h"
+#include "game/platform/GameSounds.h"
+#include "tests/game/fixtures/BootedGame.h"
+
+namespace {
+
+// The next tenth of a second of the mix, as the audio device would pull it.
+float PeakOfNextTenth(eng::Sound& sound) {
+    std::vector<float> out(eng::SoundClip::kSampleRate / 10);
+    sound.Mix(out.data(), int(out.size()));
+    float peak = 0.0f;
+    for (const float s : out) peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+TEST(GameSounds, EveryEffectIsMadeAtStartUpAndAudible) {
+    BootedGame game;
+    ASSERT_TRUE(game.booted);
+    eng::Sound* sound = eng::Sound::Of(game.world);
+    ASSERT_NE(sound, nullptr);
+    for (const char* name : {GameSounds::kPay, GameSounds::kPop, GameSounds::kUpgrade,
+                             GameSounds::kUnlock, GameSounds::kButton}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(sound->Has(name));
+        PeakOfNextTenth(*sound);   // whatever start-up played has its tenth
+        sound->SetEnabled(false);  // and is stopped
+        sound->SetEnabled(true);
+        EXPECT_TRUE(sound->Play(name));
+        const float peak = PeakOfNextTenth(*sound);
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LT(peak, 1.0f);
+    }
+}
+
+TEST(GameSounds, APaymentIsHeardAndWithSoundOffTheMixIsSilent) {
+    BootedGame game;
+    ASSERT_TRUE(game.booted);
+    game.Frames(2);
+    eng::Sound& sound = *eng::Sound::Of(game.world);
+    Gamemanager* gm = Gamemanager::instance.get();
+    PeakOfNextTenth(sound);
+    PeakOfNextTenth(sound);  // start-up's pops have cooled down
+    sound.SetEnabled(false);
+    sound.SetEnabled(true);
+    gm->StartCoroutine(gm->PayEffect({0, 0, 0}, eng::BigInt(12)));
+    EXPECT_GT(PeakOfNextTenth(sound), 0.05f) << "the payment chimes";
+
+    GameSettings::SetSound(game.world, false);
+    EXPECT_EQ(sound.voiceCount(), 0);
+    gm->StartCoroutine(gm->PayEffect({0, 0, 0}, eng::BigInt(12)));
+    EXPECT_EQ(PeakOfNextTenth(sound), 0.0f) << "sound off: silence";
+    EXPECT_EQ(PeakOfNextTenth(sound), 0.0f);
+}
+
+TEST(GameSounds, ButtonPressesTick) {
+    BootedGame game;
+    ASSERT_TRUE(game.booted);
+    game.Frames(2);
+    eng::Sound& sound = *eng::Sound::Of(game.world);
+    sound.SetEnabled(false);
+    sound.SetEnabled(true);
+    eng::UISystem::Of(game.world)->ApplyLayout();
+    const auto corners =
+        game.world.Find("hud-settings")->GetComponent<eng::RectTransform>()->GetWorldCorners();
+    const glm::vec2 at = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    eng::Input* input = eng::Input::Of(game.world);
+    input->InjectTouch(1, eng::Input::TouchEvent::Down, at);
+    game.Frames(1);
+    EXPECT_EQ(sound.voiceCount(), 0) << "the press itself is silent; the click ticks";
+    input->InjectTouch(1, eng::Input::TouchEvent::Up, at);
+    game.Frames(1);
+    EXPECT_EQ(sound.voiceCount(), 1);
+    EXPECT_GT(PeakOfNextTenth(sound), 0.05f);
+}
+
+}  // namespace
