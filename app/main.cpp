@@ -111,12 +111,11 @@ bool Parse(int argc, char** argv, LaunchOptions& o) {
 }
 
 // Builds what the window shows: the game (or, with --showcase, the engine's test clinic).
-bool StartGame(eng::World& world, const LaunchOptions& options, eng::KeyValueStore& save) {
+bool StartGame(eng::World& world, const LaunchOptions& options) {
     if (options.showcase) {
         eng::Random::Seed(options.seed);
         // The test clinic keeps nothing: an in-memory save stands in for the player's.
-        save.Open(eng::KeyValueStore::kInMemory);
-        eng::KeyValueStore::SetCurrent(&save);
+        world.Install<eng::KeyValueStore>().Open(eng::KeyValueStore::kInMemory);
         eng::ShowcaseScene::Build(world);
         return true;
     }
@@ -147,13 +146,12 @@ int main(int argc, char** argv) {
         ro.samples = options.samples;
         eng::Renderer renderer(window, ro);
         renderer.overlay().visible = options.stats;
-        eng::KeyValueStore save;
         eng::World world;
         eng::InstallServices(world);
         renderer.Attach(world);
         // The sound effects, heard where there is an audio device and silent where there is none.
-        eng::AudioOutput audio(eng::Sound::Install(world));
-        if (!StartGame(world, options, save)) return 1;
+        eng::AudioOutput audio(world.Get<eng::Sound>());
+        if (!StartGame(world, options)) return 1;
 
         eng::WindowLoop loop(window, renderer, world);
         eng::WindowLoop::Options lo;
@@ -164,7 +162,7 @@ int main(int argc, char** argv) {
         lo.present = !screenshot || !window.offscreen();
         eng::ExitSignals::Install();
         loop.Run(lo);
-        if (!eng::FinalCommit("idleward")) return 3;
+        if (!eng::FinalCommit(world, "idleward")) return 3;
         if (const int signal = eng::ExitSignals::Requested()) return 128 + signal;
         if (screenshot && !renderer.Screenshot().WritePng(options.screenshot)) return 1;
         return eng::Log::Errors().empty() ? 0 : 1;

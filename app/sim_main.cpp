@@ -68,11 +68,11 @@ int main(int argc, char** argv) {
     const int64_t end = world.clock().now() + eng::Clock::SecondsToTicks(seconds);
     while (world.clock().now() < end && !eng::ExitSignals::Requested())
         world.Frame(world.clock().fixedStep());
-    if (!eng::FinalCommit("idleward-sim")) return 3;
+    if (!eng::FinalCommit(world, "idleward-sim")) return 3;
     if (const int signal = eng::ExitSignals::Requested()) return 128 + signal;
 
     const Gamemanager* gm = Gamemanager::instance.get();
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world);
     const SaveManager* wallet = SaveManager::instance.get();
     size_t stations = 0;
     if (level) {

@@ -37,7 +37,7 @@ glm::vec3 RandomSpot(const eng::NavWorld& nav, std::mt19937& rng) {
 // Agents keep walking: whoever arrives is sent to a new random spot.
 void BM_NavStep(benchmark::State& state) {
     eng::World world;
-    eng::NavWorld& nav = eng::NavWorld::Install(world);
+    eng::NavWorld& nav = world.Install<eng::NavWorld>(eng::World::Phase::Navigation);
     BuildLevel(nav);
     std::mt19937 rng(7);
     std::vector<eng::NavAgent*> agents;

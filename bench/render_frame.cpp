@@ -26,17 +26,15 @@ void BM_RenderFrame(benchmark::State& state) {
     wo.height = 960;
     eng::Window window(wo);
     eng::Renderer renderer(window);
-    eng::KeyValueStore save;
-    save.Open(eng::KeyValueStore::kInMemory);
-    eng::KeyValueStore::SetCurrent(&save);
     eng::World world;
+    world.Install<eng::KeyValueStore>().Open(eng::KeyValueStore::kInMemory);
     renderer.Attach(world);
     eng::ShowcaseScene::Options options;
     options.machines = 15;
     options.characters = 20;
     options.worldSigns = 60;
     eng::ShowcaseScene::Build(world, options);
-    eng::Screen::Of(world).SetSize(540, 960);
+    world.Install<eng::Screen>().SetSize(540, 960);
     const int64_t step = world.clock().fixedStep();
     const auto frame = [&] {
         world.Frame(step);
@@ -68,7 +66,6 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["triangles"] = double(renderer.stats().triangles);
     state.counters["objects"] = renderer.stats().objects;
     state.counters["widgets"] = renderer.stats().widgets;
-    eng::KeyValueStore::SetCurrent(nullptr);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 

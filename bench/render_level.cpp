@@ -71,7 +71,7 @@ void BM_LogicInWindow(benchmark::State& state) {
         state.SkipWithError("the game did not boot");
         return;
     }
-    eng::Screen::Of(shop.world).SetSize(540, 960);
+    shop.world.Install<eng::Screen>().SetSize(540, 960);
     TimedDrawing drawing(renderer, shop.world);
     shop.FillTo(6);
     const int64_t step = shop.world.clock().fixedStep();
@@ -138,7 +138,7 @@ void BM_Draw(benchmark::State& state) {
     if (scale == 0) {
         eng::World empty;
         eng::InstallServices(empty);
-        eng::Screen::Of(empty).SetSize(540, 960);
+        empty.Install<eng::Screen>().SetSize(540, 960);
         DrawFrames(state, renderer, empty);
         return;
     }
@@ -147,7 +147,7 @@ void BM_Draw(benchmark::State& state) {
         state.SkipWithError("the game did not boot");
         return;
     }
-    eng::Screen::Of(shop.world).SetSize(540, 960);
+    shop.world.Install<eng::Screen>().SetSize(540, 960);
     if (scale > 0) shop.FillTo(size_t(BusyLevel::kCustomersPerPlan * scale - scale), 900.0);
     DrawFrames(state, renderer, shop.world);
     state.counters["customers"] = double(shop.customers());
@@ -174,7 +174,7 @@ int Screenshot(const std::string& path) {
     eng::Renderer renderer(window);
     BusyLevel shop(1);
     if (!shop.booted) return 1;
-    eng::Screen::Of(shop.world).SetSize(540, 960);
+    shop.world.Install<eng::Screen>().SetSize(540, 960);
     shop.FillTo(6);
     renderer.Render(shop.world);
     return renderer.Screenshot().WritePng(path) ? 0 : 1;

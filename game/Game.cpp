@@ -157,7 +157,7 @@ bool Refuse(const std::string& message) {
 }  // namespace
 
 void BuildLevelScene(eng::World& world, const std::string& sceneName) {
-    const GameContent* content = world.GetService<GameContent>();
+    const GameContent* content = world.Find<GameContent>();
     const int maxLevelId = content ? content->maxLevelId : 6;
     // Read and check everything before anything is made.
     const LevelScene scene = LevelScene::Load(sceneName, maxLevelId);
@@ -181,12 +181,11 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         return Refuse(std::string("the game cannot start: ") + e.what());
     }
 
-    eng::KeyValueStore& store = world.EmplaceService<eng::KeyValueStore>();
+    eng::KeyValueStore& store = world.Install<eng::KeyValueStore>();
     const std::string path =
         options.savePath.empty() ? eng::KeyValueStore::DefaultPath() : options.savePath;
     const eng::KeyValueStore::OpenResult opened = store.Open(path);
     if (!opened.ok()) return Refuse("the game cannot start: " + opened.message);
-    eng::KeyValueStore::SetCurrent(&store);
     // The balances change with every payment: they are committed at most a second late.
     store.SetFrequentKeys({std::string(SaveKeys::kMoney), std::string(SaveKeys::kDiamond)});
     // The saved level's scene is checked too, before the save is touched.
@@ -208,7 +207,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     // Input, widgets, camera, tweens, navigation and the commit of the save after every frame.
     eng::InstallServices(world);
     GameSounds::Register(world);
-    world.EmplaceService<GameContent>(std::move(content));
+    world.Install<GameContent>(std::move(content));
     world.SetSceneLoader([](eng::World& w, const std::string& name) { BuildLevelScene(w, name); });
     world.LoadScene("level0");
     SaveNotice::Install(world);

@@ -9,22 +9,18 @@
 
 namespace eng {
 
-Camera* Camera::main() {
-    World* world = World::CurrentOrNull();
-    const CameraSystem* cameras = world ? world->GetService<CameraSystem>() : nullptr;
-    return cameras ? cameras->mainCamera() : nullptr;
-}
-
 void Camera::Awake() {
-    CameraSystem::Ensure(world()).Register(this);
+    world().Install<CameraSystem>().Register(this);
 }
 
 float Camera::aspect() const {
-    return Screen::Of(world()).aspect();
+    const glm::vec2 size = pixelSize();
+    return size.x / size.y;
 }
 
 glm::vec2 Camera::pixelSize() const {
-    const Screen& s = Screen::Of(world());
+    const Screen* found = world().Find<Screen>();
+    const Screen s = found ? *found : Screen();
     return {float(s.width()), float(s.height())};
 }
 

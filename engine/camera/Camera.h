@@ -20,10 +20,6 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
 
-    // The current world's main camera: the one set with CameraSystem::SetMain while it is
-    // active and enabled, else the first active and enabled camera; nullptr when there is none.
-    static Camera* main();
-
     float aspect() const;
     glm::vec2 pixelSize() const;
     glm::mat4 ViewMatrix() const;

@@ -4,7 +4,6 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/FollowRig.h"
-#include "engine/scene/World.h"
 
 namespace eng {
 
@@ -15,25 +14,6 @@ void Prune(std::vector<Ref<T>>& list) {
                list.end());
 }
 }  // namespace
-
-CameraSystem& CameraSystem::Ensure(World& world) {
-    CameraSystem* system = world.GetService<CameraSystem>();
-    return system ? *system : world.EmplaceService<CameraSystem>();
-}
-
-CameraSystem& CameraSystem::Install(World& world) {
-    CameraSystem& system = Ensure(world);
-    if (!system.installed_) {
-        system.installed_ = true;
-        world.AddSystem(World::Phase::Navigation, [&system](World&) { system.Step(); });
-    }
-    return system;
-}
-
-CameraSystem* CameraSystem::Of(World& world) {
-    CameraSystem* system = world.GetService<CameraSystem>();
-    return system && system->installed_ ? system : nullptr;
-}
 
 void CameraSystem::Register(Camera* camera) {
     if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end())

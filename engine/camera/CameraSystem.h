@@ -11,20 +11,16 @@ class Camera;
 class FollowRig;
 class World;
 
-// The world's cameras and follow rigs. Cameras and rigs register themselves when they wake up;
-// the frame step (after tweens, in the navigation phase, so before drawing) lets the active rig
-// place the main camera.
+// The world's cameras and follow rigs, a world service. Cameras and rigs register themselves
+// when they wake up (installing the service without its step if need be); the frame step, when
+// installed in the navigation phase (after tweens, so before drawing), lets the active rig place
+// the main camera.
 class CameraSystem {
 public:
     CameraSystem() = default;
 
-    // Creates the system if needed and registers its frame step (once).
-    static CameraSystem& Install(World& world);
-    // The world's system, created without a frame step if missing.
-    static CameraSystem& Ensure(World& world);
-    // The installed system (with its frame step), or nullptr.
-    static CameraSystem* Of(World& world);
-
+    // The main camera: the one set with SetMain while it is active and enabled, else the first
+    // active and enabled camera; nullptr when there is none.
     Camera* mainCamera() const;
     // Makes this camera the main one while it is active and enabled (nullptr: back to the first).
     void SetMain(Camera* camera);
@@ -34,6 +30,7 @@ public:
     // One step: notes rigs switched on since the last step, places the active rig and copies
     // it to the main camera.
     void Step();
+    void Step(World&) { Step(); }
 
     void Register(Camera* camera);
     void Register(FollowRig* rig);
@@ -43,7 +40,6 @@ private:
     std::vector<Ref<FollowRig>> rigs_;
     Ref<Camera> main_;
     uint64_t switchCount_ = 0;
-    bool installed_ = false;
 };
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 namespace eng {
 
 void FollowRig::Awake() {
-    CameraSystem::Ensure(world()).Register(this);
+    world().Install<CameraSystem>().Register(this);
 }
 
 void FollowRig::Place() {

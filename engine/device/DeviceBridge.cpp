@@ -18,11 +18,6 @@ std::string DeviceBridge::Request::text() const {
     return s + ")";
 }
 
-DeviceBridge& DeviceBridge::Instance() {
-    static DeviceBridge bridge;
-    return bridge;
-}
-
 DeviceObject DeviceBridge::FindClass(std::string_view path) {
     requests_.push_back({Request::Kind::FindClass, DeviceObject{}, std::string(path), {}});
     return DeviceObject{};

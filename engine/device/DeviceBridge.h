@@ -12,8 +12,8 @@ namespace eng {
 // The bridge to the phone's operating system: look up a class by its path, read a static field,
 // call a method with arguments. This build runs on the desktop, where there is no operating
 // system side: IsAvailable() is false, lookups give empty objects and calls give nothing. Every
-// request is still recorded, in order, so tests can see what the game asked for. One bridge
-// per process, as there is one operating system.
+// request is still recorded, in order, so tests can see what the game asked for. A world service
+// (world.Get<DeviceBridge>()).
 class DeviceBridge {
 public:
     struct Request {
@@ -27,8 +27,6 @@ public:
         // Call null.getSystemService("vibrator"), Call null.vibrate(10L).
         std::string text() const;
     };
-
-    static DeviceBridge& Instance();
 
     bool IsAvailable() const { return false; }
     DeviceObject FindClass(std::string_view path);
@@ -45,8 +43,6 @@ public:
     void ClearRequests() { requests_.clear(); }
 
 private:
-    DeviceBridge() = default;
-
     std::vector<Request> requests_;
 };
 

@@ -8,23 +8,6 @@
 
 namespace eng {
 
-PublisherKit& PublisherKit::Install(World& world) {
-    if (PublisherKit* existing = world.GetService<PublisherKit>()) return *existing;
-    PublisherKit& kit = world.EmplaceService<PublisherKit>(world);
-    world.AddSystem(World::Phase::Input, [&kit](World&) { kit.Step(); });
-    return kit;
-}
-
-PublisherKit* PublisherKit::Of(const World& world) {
-    return world.GetService<PublisherKit>();
-}
-
-PublisherKit& PublisherKit::Instance() {
-    PublisherKit& kit = Install(World::Current());
-    kit.calls_.push_back("Instance");
-    return kit;
-}
-
 void PublisherKit::AddReadyListener(std::function<void()> listener, LifePtr owner) {
     calls_.push_back("AddReadyListener");
     const bool owned = owner != nullptr;
@@ -38,7 +21,7 @@ void PublisherKit::Initialize() {
     reportPending_ = true;
 }
 
-void PublisherKit::Step() {
+void PublisherKit::Step(World&) {
     if (reportPending_ && world_.clock().frameCount() > initializeFrame_) {
         reportPending_ = false;
         ReportReady();

@@ -14,15 +14,10 @@ class World;
 // The publisher's adverts-and-analytics kit, as the game sees it: an interface object, ready
 // listeners and an initialisation. This build has no real kit; the stand-in behaves like one
 // that always succeeds: asked to initialise, it reports ready to its listeners in the first
-// frame that begins afterwards (on the main thread). Every call is recorded, in order.
+// frame that begins afterwards (on the main thread). Every call is recorded, in order. A world
+// service: world.Get<PublisherKit>() is the kit's interface object; installed in the input phase.
 class PublisherKit {
 public:
-    // Creates the world's kit and registers its per-frame step (or returns the one it has).
-    static PublisherKit& Install(World& world);
-    static PublisherKit* Of(const World& world);
-    // The kit's interface object: the running world's kit, installed there on first use.
-    static PublisherKit& Instance();
-
     explicit PublisherKit(const World& world) : world_(world) {}
     PublisherKit(const PublisherKit&) = delete;
     PublisherKit& operator=(const PublisherKit&) = delete;
@@ -38,12 +33,13 @@ public:
 
     bool initializeRequested() const { return initializeFrame_ >= 0; }
     bool ready() const { return ready_; }
-    // "Instance", "AddReadyListener", "Initialize", "ReportReady", in the order they happened.
+    // "AddReadyListener", "Initialize", "ReportReady", in the order they happened.
     const std::vector<std::string>& calls() const { return calls_; }
 
-private:
-    void Step();
+    // The installed frame step: reports ready once a frame has begun after the request.
+    void Step(World&);
 
+private:
     struct Listener {
         std::function<void()> fn;
         LifePtr owner;

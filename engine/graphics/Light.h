@@ -6,11 +6,10 @@
 
 namespace eng {
 
-class World;
-
-// The scene's lighting, a world service: one directional light (the sun) that casts soft
-// shadows, the ambient light from the sky above and from the floor below, and the colour of the
-// background where nothing is drawn. Without an installed Light the renderer uses these defaults.
+// The scene's lighting, a world service (world.Install<Light>()): one directional light (the sun)
+// that casts soft shadows, the ambient light from the sky above and from the floor below, and the
+// colour of the background where nothing is drawn. Without an installed Light the renderer uses
+// these defaults.
 class Light {
 public:
     glm::vec3 direction{0.4f, -1.0f,
@@ -21,10 +20,6 @@ public:
     Color groundAmbient{0.50f, 0.47f, 0.45f, 1.0f};
     float shadowStrength = 0.55f;  // 0: no shadows; 1: shadowed parts get ambient light only
     Color background{0.80f, 0.90f, 0.93f, 1.0f};
-
-    // Creates the world's Light (or returns the existing one).
-    static Light& Install(World& world);
-    static Light* Of(const World& world);
 
     glm::vec3 unitDirection() const;
 };

@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/scene/World.h"
-
 namespace eng {
 
 namespace {
@@ -13,27 +11,6 @@ bool ValidKey(Key key) {
     return int(key) >= 0 && key < Key::Count;
 }
 }  // namespace
-
-Input& Input::Install(World& world) {
-    Input* input = world.GetService<Input>();
-    if (!input) input = &world.EmplaceService<Input>();
-    if (!input->installed_) {
-        input->installed_ = true;
-        world.AddSystem(World::Phase::Input, [input](World&) { input->Step(); });
-    }
-    return *input;
-}
-
-Input* Input::Of(World& world) {
-    return world.GetService<Input>();
-}
-
-const Input& Input::Get() {
-    static const Input none;
-    World* world = World::CurrentOrNull();
-    const Input* input = world ? world->GetService<Input>() : nullptr;
-    return input ? *input : none;
-}
 
 Touch Input::GetTouch(int index) const {
     if (index < 0 || index >= touchCount()) {

@@ -33,12 +33,6 @@ public:
     enum class TouchEvent { Down, Move, Up };
     enum class MouseButton { Left, Right, Middle };
 
-    // Creates the world's input and registers its frame step (once; later calls return it).
-    static Input& Install(World& world);
-    static Input* Of(World& world);
-    // The current world's input, or an input without touches when none is installed (headless).
-    static const Input& Get();
-
     // This frame's touches, in the order their fingers went down.
     int touchCount() const { return int(touches_.size()); }
     // Throws std::out_of_range when index is not below touchCount().
@@ -66,8 +60,10 @@ public:
     // Pixels of vertical drag per wheel notch.
     float wheelPixelsPerNotch = 40.0f;
 
-    // Turns the queued events into this frame's state; the installed frame step calls it.
+    // Turns the queued events into this frame's state.
     void Step();
+    // The frame step of the installed service (in the input phase).
+    void Step(World&) { Step(); }
 
 private:
     enum class Kind { TouchDown, TouchMove, TouchUp, Wheel, KeyDown, KeyUp };
@@ -101,7 +97,6 @@ private:
     std::array<bool, kKeyCount> up_{};
     glm::vec2 mousePosition_{0.0f};
     bool mouseHeld_ = false;
-    bool installed_ = false;
 };
 
 }  // namespace eng

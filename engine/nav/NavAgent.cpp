@@ -24,7 +24,7 @@ void NavAgent::OnDestroy() {
 
 NavWorld* NavAgent::FindWorld() {
     if (!nav_ && alive()) {
-        if (NavWorld* n = NavWorld::Of(world())) n->Register(this);
+        if (NavWorld* n = world().Find<NavWorld>()) n->Register(this);
     }
     return nav_;
 }

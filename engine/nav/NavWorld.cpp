@@ -77,24 +77,8 @@ NavWorld::~NavWorld() {
     dtFreeCrowd(crowd_);
 }
 
-NavWorld& NavWorld::Install(World& w) {
-    return Install(w, Settings());
-}
-
-NavWorld& NavWorld::Install(World& w, const Settings& settings) {
-    if (NavWorld* existing = Of(w)) return *existing;
-    NavWorld& nav = w.EmplaceService<NavWorld>(settings);
-    w.AddSystem(World::Phase::Navigation, [](World& world) {
-        if (NavWorld* n = Of(world)) n->Step(world.clock().deltaTime());
-    });
-    w.AddSystem(World::Phase::BeforeSceneLoad, [](World& world) {
-        if (NavWorld* n = Of(world)) n->Clear();
-    });
-    return nav;
-}
-
-NavWorld* NavWorld::Of(World& w) {
-    return w.GetService<NavWorld>();
+void NavWorld::Step(World& world) {
+    Step(world.clock().deltaTime());
 }
 
 // ---- mesh

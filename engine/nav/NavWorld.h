@@ -37,12 +37,6 @@ public:
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
-    // Creates the service in w (or returns the one already there) and hooks its step into the
-    // navigation phase.
-    static NavWorld& Install(World& w);
-    static NavWorld& Install(World& w, const Settings& settings);
-    static NavWorld* Of(World& w);
-
     // The level's floor: a rectangle at height y. Replaces the previous floor; obstacles stay.
     // The mesh fills in over the next steps (a few tiles each), or at once with BuildNow.
     void BuildFloor(const glm::vec2& minXZ, const glm::vec2& maxXZ, float y);
@@ -62,8 +56,12 @@ public:
     const NavMesh& mesh() const { return mesh_; }
     int placedAgentCount() const;
 
-    // One navigation step of dt seconds (the installed system calls it every frame).
+    // One navigation step of dt seconds.
     void Step(float dt);
+    // The installed service's frame step (navigation phase), and its clearing before a scene
+    // loads.
+    void Step(World& world);
+    void BeforeSceneLoad(World&) { Clear(); }
 
 private:
     friend class NavAgent;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
@@ -23,24 +24,23 @@ Renderer::Renderer(Window& window, const Options& options)
 Renderer::~Renderer() = default;
 
 void Renderer::Attach(World& world) {
-    if (world.GetService<RendererAttached>()) return;
-    world.EmplaceService<RendererAttached>(RendererAttached{this});
+    if (world.Find<RendererAttached>()) return;
+    world.Install<RendererAttached>(RendererAttached{this});
     world.AddSystem(World::Phase::Render, [this](World& w) { Render(w); });
 }
 
 RenderView Renderer::ViewOf(World& world) const {
-    const Screen& screen = Screen::Of(world);
+    const Screen& screen = world.Install<Screen>();
     const glm::ivec2 size(screen.width(), screen.height());
-    if (World::CurrentOrNull() == &world) {
-        if (const Camera* cam = Camera::main()) {
-            RenderView v;
-            v.view = cam->ViewMatrix();
-            v.projection = cam->ProjectionMatrix();
-            v.position = cam->transform().position();
-            v.viewport = size;
-            v.pixelRatio = window_.pixelRatio();
-            return v;
-        }
+    const CameraSystem* cameras = world.Find<CameraSystem>();
+    if (const Camera* cam = cameras ? cameras->mainCamera() : nullptr) {
+        RenderView v;
+        v.view = cam->ViewMatrix();
+        v.projection = cam->ProjectionMatrix();
+        v.position = cam->transform().position();
+        v.viewport = size;
+        v.pixelRatio = window_.pixelRatio();
+        return v;
     }
     return RenderView::LookAt({0, 16, -10}, {0, 0, 0}, 40.0f, size, window_.pixelRatio());
 }
@@ -62,7 +62,7 @@ void Renderer::Render(World& world) {
     target_.Resolve();
     target_.BindResolved();
 
-    if (UISystem* ui = UISystem::Of(world)) {
+    if (UISystem* ui = world.Find<UISystem>()) {
         const UIDrawList& list = ui->ComputeLayout();
         ui_.DrawWorld(list.world, view.viewProjection(), stats_);
         ui_.DrawScreen(list.screen, view.viewport, stats_);

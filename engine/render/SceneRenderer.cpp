@@ -436,7 +436,7 @@ void SceneRenderer::SetLightUniforms(const GlProgram& p, const RenderView& view,
 
 void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats) {
     static const Light kDefaultLight;
-    const Light* found = Light::Of(world);
+    const Light* found = world.Find<Light>();
     const Light& light = found ? *found : kDefaultLight;
 
     lightViewProj_ = FitShadow(view, light);

@@ -57,7 +57,7 @@ int FingerId(SDL_FingerID id) {
 
 WindowLoop::WindowLoop(Window& window, Renderer& renderer, World& world)
     : window_(window), renderer_(renderer), world_(world) {
-    onSuspend = [] { CommitSave(); };
+    onSuspend = [this] { CommitSave(world_); };
 }
 
 int WindowLoop::EffectiveFrameRate(int target, int cap) {
@@ -75,7 +75,7 @@ void WindowLoop::Suspend() {
 }
 
 bool WindowLoop::PumpEvents() {
-    Input* input = Input::Of(world_);
+    Input* input = world_.Find<Input>();
     const glm::vec2 points(window_.size());
     const glm::vec2 pixels(window_.drawableSize());
     const float ratio = points.x > 0 ? pixels.x / points.x : 1.0f;
@@ -169,7 +169,7 @@ int WindowLoop::Run(const Options& options) {
         last = start;
         const int64_t step = options.fixedStep ? world_.clock().fixedStep() : FrameStep(elapsed);
         const glm::ivec2 size = window_.drawableSize();
-        Screen::Of(world_).SetSize(size.x, size.y);
+        world_.Install<Screen>().SetSize(size.x, size.y);
         world_.Frame(step);
         if (options.present) renderer_.Present();
         ++frames;

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/camera/CameraSystem.h"
+#include "engine/camera/Screen.h"
+#include "engine/device/DeviceBridge.h"
 #include "engine/device/PublisherKit.h"
 #include "engine/graphics/Light.h"
 #include "engine/input/Input.h"
@@ -18,12 +20,14 @@ namespace {
 struct RuntimeInstalled {};
 }  // namespace
 
-void CommitSave() {
-    KeyValueStore::Current().Commit();
+void CommitSave(World& world) {
+    if (KeyValueStore* store = world.Find<KeyValueStore>()) store->Commit();
 }
 
-bool FinalCommit(const char* program) {
-    KeyValueStore& store = KeyValueStore::Current();
+bool FinalCommit(World& world, const char* program) {
+    KeyValueStore* found = world.Find<KeyValueStore>();
+    if (!found) return true;
+    KeyValueStore& store = *found;
     const size_t pending = store.PendingCount();
     if (store.Commit()) return true;
     std::fprintf(stderr, "%s: %zu changes could not be saved to %s: %s\n", program, pending,
@@ -33,18 +37,22 @@ bool FinalCommit(const char* program) {
 }
 
 void InstallServices(World& world) {
-    if (world.GetService<RuntimeInstalled>()) return;
-    world.EmplaceService<RuntimeInstalled>();
-    if (!Input::Of(world)) Input::Install(world);
-    if (!CameraSystem::Of(world)) CameraSystem::Install(world);
-    if (!UISystem::Of(world)) UISystem::Install(world);
-    if (!Tweens::Of(world)) Tweens::Install(world);
-    if (!NavWorld::Of(world)) NavWorld::Install(world);
-    if (!Light::Of(world)) Light::Install(world);
-    if (!PublisherKit::Of(world)) PublisherKit::Install(world);
-    if (!Sound::Of(world)) Sound::Install(world);
-    world.AddSystem(World::Phase::Commit, [](World&) { KeyValueStore::Current().CommitDue(); });
-    world.AddSystem(World::Phase::BeforeSceneLoad, [](World&) { CommitSave(); });
+    if (world.Find<RuntimeInstalled>()) return;
+    world.Install<RuntimeInstalled>();
+    world.Install<Input>(World::Phase::Input);
+    world.Install<Screen>();
+    world.Install<CameraSystem>(World::Phase::Navigation);
+    world.Install<UISystem>(World::Phase::Input);
+    world.Install<Tweens>(World::Phase::Tween);
+    world.Install<NavWorld>(World::Phase::Navigation);
+    world.Install<Light>();
+    world.Install<PublisherKit>(World::Phase::Input);
+    world.Install<DeviceBridge>();
+    world.Install<Sound>();
+    world.AddSystem(World::Phase::Commit, [](World& w) {
+        if (KeyValueStore* store = w.Find<KeyValueStore>()) store->CommitDue();
+    });
+    world.AddSystem(World::Phase::BeforeSceneLoad, [](World& w) { CommitSave(w); });
 }
 
 }  // namespace eng

@@ -8,7 +8,6 @@
 namespace eng {
 
 namespace {
-World* g_current = nullptr;
 
 template <class F>
 void Guarded(const char* hook, const GameObject& o, F&& f) {
@@ -20,9 +19,7 @@ void Guarded(const char* hook, const GameObject& o, F&& f) {
 }
 }  // namespace
 
-World::World() : previousCurrent_(g_current) {
-    g_current = this;
-}
+World::World() = default;
 
 World::~World() {
     // Tear down without hooks: routines first (their frames may hold references), then objects.
@@ -36,18 +33,12 @@ World::~World() {
         }
     }
     objects_.clear();
-    while (!ownedServices_.empty()) ownedServices_.pop_back();  // newest first
+    std::vector<Service*> newestFirst;
+    for (auto& [type, service] : services_) newestFirst.push_back(&service);
+    std::sort(newestFirst.begin(), newestFirst.end(),
+              [](const Service* a, const Service* b) { return a->order > b->order; });
+    for (Service* s : newestFirst) s->object.reset();
     services_.clear();
-    if (g_current == this) g_current = previousCurrent_;
-}
-
-World& World::Current() {
-    if (!g_current) throw std::logic_error("no world is running");
-    return *g_current;
-}
-
-World* World::CurrentOrNull() {
-    return g_current;
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
@@ -299,8 +290,6 @@ void World::FreeDead() {
 }
 
 void World::Frame(int64_t dtTicks) {
-    World* previous = g_current;
-    g_current = this;
     inFrame_ = true;
     clock_.Advance(dtTicks);
     RunSystems(Phase::Input);
@@ -314,7 +303,6 @@ void World::Frame(int64_t dtTicks) {
     if (!pendingScene_.empty()) PerformSceneLoad();
     RunSystems(Phase::Render);
     RunSystems(Phase::Commit);
-    g_current = previous ? previous : this;
 }
 
 void World::RunFrames(int n) {

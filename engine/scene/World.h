@@ -4,9 +4,12 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +23,9 @@ namespace eng {
 // The running scene: owns every scene object, the frame clock and the routine scheduler, builds
 // templates and scenes by name and runs the frame. One frame: input; Start of new components;
 // Update in creation order; due routines and delayed calls; tweens; navigation; pending
-// destructions; a pending scene load; render; commit of the store. Engine services hook into
-// the phases with AddSystem; headless runs simply have no input or render systems.
+// destructions; a pending scene load; render; commit of the store. Engine services live in the
+// world (Install<T>, Get<T>, Find<T>) and step in their phases; headless runs simply have no
+// input or render systems.
 class World {
 public:
     using TemplateBuilder = std::function<GameObject*(World&)>;
@@ -33,10 +37,6 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    // The world the game runs in (the most recently created one that is still alive).
-    static World& Current();
-    static World* CurrentOrNull();
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
@@ -113,23 +113,39 @@ public:
     void RunSeconds(double seconds);
     bool inFrame() const { return inFrame_; }
 
-    // Services: engine modules store themselves here, one per type.
-    template <class T>
-    void SetService(T* service) {
-        services_[std::type_index(typeid(T))] = service;
-    }
-    // Creates a service owned by the world (destroyed after every scene object).
+    // Services: one object of each type, owned by the world and destroyed after every scene
+    // object, newest first. Install makes it (from the world and the arguments when it takes the
+    // world, else from the arguments) or returns the one already there. Installed with a phase,
+    // its Step(World&) also runs in that phase every frame (registered once, however often it is
+    // installed), and so does its BeforeSceneLoad(World&), if it has one, before each scene load.
     template <class T, class... Args>
-    T& EmplaceService(Args&&... args) {
-        auto owned = std::make_shared<T>(std::forward<Args>(args)...);
-        ownedServices_.push_back(owned);
-        SetService<T>(owned.get());
-        return *owned;
+    T& Install(Args&&... args) {
+        return Installed<T>(std::forward<Args>(args)...).first;
     }
+    template <class T, class... Args>
+    T& Install(Phase phase, Args&&... args) {
+        auto [service, stepped] = Installed<T>(std::forward<Args>(args)...);
+        if (!*stepped) {
+            *stepped = true;
+            AddSystem(phase, [&service](World& w) { service.Step(w); });
+            if constexpr (requires(World & w) { service.BeforeSceneLoad(w); }) {
+                AddSystem(Phase::BeforeSceneLoad,
+                          [&service](World& w) { service.BeforeSceneLoad(w); });
+            }
+        }
+        return service;
+    }
+    // The installed service; throws std::logic_error naming the type when there is none.
     template <class T>
-    T* GetService() const {
+    T& Get() const {
+        if (T* service = Find<T>()) return *service;
+        throw std::logic_error(std::string("no service ") + typeid(T).name() + " in this world");
+    }
+    // The installed service, or nullptr.
+    template <class T>
+    T* Find() const {
         auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.object.get());
     }
 
     // Engine internals
@@ -149,6 +165,25 @@ private:
     void PerformSceneLoad();
     bool IsKept(const GameObject& object) const;
 
+    struct Service {
+        std::shared_ptr<void> object;
+        size_t order = 0;  // services are destroyed newest first
+        bool stepped = false;
+    };
+    template <class T, class... Args>
+    std::pair<T&, bool*> Installed(Args&&... args) {
+        Service& s = services_[std::type_index(typeid(T))];
+        if (!s.object) {
+            s.order = services_.size();
+            if constexpr (std::is_constructible_v<T, World&, Args...>) {
+                s.object = std::make_shared<T>(*this, std::forward<Args>(args)...);
+            } else {
+                s.object = std::make_shared<T>(std::forward<Args>(args)...);
+            }
+        }
+        return {*static_cast<T*>(s.object.get()), &s.stepped};
+    }
+
     Clock clock_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -166,13 +201,11 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     std::map<int, std::vector<std::function<void(World&)>>> systems_;
-    std::unordered_map<std::type_index, void*> services_;
-    std::vector<std::shared_ptr<void>> ownedServices_;  // cleared after objects_
+    std::unordered_map<std::type_index, Service> services_;  // cleared after objects_
     uint64_t nextId_ = 1;
     int buildDepth_ = 0;
     bool inFrame_ = false;
     bool deadPending_ = false;
-    World* previousCurrent_ = nullptr;
 };
 
 }  // namespace eng

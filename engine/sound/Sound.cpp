@@ -3,18 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/World.h"
-
 namespace eng {
-
-Sound& Sound::Install(World& world) {
-    if (Sound* existing = world.GetService<Sound>()) return *existing;
-    return world.EmplaceService<Sound>();
-}
-
-Sound* Sound::Of(const World& world) {
-    return world.GetService<Sound>();
-}
 
 void Sound::Register(const std::string& name, SoundClip clip) {
     const std::lock_guard<std::mutex> lock(mutex_);

@@ -12,15 +12,14 @@
 
 namespace eng {
 
-class World;
-
 // The world's sound effects: clips registered by name, started by name as voices, and mixed
 // into one mono stream that an audio device pulls (the windowed program's AudioOutput; headless
 // runs have none, so nothing is heard and nothing fails). Many starts in a short time never
 // stack into noise or clip: a clip does not start again within cooldownSeconds of its last
 // start (in mixed time), at most voicesPerClip voices of one clip and voices in all play (the
 // oldest gives way), and the sum goes through a soft limiter that keeps it below full scale.
-// Muted, it starts nothing and mixes silence. Play and Mix may run on different threads.
+// Muted, it starts nothing and mixes silence. Play and Mix may run on different threads. A world
+// service (world.Install<Sound>()).
 class Sound {
 public:
     struct Limits {
@@ -28,10 +27,6 @@ public:
         int voicesPerClip = 3;
         float cooldownSeconds = 0.06f;
     };
-
-    // Creates the world's sound service (or returns the one it has).
-    static Sound& Install(World& world);
-    static Sound* Of(const World& world);
 
     void Register(const std::string& name, SoundClip clip);
     bool Has(std::string_view name) const;

@@ -46,11 +46,6 @@ constexpr const char* kUpsert =
     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value, "
     "text_value = excluded.text_value";
 
-KeyValueStore*& CurrentSlot() {
-    static KeyValueStore* current = nullptr;
-    return current;
-}
-
 // Failures of the surroundings rather than of the file's content: the file is left alone.
 bool IsEnvironmentError(int code) {
     switch (code & 0xff) {
@@ -164,7 +159,6 @@ std::string MoveAside(const std::string& path, std::string* error) {
 
 KeyValueStore::~KeyValueStore() {
     Close();
-    if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 
 KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
@@ -577,21 +571,6 @@ std::string KeyValueStore::DefaultPath() {
     fs::create_directories(dir, ec);
     if (ec) Log::Error("KeyValueStore: cannot create " + dir.string() + ": " + ec.message());
     return (dir / "save.db").string();
-}
-
-KeyValueStore& KeyValueStore::Current() {
-    if (CurrentSlot() != nullptr) return *CurrentSlot();
-    static KeyValueStore standIn;
-    if (!standIn.IsOpen()) {
-        Log::Warning(
-            "KeyValueStore: no save is set; a store in memory stands in and keeps nothing");
-        standIn.Open(kInMemory);
-    }
-    return standIn;
-}
-
-void KeyValueStore::SetCurrent(KeyValueStore* store) {
-    CurrentSlot() = store;
 }
 
 }  // namespace eng

@@ -25,6 +25,7 @@ namespace eng {
 // (a lock file beside it, "<save>.lock", and a lock on the file itself). A file that is not a
 // readable save is moved aside to "<save>.broken-<time>", never overwritten or deleted, and a
 // new save is started. Main thread only.
+// The game's save is a world service: world.Install<KeyValueStore>(), then Open.
 class KeyValueStore {
 public:
     // The path that opens a store kept in memory only, for tests.
@@ -104,12 +105,6 @@ public:
     // $XDG_DATA_HOME/idleward/save.db, else $HOME/.local/share/idleward/save.db; the folder
     // is created.
     static std::string DefaultPath();
-
-    // The store game code uses. Until one is set, a store in memory (that keeps nothing
-    // across runs) stands in, with a warning in the log.
-    static KeyValueStore& Current();
-    // nullptr goes back to the stand-in. A store unsets itself when it is destroyed.
-    static void SetCurrent(KeyValueStore* store);
 
 private:
     struct Value {

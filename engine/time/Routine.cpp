@@ -1,6 +1,7 @@
 #include "engine/time/Routine.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
@@ -25,8 +26,13 @@ LifePtr Routine::RoutineOwnerOf(const Component& c) {
     return c.routineLife_;
 }
 
+World& Routine::RoutineWorldOf(const Component& c) {
+    return c.world();
+}
+
 void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    World& w = World::Current();
+    if (!h.promise().state->world) throw std::logic_error("a routine of no component cannot wait");
+    World& w = *h.promise().state->world;
     w.scheduler().Resume(w.clock().now() + Clock::FloatSecondsToTicks(seconds),
                          w.clock().frameCount(), h, h.promise().state);
 }

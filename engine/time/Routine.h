@@ -10,10 +10,12 @@
 namespace eng {
 
 class Component;
+class World;
 
 // Shared between a running routine and whoever holds its Routine handle.
 struct RoutineState {
-    LifePtr owner;  // the routine ends, without resuming, once this is no longer alive
+    LifePtr owner;           // the routine ends, without resuming, once this is no longer alive
+    World* world = nullptr;  // where its waits are scheduled: its component's world
     bool done = false;
 };
 
@@ -31,6 +33,7 @@ public:
                                                                                       Args&&...)
             : promise_type() {
             state->owner = RoutineOwnerOf(self);
+            state->world = &RoutineWorldOf(self);
         }
 
         Routine get_return_object() { return Routine(state); }
@@ -46,11 +49,12 @@ public:
 private:
     explicit Routine(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     static LifePtr RoutineOwnerOf(const Component& c);
+    static World& RoutineWorldOf(const Component& c);
     std::shared_ptr<RoutineState> state_;
 };
 
 // Suspends the routine until the first later frame at or after `seconds` from now; Wait{0}
-// resumes on the next frame.
+// resumes on the next frame. Only a component's routine can wait (it waits in that world).
 struct Wait {
     float seconds = 0.0f;
 

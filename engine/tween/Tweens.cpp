@@ -19,20 +19,8 @@ int64_t Tweens::DurationTicks(float seconds) {
     return Clock::FloatSecondsToTicks(seconds);
 }
 
-Tweens& Tweens::Install(World& world) {
-    if (Tweens* existing = world.GetService<Tweens>()) return *existing;
-    Tweens& tweens = world.EmplaceService<Tweens>();
-    world.AddSystem(World::Phase::Tween,
-                    [&tweens](World& w) { tweens.Step(w.clock().frameTicks()); });
-    return tweens;
-}
-
-Tweens* Tweens::Of(const World& world) {
-    return world.GetService<Tweens>();
-}
-
-Tweens& Tweens::Get() {
-    return Install(World::Current());
+void Tweens::Step(World& world) {
+    Step(world.clock().frameTicks());
 }
 
 Tweens::Tweens() = default;

@@ -29,14 +29,9 @@ class World;
 // delay, or when its sequence reaches it. On its last frame it sets the end value exactly.
 // Tweens advance in creation order, so of two tweens on one value the newer one wins.
 // Durations and delays are read like waits: a tween of k/F seconds ends on the k-th frame of 1/F.
+// A world service, installed in the tween phase.
 class Tweens {
 public:
-    // Creates the world's tweens and registers their per-frame step (or returns the ones it has).
-    static Tweens& Install(World& world);
-    static Tweens* Of(const World& world);
-    // The tweens of the running world, installed there on first use.
-    static Tweens& Get();
-
     Tweens();
     ~Tweens();
     Tweens(const Tweens&) = delete;
@@ -68,8 +63,10 @@ public:
     // Tweens and sequences that have not ended, not counting the steps inside sequences.
     int activeCount() const;
 
-    // Advances every tween by dtTicks (the world calls it in its tween phase).
+    // Advances every tween by dtTicks.
     void Step(int64_t dtTicks);
+    // The installed frame step: advances by the frame's delta time.
+    void Step(World& world);
 
 private:
     friend class Tween;

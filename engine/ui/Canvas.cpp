@@ -13,8 +13,9 @@ namespace eng {
 
 void Canvas::Awake() {
     if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
-    UISystem::Ensure(world()).Register(this);
-    if (renderMode == RenderMode::ScreenSpace) PlaceOnScreen(Screen::Of(world()));
+    world().Install<UISystem>().Register(this);
+    const Screen* screen = world().Find<Screen>();
+    if (renderMode == RenderMode::ScreenSpace) PlaceOnScreen(screen ? *screen : Screen());
 }
 
 float Canvas::scaleFactor(const Screen& screen) const {

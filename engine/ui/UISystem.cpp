@@ -66,32 +66,6 @@ glm::vec3 At(const glm::mat4& m, float x, float y, bool flat) {
 
 }  // namespace
 
-UISystem& UISystem::Ensure(World& world) {
-    UISystem* system = world.GetService<UISystem>();
-    return system ? *system : world.EmplaceService<UISystem>(world);
-}
-
-UISystem& UISystem::Install(World& world) {
-    Input::Install(world);
-    CameraSystem::Install(world);
-    UISystem& system = Ensure(world);
-    if (!system.installed_) {
-        system.installed_ = true;
-        world.AddSystem(World::Phase::Input, [&system](World&) { system.Step(); });
-    }
-    return system;
-}
-
-UISystem* UISystem::Of(World& world) {
-    UISystem* system = world.GetService<UISystem>();
-    return system && system->installed_ ? system : nullptr;
-}
-
-UISystem* UISystem::Current() {
-    World* world = World::CurrentOrNull();
-    return world ? Of(*world) : nullptr;
-}
-
 void UISystem::Register(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
         canvases_.emplace_back(canvas);
@@ -117,8 +91,9 @@ void UISystem::ApplyLayout() {
     canvases_.erase(
         std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) { return !c; }),
         canvases_.end());
-    const Screen& screen = Screen::Of(world_);
-    const CameraSystem* cameras = world_.GetService<CameraSystem>();
+    const Screen* found = world_.Find<Screen>();
+    const Screen screen = found ? *found : Screen();
+    const CameraSystem* cameras = world_.Find<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
     // Pre-order: a node keeps its anchored position, then its layout group places its children
     // (which remember that placement), then the children follow.
@@ -168,7 +143,7 @@ Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
             if (hits(*g, straight, true, distance)) return *g;
         }
     }
-    const CameraSystem* cameras = world_.GetService<CameraSystem>();
+    const CameraSystem* cameras = world_.Find<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
     if (!camera) return nullptr;
     // World widgets: the nearest along the camera's ray; at equal distance the one drawn later.
@@ -191,7 +166,7 @@ Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
 }
 
 bool UISystem::IsPointerOverWidget(int fingerId) const {
-    const Input* input = Input::Of(world_);
+    const Input* input = world_.Find<Input>();
     const Touch* touch = input ? input->FindTouch(fingerId) : nullptr;
     return touch && RaycastWidget(touch->position) != nullptr;
 }
@@ -209,7 +184,7 @@ Button* UISystem::ButtonAbove(Graphic* graphic) const {
 }
 
 void UISystem::DispatchTaps(const glm::vec2& screenPoint) const {
-    const CameraSystem* cameras = world_.GetService<CameraSystem>();
+    const CameraSystem* cameras = world_.Find<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
     if (!camera) return;
     RaycastHit hit;
@@ -225,7 +200,7 @@ void UISystem::DispatchTaps(const glm::vec2& screenPoint) const {
 
 void UISystem::Step() {
     ApplyLayout();
-    const Input* input = Input::Of(world_);
+    const Input* input = world_.Find<Input>();
     if (!input) return;
     std::vector<Ref<Button>> clicked;
     for (const Touch& touch : input->touches()) {
@@ -278,7 +253,8 @@ void UISystem::Step() {
 const UIDrawList& UISystem::ComputeLayout() {
     ApplyLayout();
     drawList_.clear();
-    const Screen& screen = Screen::Of(world_);
+    const Screen* found = world_.Find<Screen>();
+    const Screen screen = found ? *found : Screen();
     drawList_.screenWidth = screen.width();
     drawList_.screenHeight = screen.height();
     std::vector<Graphic*> graphics;

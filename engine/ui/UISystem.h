@@ -18,7 +18,9 @@ class World;
 
 // The world's widgets: layout, hit tests, button clicks and taps on colliders.
 //
-// Frame step (input phase, right after Input's step, before any Start or Update): the layout
+// A world service: canvases register themselves when they wake up (installing it without its
+// step if need be). Frame step (installed in the input phase right after Input, so before any
+// Start or Update): the layout
 // pass; then, for every touch of the frame, the widget under it decides who gets it. A touch
 // that begins over a raycast-target widget presses the nearest button above that widget (if
 // any) and never reaches the scene behind; one that begins over no widget is cast from the main
@@ -29,15 +31,6 @@ class World;
 class UISystem {
 public:
     explicit UISystem(World& world) : world_(world) {}
-
-    // Installs Input and the camera system too, and registers the frame step (once).
-    static UISystem& Install(World& world);
-    // The world's system, created without a frame step if missing (canvases register here).
-    static UISystem& Ensure(World& world);
-    // The installed system (with its frame step), or nullptr.
-    static UISystem* Of(World& world);
-    // The current world's installed system, or nullptr.
-    static UISystem* Current();
 
     // True when this finger has a touch this frame whose position is over an active
     // raycast-target widget of a root canvas.
@@ -54,6 +47,7 @@ public:
 
     // The frame step.
     void Step();
+    void Step(World&) { Step(); }
 
     // Called for every click of a button by a touch, before the button's own handlers (a press
     // sound, say).
@@ -76,7 +70,6 @@ private:
     std::vector<Press> presses_;
     std::vector<Ref<Button>> pressedShown_;  // buttons whose pressed tint the last step set
     UIDrawList drawList_;
-    bool installed_ = false;
 };
 
 }  // namespace eng

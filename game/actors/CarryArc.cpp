@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 
 glm::vec3 CarryArc::Throw(const glm::vec3& start, const glm::vec3& end, float height, float t) {
@@ -17,7 +18,7 @@ glm::vec3 CarryArc::StackSlot(int k, float spacing) {
 
 void CarryArc::ThrowAnim(eng::GameObject* tar, const glm::vec3& target, float time) {
     if (!tar) return;
-    eng::Tweens& tweens = eng::Tweens::Get();
+    eng::Tweens& tweens = tar->world().Get<eng::Tweens>();
     tweens.LocalRotate(*tar, glm::vec3(0.0f), time);
     const glm::vec3 p1 = tar->transform.localPosition();
     const float h = kHumpHeight;

@@ -160,7 +160,7 @@ void Customer::Godie() {
     if (m_nav) m_nav->SetEnabled(true);
     m_tarItem.reset();
     if (Gamemanager* gm = Gamemanager::instance.get()) gm->RemoveCus(&gameObject());
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     if (level) WalkTo(PositionOf(level->m_cusEndpos));
     world().Destroy(&gameObject(), kLeaveSeconds);
 }
@@ -210,7 +210,7 @@ void Customer::Update() {
             if (!Arrived()) break;
             StopWalk();
             m_status = CustomerStatus::m_wait;
-            if (const LevelData* level = LevelData::Find(); level && level->关卡id == 0) {
+            if (const LevelData* level = LevelData::Find(world()); level && level->关卡id == 0) {
                 transform().LookAt(transform().position() - glm::vec3(0.0f, 0.0f, 1.0f));
             }
             break;
@@ -218,7 +218,7 @@ void Customer::Update() {
             if (!Arrived()) break;
             StopWalk();
             WaitForDoctoring();
-            eng::Tweens::Get().Move(gameObject(), m_tarpos, 0.2f);
+            world().Get<eng::Tweens>().Move(gameObject(), m_tarpos, 0.2f);
             break;
         case CustomerStatus::m_beDoctoring:
             if (m_pairpos && m_pairpos->m_wokerPos)

@@ -11,11 +11,14 @@ void Hair::StartTodie(float _time, const glm::vec3& pos, const glm::vec3& tartpo
     const glm::vec3 mid = (pos + tartpos) * 0.5f + up * eng::Random::Range(0.3f, 0.5f);
     // The curve runs through the tuft's position first, so put it at the start point.
     transform().SetPosition(pos);
-    eng::Tweens::Get().Path(gameObject(), {mid, tartpos}, 1.0f, 10).SetEase(eng::Ease::Linear);
+    world()
+        .Get<eng::Tweens>()
+        .Path(gameObject(), {mid, tartpos}, 1.0f, 10)
+        .SetEase(eng::Ease::Linear);
 }
 
 void Hair::Die() {
-    eng::Tweens& tweens = eng::Tweens::Get();
+    eng::Tweens& tweens = world().Get<eng::Tweens>();
     tweens.Kill(gameObject());
     tweens.Scale(gameObject(), glm::vec3(0.0f), 0.2f);
     world().Destroy(&gameObject(), 0.21f);

@@ -2,6 +2,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 
 namespace Walking {
@@ -27,7 +29,7 @@ void Start(const eng::Ref<eng::NavAgent>& nav, const eng::Ref<eng::Animator>& an
 void Stop(eng::GameObject& character, const eng::Ref<eng::NavAgent>& nav,
           const eng::Ref<eng::Animator>& ani, const glm::vec3& scale) {
     ShowWalk(ani, false);
-    eng::Tweens::Get().Scale(character, scale, 0.1f);
+    character.world().Get<eng::Tweens>().Scale(character, scale, 0.1f);
     if (nav) nav->isStopped = true;
 }
 

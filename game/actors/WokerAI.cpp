@@ -81,7 +81,7 @@ void WokerAI::SetToMachine() {
     Customer* customer = m_pairpos ? m_pairpos->m_curCus.get() : nullptr;
     if (!customer) return;
     m_wokertype = customer->m_curneedtype;
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     ItemID* item = level ? level->GetWaitMachine2(this) : nullptr;
     if (!item) return;
     Claim(item);
@@ -147,7 +147,7 @@ void WokerAI::Update() {
         case WokerStatus::m_waitForCrop:
             if (m_tarItem && m_tarItem->CheckHaveCrop()) StartDoctoring();
             if (m_tarItem && !m_tarItem->CheckHaveCrop()) {
-                const LevelData* level = LevelData::Find();
+                const LevelData* level = LevelData::Find(world());
                 if (ItemID* other = level ? level->GetWaitMachine2(this) : nullptr) {
                     Claim(other);
                     ReleaseIdleSpot();
@@ -201,7 +201,7 @@ eng::Routine WokerAI::StartDoctoring() {
         co_return;
     }
     FlyTohand(crop);
-    if (const LevelData* level = LevelData::Find())
+    if (const LevelData* level = LevelData::Find(world()))
         moneynum += level->GetInfo(m_tarItem.get(), Info::m_income);
     if (customer && customer->AddAndCheckOne(1)) {
         if (m_nav) m_nav->SetEnabled(true);
@@ -252,7 +252,7 @@ eng::Routine WokerAI::WokeFinish() {
 }
 
 void WokerAI::GoIdle() {
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     Linepos* idle = level ? level->GetDoctorIdlePos() : nullptr;
     if (!idle) {
         // Every idle spot is taken: back to where this worker first stood idle, holding none.

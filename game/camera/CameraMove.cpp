@@ -22,10 +22,10 @@ void CameraMove::InitLimit(float _limitmin, float _limitmax) {
 }
 
 void CameraMove::Phone() {
-    const eng::Input* input = eng::Input::Of(world());
+    const eng::Input* input = world().Find<eng::Input>();
     if (!input || input->touchCount() == 0) return;
     const eng::Touch t = input->GetTouch(0);
-    const eng::UISystem* ui = eng::UISystem::Of(world());
+    const eng::UISystem* ui = world().Find<eng::UISystem>();
     const bool overWidget = ui && ui->IsPointerOverWidget(t.fingerId);
     if (t.phase == eng::TouchPhase::Began) {
         widgetFinger_ = overWidget ? t.fingerId : -1;

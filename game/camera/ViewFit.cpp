@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 float ViewFit::FieldOfView(float fieldOfView, float fitAspect, float aspect) {
     if (!(aspect > 0.0f) || aspect >= fitAspect) return fieldOfView;
@@ -16,6 +17,7 @@ float ViewFit::FieldOfView(float fieldOfView, float fitAspect, float aspect) {
 void ViewFit::Fit() {
     eng::Camera* camera = gameObject().GetComponent<eng::Camera>();
     if (!camera) return;
+    const eng::Screen* screen = world().Find<eng::Screen>();
     camera->fieldOfView =
-        FieldOfView(m_fieldOfView, m_fitAspect, eng::Screen::Of(world()).aspect());
+        FieldOfView(m_fieldOfView, m_fitAspect, (screen ? *screen : eng::Screen()).aspect());
 }

@@ -16,7 +16,7 @@ void Gamemanager::Awake() {
     instance = this;
     world().clock().SetTargetFrameRate(120);
     world().DontDestroyOnLoad(&gameObject());
-    eng::KeyValueStore& store = eng::KeyValueStore::Current();
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
     if (!store.HasKey(SaveKeys::kLevel)) store.SetInt(SaveKeys::kLevel, 0);
     if (store.GetInt(SaveKeys::kLevel) >= 1) LoadCurLevel();
 }
@@ -44,20 +44,20 @@ std::string Gamemanager::SceneName(int n) const {
 }
 
 void Gamemanager::LoadCurLevel() {
-    const int saved = eng::KeyValueStore::Current().GetInt(SaveKeys::kLevel);
+    const int saved = world().Get<eng::KeyValueStore>().GetInt(SaveKeys::kLevel);
     // A negative saved level (a hand-edited save) opens the first level.
     const int n = std::max(0, std::min(saved, 最大关id));
     world().LoadScene(SceneName(n));
 }
 
 void Gamemanager::LoadNextLevel() {
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     if (!level) return;
     const int c = level->关卡id;
     // There is no level after the last one: nothing is stored, cleared or loaded.
     if (c >= 最大关id) return;
     const int n = c + 1;
-    eng::KeyValueStore::Current().SetInt(SaveKeys::kLevel, n);
+    world().Get<eng::KeyValueStore>().SetInt(SaveKeys::kLevel, n);
     ClearData();
     if (UIManager* ui = UIManager::instance.get()) ui->ClearData();
     world().LoadScene(SceneName(n));

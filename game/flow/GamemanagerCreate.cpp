@@ -2,6 +2,7 @@
 
 #include "engine/camera/BoxCollider.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavWorld.h"
@@ -48,7 +49,7 @@ bool FacingOf(MachineDir dir, glm::vec3& forward) {
 // A station stands in the way of walking characters: its collider's box becomes an obstacle of
 // the level's walkable mesh, so workers and customers walk round it.
 void BlockWalking(eng::GameObject& station) {
-    eng::NavWorld* nav = eng::NavWorld::Of(station.world());
+    eng::NavWorld* nav = station.world().Find<eng::NavWorld>();
     const eng::BoxCollider* box = station.GetComponent<eng::BoxCollider>();
     if (!nav || !box) return;
     const eng::Transform& t = station.transform;
@@ -79,7 +80,7 @@ WokerAI* Gamemanager::MakeWoker() {
 void Gamemanager::CreateWoker(WokerType _type, const eng::Vec3& pos) {
     WokerAI* w = MakeWoker();
     if (!w) return;
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     Linepos* idle = level ? level->GetDoctorIdlePos() : nullptr;
     w->transform().SetPosition(pos);
     w->InitWoker(_type, idle);
@@ -93,7 +94,7 @@ eng::Routine Gamemanager::CreateWoker2(WokerType _type) {
     if (!self) co_return;
     WokerAI* w = MakeWoker();
     if (!w) co_return;
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     Linepos* idle = level ? level->GetDoctorIdlePos() : nullptr;
     if (idle) {
         w->transform().SetPosition(idle->transform().position());
@@ -108,8 +109,8 @@ eng::Routine Gamemanager::CreateWoker2(WokerType _type) {
 }
 
 void Gamemanager::InitAllWoker(int levelid) {
-    eng::KeyValueStore& store = eng::KeyValueStore::Current();
-    const LevelData* level = LevelData::Find();
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
+    const LevelData* level = LevelData::Find(world());
     const int n = store.GetInt(SaveKeys::Key(SaveKeys::kTotalWokerNum, levelid));
     for (int j = 0; j < n; ++j) {
         const std::string unlocked = SaveKeys::Key(SaveKeys::kAddWokerUnlockBox, levelid, j);
@@ -152,7 +153,7 @@ void Gamemanager::CreateMachine(WokerType _type, const eng::Vec3& pos, MachineDi
     ShakeScale(go, 1);
     item->m_type = _type;
     item->m_itemTypeId = index;
-    if (LevelData* level = LevelData::Find()) level->AddMachine(item);
+    if (LevelData* level = LevelData::Find(world())) level->AddMachine(item);
     item->InitUI();
 }
 
@@ -163,7 +164,7 @@ UnlockBox* Gamemanager::CreateBox() {
         if (go) world().Destroy(go);
         return nullptr;
     }
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     Linepos* idle = level ? level->GetDoctorIdlePos() : nullptr;
     if (idle) {
         StandOn(*go, *idle);
@@ -189,7 +190,7 @@ void Gamemanager::CreateBoxEF(const eng::Vec3& pos) {
 
 void Gamemanager::ShakeScale(eng::GameObject* go, int mode) {
     if (go && (mode == 1 || mode == 2)) {
-        eng::Tweens& tweens = eng::Tweens::Get();
+        eng::Tweens& tweens = world().Get<eng::Tweens>();
         const glm::vec3 s = go->transform.localScale();
         const float up = mode == 1 ? 0.1f : 0.08f;
         if (mode == 1) go->transform.SetLocalScale(glm::vec3(0.0f));
@@ -198,7 +199,7 @@ void Gamemanager::ShakeScale(eng::GameObject* go, int mode) {
             .Append(tweens.Scale(*go, s, 0.08f).SetEase(eng::Ease::Linear));
     }
     if (mode == 1) GameSounds::Play(world(), GameSounds::kPop);
-    MultiHaptic::HapTic(1);
+    MultiHaptic::HapTic(world(), 1);
 }
 
 eng::Routine Gamemanager::PayEffect(eng::Vec3 showworldpos, eng::BigInt num) {
@@ -210,13 +211,13 @@ eng::Routine Gamemanager::PayEffect(eng::Vec3 showworldpos, eng::BigInt num) {
                 text->text = "+" + SaveManager::NumDispose(num, 1);
             }
         }
-        const eng::Camera* camera = eng::Camera::main();
+        const eng::Camera* camera = world().Get<eng::CameraSystem>().mainCamera();
         glm::vec3 at = camera ? camera->WorldToScreenPoint(showworldpos) : glm::vec3(0.0f);
         at.z = 0.0f;  // a screen point's depth means nothing to a widget
         at += 钱ui偏移;
         coin->transform.SetPosition(at);
         coin->transform.SetLocalScale(glm::vec3(0.0f));
-        eng::Tweens& tweens = eng::Tweens::Get();
+        eng::Tweens& tweens = world().Get<eng::Tweens>();
         tweens.NewSequence(*coin)
             .Append(tweens.Scale(*coin, 1.0f, 0.2f).SetEase(eng::Ease::Linear))
             .Append(tweens.MoveY(*coin, at.y + 钱ui移动高度, 0.9f).SetEase(eng::Ease::Linear))

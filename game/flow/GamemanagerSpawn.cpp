@@ -14,7 +14,7 @@
 
 void Gamemanager::CheckAndCreateCustomer2() {
     ++spawnAttempts;
-    LevelData* level = LevelData::Find();
+    LevelData* level = LevelData::Find(world());
     if (!level || int(m_cusList.size()) >= level->m_curMaxnum || !level->m_havemachine) {
         m_canCreate = false;
         return;
@@ -58,7 +58,7 @@ void Gamemanager::CheckAndCreateCustomer2() {
 
 void Gamemanager::TotalCheck2() {
     ++matchingPasses;
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     // The count is read again before each step: a call below may change the list.
     for (size_t i = 0; i < m_wokers.size(); ++i) {
         WokerAI* w = m_wokers[i].get();
@@ -113,7 +113,7 @@ void Gamemanager::RemoveCusFromLine(Customer* cus) {
 }
 
 void Gamemanager::TotalCheck() {
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     if (m_wokers.empty() || !level || !level->m_havemachine) return;
     for (size_t i = 0; i < m_wokers.size(); ++i) {
         WokerAI* w = m_wokers[i].get();

@@ -25,10 +25,6 @@ using SaveKeys::Key;
 
 namespace {
 
-eng::KeyValueStore& Store() {
-    return eng::KeyValueStore::Current();
-}
-
 // Element i of a price array as a big integer. Level files are checked when they load, so a
 // bad entry here means a level built in code; it is logged and counts as 0.
 eng::BigInt Price(const std::vector<std::string>& texts, size_t i, const char* field) {
@@ -51,10 +47,8 @@ int KindNumber(WokerType type) {
 
 }  // namespace
 
-LevelData* LevelData::Find() {
-    eng::World* world = eng::World::CurrentOrNull();
-    if (!world) return nullptr;
-    eng::GameObject* go = world->Find("JustLevel");
+LevelData* LevelData::Find(const eng::World& world) {
+    eng::GameObject* go = world.Find("JustLevel");
     return go ? go->GetComponent<LevelData>() : nullptr;
 }
 
@@ -86,7 +80,7 @@ void LevelData::HandOverCamera() {
 }
 
 void LevelData::InitLevelData(Gamemanager* instance) {
-    eng::KeyValueStore& store = Store();
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
     const int L = 关卡id;
     m_gamemanager = instance;
     for (auto& list : m_machineObjs) list.clear();
@@ -127,7 +121,7 @@ void LevelData::InitLevelData(Gamemanager* instance) {
 }
 
 void LevelData::RegisterUnlocks() {
-    eng::KeyValueStore& store = Store();
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
     const int L = 关卡id;
     for (size_t i = 0; i < m_unlockFisrt.size(); ++i) {
         UnlockFirst* area = m_unlockFisrt[i].get();
@@ -173,7 +167,7 @@ void LevelData::CopyCameraLimits() const {
 }
 
 void LevelData::RestoreUnlocks() {
-    eng::KeyValueStore& store = Store();
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
     const int L = 关卡id;
     for (size_t i = m_unlockFisrt.size(); i-- > 0;) {
         UnlockFirst* area = m_unlockFisrt[i].get();
@@ -194,7 +188,7 @@ void LevelData::RestoreUnlocks() {
 }
 
 void LevelData::ShowUnlockBox(bool iswoker, WokerType _type) {
-    eng::KeyValueStore& store = Store();
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
     for (const auto& ref : m_allLocks) {
         UnlockBox* box = ref.get();
         if (!box || box->m_isDoctor != iswoker || box->m_objtype != _type) continue;
@@ -207,12 +201,15 @@ void LevelData::ShowUnlockBox(bool iswoker, WokerType _type) {
 }
 
 void LevelData::UnlockSomething(const UnlockBox* _box) {
-    if (_box) Store().SetInt(Key(SaveKeys::kBoxLock, 关卡id, _box->m_unLockSortID), 1);
+    if (_box)
+        world().Get<eng::KeyValueStore>().SetInt(
+            Key(SaveKeys::kBoxLock, 关卡id, _box->m_unLockSortID), 1);
 }
 
 void LevelData::DestroyBox(const UnlockBox* _wokerbox) {
     if (!_wokerbox) return;
-    Store().SetInt(Key(SaveKeys::kAddWokerUnlockBox, 关卡id, _wokerbox->m_addindex), 1);
+    world().Get<eng::KeyValueStore>().SetInt(
+        Key(SaveKeys::kAddWokerUnlockBox, 关卡id, _wokerbox->m_addindex), 1);
     auto& list = m_allwokerBox;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [_wokerbox](const eng::Ref<UnlockBox>& b) { return b == _wokerbox; }),
@@ -236,7 +233,8 @@ void LevelData::RemoveLock(const UnlockBox* _box) {
 }
 
 int LevelData::Grade(const ItemID* _item) const {
-    return Store().GetInt(Key(SaveKeys::kMachineCurGrade, 关卡id, _item->m_itemTypeId));
+    return world().Get<eng::KeyValueStore>().GetInt(
+        Key(SaveKeys::kMachineCurGrade, 关卡id, _item->m_itemTypeId));
 }
 
 int LevelData::TopGrade() const {
@@ -256,8 +254,8 @@ eng::BigInt LevelData::GradeValue(const eng::BigInt& base, float rate, int grade
 float LevelData::ServiceTime(const ItemID* _item) const {
     const Gamemanager* gm = Gamemanager::instance.get();
     const float gain = gm ? gm->看病时间增益率 : 0.08f;
-    const int steps =
-        Store().GetInt(Key(SaveKeys::kMachineNeedTimeRate, 关卡id, KindNumber(_item->m_type)));
+    const int steps = world().Get<eng::KeyValueStore>().GetInt(
+        Key(SaveKeys::kMachineNeedTimeRate, 关卡id, KindNumber(_item->m_type)));
     const size_t i = size_t(GetIndexByType(_item->m_type));
     const float base = i < 初始治理所需时间.size() ? 初始治理所需时间[i] : 0.0f;
     return eng::PowF(1.0f - gain, float(steps)) * base;
@@ -273,9 +271,10 @@ eng::BigInt LevelData::GetInfo(const ItemID* _item, Info _info) const {
             const eng::BigInt base = Price(初始售价, 0, "初始售价") * PowTrunc(40.0f, i);
             const eng::BigInt r = GradeValue(base, 单体等级收益涨幅, Grade(_item));
             return r *
-                   eng::BigInt(
-                       Store().GetInt(Key(SaveKeys::kMachineIncomeRate, L, _item->m_itemTypeId))) *
-                   eng::BigInt(Store().GetInt(Key(SaveKeys::kTotalIncomeRate, L)));
+                   eng::BigInt(world().Get<eng::KeyValueStore>().GetInt(
+                       Key(SaveKeys::kMachineIncomeRate, L, _item->m_itemTypeId))) *
+                   eng::BigInt(world().Get<eng::KeyValueStore>().GetInt(
+                       Key(SaveKeys::kTotalIncomeRate, L)));
         }
         case Info::m_time:
             return eng::BigInt(ServiceTime(_item));
@@ -491,8 +490,8 @@ void LevelData::AddMachine(ItemID* _item) {
     m_havemachine = true;
     if (Gamemanager* gm = Gamemanager::instance.get()) gm->m_canCreate = true;
     const std::string key = Key(SaveKeys::kMachineUpgradeUI, 关卡id, k);
-    if (Store().GetInt(key) == 0) {
-        Store().SetInt(key, 1);
+    if (world().Get<eng::KeyValueStore>().GetInt(key) == 0) {
+        world().Get<eng::KeyValueStore>().SetInt(key, 1);
         _item->InitUpgradeUI();
     }
 }
@@ -500,12 +499,14 @@ void LevelData::AddMachine(ItemID* _item) {
 void LevelData::UpdateSpeed() {
     Gamemanager* gm = Gamemanager::instance.get();
     if (!gm) return;
-    const int steps = Store().GetInt(Key(SaveKeys::kTotalMoveSpeedRate, 关卡id));
+    const int steps =
+        world().Get<eng::KeyValueStore>().GetInt(Key(SaveKeys::kTotalMoveSpeedRate, 关卡id));
     gm->SetSpeed(gm->医生初始移动速度 * eng::PowF(gm->店员移速增益率 + 1.0f, float(steps)));
 }
 
 void LevelData::UpdateMaxCus() {
-    m_curMaxnum = Store().GetInt(Key(SaveKeys::kTotalMaxCustomerNum, 关卡id));
+    m_curMaxnum =
+        world().Get<eng::KeyValueStore>().GetInt(Key(SaveKeys::kTotalMaxCustomerNum, 关卡id));
     if (Gamemanager* gm = Gamemanager::instance.get()) gm->m_canCreate = true;
 }
 

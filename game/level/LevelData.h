@@ -27,7 +27,7 @@ class WokerAI;
 class LevelData : public eng::Component {
 public:
     // The LevelData of the scene object "JustLevel", or nullptr.
-    static LevelData* Find();
+    static LevelData* Find(const eng::World& world);
 
     eng::Ref<Gamemanager> m_gamemanager;
     eng::Ref<eng::GameObject> m_cinecamera;

@@ -319,7 +319,7 @@ void PlaceProp(eng::GameObject* go, const LevelScene::Prop& prop) {
 
 // The walkable mesh of the level: the top of every floor piece, minus the obstacles.
 void LayWalkableFloor(eng::World& world, const std::vector<LevelScene::Prop>& props) {
-    eng::NavWorld* nav = eng::NavWorld::Of(world);
+    eng::NavWorld* nav = world.Find<eng::NavWorld>();
     if (!nav) return;
     bool any = false;
     glm::vec2 lo(0.0f), hi(0.0f);

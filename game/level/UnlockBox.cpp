@@ -13,7 +13,7 @@ constexpr float kFirstWorkerSeconds = 0.1f;
 
 void UnlockBox::OnTap() {
     if (m_create) return;
-    LevelData* level = LevelData::Find();
+    LevelData* level = LevelData::Find(world());
     m_create = true;
     StartCoroutine(Create());
     if (!level) return;
@@ -49,10 +49,10 @@ eng::Routine UnlockBox::SelfCreate() {
 }
 
 void UnlockBox::SelfCheck() {
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     if (!level) return;
     const std::string key = SaveKeys::Key(SaveKeys::kBoxLock, level->关卡id, m_unLockSortID);
-    if (eng::KeyValueStore::Current().GetInt(key) != 1) return;
+    if (world().Get<eng::KeyValueStore>().GetInt(key) != 1) return;
     m_create = true;
     if (m_isDoctor && m_linepos) m_linepos->m_haveman = false;
     CreateContent();
@@ -72,6 +72,6 @@ void UnlockBox::CreateContent() {
 }
 
 void UnlockBox::Remove() {
-    if (LevelData* level = LevelData::Find()) level->RemoveLock(this);
+    if (LevelData* level = LevelData::Find(world())) level->RemoveLock(this);
     world().Destroy(&gameObject());
 }

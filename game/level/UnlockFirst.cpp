@@ -34,7 +34,7 @@ void UnlockFirst::InitUpgradeUI() {
 }
 
 void UnlockFirst::UpdateUI() {
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     const SaveManager* wallet = SaveManager::instance.get();
     if (!level || !m_upUI) return;
     const eng::BigInt price = level->GetUnlockPrice(m_wokerType);
@@ -68,7 +68,7 @@ void UnlockFirst::ShowBuyable(bool buyable) {
 
 void UnlockFirst::OnTap() {
     if (m_create) return;
-    LevelData* level = LevelData::Find();
+    LevelData* level = LevelData::Find(world());
     SaveManager* wallet = SaveManager::instance.get();
     if (!level || !wallet) return;
     const eng::BigInt price = level->GetUnlockPrice(m_wokerType);
@@ -77,7 +77,7 @@ void UnlockFirst::OnTap() {
     GameSounds::Play(world(), GameSounds::kUnlock);
     m_create = true;
     level->ShowUnlockBox(m_isWoker, m_wokerType);
-    eng::KeyValueStore::Current().SetInt(
+    world().Get<eng::KeyValueStore>().SetInt(
         SaveKeys::Key(SaveKeys::kFirstLock, level->关卡id, m_itemTypeId), 1);
     Remove();
 }

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int kFrameRates[] = {120, 60, 30};
 
-eng::KeyValueStore& Store() {
-    return eng::KeyValueStore::Current();
+eng::KeyValueStore& Store(const eng::World& world) {
+    return world.Get<eng::KeyValueStore>();
 }
 
 bool IsChoice(int fps) {
@@ -22,30 +22,30 @@ bool IsChoice(int fps) {
 
 }  // namespace
 
-bool GameSettings::Haptic() {
-    return Store().GetInt(SaveKeys::kHaptic) != 0;
+bool GameSettings::Haptic(const eng::World& world) {
+    return Store(world).GetInt(SaveKeys::kHaptic) != 0;
 }
 
-void GameSettings::SetHaptic(bool on) {
-    Store().SetInt(SaveKeys::kHaptic, on ? 1 : 0);
+void GameSettings::SetHaptic(eng::World& world, bool on) {
+    Store(world).SetInt(SaveKeys::kHaptic, on ? 1 : 0);
 }
 
-bool GameSettings::Sound() {
-    return !Store().HasKey(kSoundKey) || Store().GetInt(kSoundKey) != 0;
+bool GameSettings::Sound(const eng::World& world) {
+    return !Store(world).HasKey(kSoundKey) || Store(world).GetInt(kSoundKey) != 0;
 }
 
 void GameSettings::SetSound(eng::World& world, bool on) {
-    Store().SetInt(kSoundKey, on ? 1 : 0);
+    Store(world).SetInt(kSoundKey, on ? 1 : 0);
     Apply(world);
 }
 
-int GameSettings::FrameRate() {
-    const int fps = Store().GetInt(kFrameRateKey);
+int GameSettings::FrameRate(const eng::World& world) {
+    const int fps = Store(world).GetInt(kFrameRateKey);
     return IsChoice(fps) ? fps : kDefaultFrameRate;
 }
 
 void GameSettings::SetFrameRate(eng::World& world, int fps) {
-    Store().SetInt(kFrameRateKey, IsChoice(fps) ? fps : kDefaultFrameRate);
+    Store(world).SetInt(kFrameRateKey, IsChoice(fps) ? fps : kDefaultFrameRate);
     Apply(world);
 }
 
@@ -58,6 +58,6 @@ int GameSettings::NextFrameRate(int fps) {
 }
 
 void GameSettings::Apply(eng::World& world) {
-    world.clock().SetTargetFrameRate(FrameRate());
-    if (eng::Sound* sound = eng::Sound::Of(world)) sound->SetEnabled(Sound());
+    world.clock().SetTargetFrameRate(FrameRate(world));
+    if (eng::Sound* sound = world.Find<eng::Sound>()) sound->SetEnabled(Sound(world));
 }

@@ -16,12 +16,12 @@ public:
     static constexpr std::string_view kFrameRateKey = "settings.fps";
     static constexpr int kDefaultFrameRate = 120;
 
-    static bool Haptic();
-    static void SetHaptic(bool on);
-    static bool Sound();
+    static bool Haptic(const eng::World& world);
+    static void SetHaptic(eng::World& world, bool on);
+    static bool Sound(const eng::World& world);
     // Saves the switch and mutes or unmutes the world's sound at once.
     static void SetSound(eng::World& world, bool on);
-    static int FrameRate();
+    static int FrameRate(const eng::World& world);
     // Saves the rate and makes it the clock's target at once.
     static void SetFrameRate(eng::World& world, int fps);
     // The choice after this one: 120, 60, 30, then 120 again.

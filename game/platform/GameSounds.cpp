@@ -57,17 +57,17 @@ eng::SoundClip Button() {
 }  // namespace
 
 void GameSounds::Register(eng::World& world) {
-    eng::Sound& sound = eng::Sound::Install(world);
+    eng::Sound& sound = world.Install<eng::Sound>();
     sound.Register(kPay, Pay());
     sound.Register(kPop, Pop());
     sound.Register(kUpgrade, Upgrade());
     sound.Register(kUnlock, Unlock());
     sound.Register(kButton, Button());
-    if (eng::UISystem* ui = eng::UISystem::Of(world)) {
+    if (eng::UISystem* ui = world.Find<eng::UISystem>()) {
         ui->onAnyClick = [&world](eng::Button&) { Play(world, kButton); };
     }
 }
 
 void GameSounds::Play(eng::World& world, const char* name) {
-    if (eng::Sound* sound = eng::Sound::Of(world)) sound->Play(name);
+    if (eng::Sound* sound = world.Find<eng::Sound>()) sound->Play(name);
 }

@@ -1,6 +1,7 @@
 #include "game/platform/MultiHaptic.h"
 
 #include "engine/device/DeviceBridge.h"
+#include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/wallet/SaveKeys.h"
 
@@ -9,26 +10,30 @@ eng::DeviceObject MultiHaptic::currentActivity;
 eng::DeviceObject MultiHaptic::vibrator;
 bool MultiHaptic::setUp_ = false;
 
-void MultiHaptic::SetUp() {
+void MultiHaptic::SetUp(eng::DeviceBridge& bridge) {
     if (setUp_) return;
     setUp_ = true;
-    eng::DeviceBridge& bridge = eng::DeviceBridge::Instance();
     playerClass = bridge.FindClass(kPlayerClass);
     currentActivity = bridge.GetStatic(playerClass, "currentActivity");
     vibrator = eng::AsDeviceObject(bridge.Call(currentActivity, "getSystemService", "vibrator"));
 }
 
-void MultiHaptic::HapTic(int h) {
-    if (eng::KeyValueStore::Current().GetInt(SaveKeys::kHaptic) == 0) return;
-    Vibrate(int64_t(10) * h);
+void MultiHaptic::HapTic(eng::World& world, int h) {
+    const eng::KeyValueStore* store = world.Find<eng::KeyValueStore>();
+    if (!store || store->GetInt(SaveKeys::kHaptic) == 0) return;
+    Vibrate(world, int64_t(10) * h);
 }
 
-void MultiHaptic::Vibrate(int64_t milliseconds) {
-    SetUp();
-    eng::DeviceBridge::Instance().Call(vibrator, "vibrate", milliseconds);
+void MultiHaptic::Vibrate(eng::World& world, int64_t milliseconds) {
+    eng::DeviceBridge* bridge = world.Find<eng::DeviceBridge>();
+    if (!bridge) return;
+    SetUp(*bridge);
+    bridge->Call(vibrator, "vibrate", milliseconds);
 }
 
-void MultiHaptic::Cancel() {
-    SetUp();
-    eng::DeviceBridge::Instance().Call(vibrator, "cancel");
+void MultiHaptic::Cancel(eng::World& world) {
+    eng::DeviceBridge* bridge = world.Find<eng::DeviceBridge>();
+    if (!bridge) return;
+    SetUp(*bridge);
+    bridge->Call(vibrator, "cancel");
 }

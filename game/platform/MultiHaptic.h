@@ -4,11 +4,17 @@
 
 #include "engine/device/DeviceObject.h"
 
+namespace eng {
+class DeviceBridge;
+class World;
+}  // namespace eng
+
 // Short vibrations through the phone's vibrator service, reached over the engine's bridge to the
 // operating system. Vibration happens only while the saved "Haptic" is non-zero; with it off,
 // nothing is asked of the operating system at all. The service is looked up once, on the first
 // vibration, and kept for the rest of the run. Where there is no operating system side (the
-// desktop) the objects stay empty and every request is a harmless no-op.
+// desktop) the objects stay empty and every request is a harmless no-op. The bridge and the save
+// are the world's; a world without a bridge asks nothing.
 class MultiHaptic {
 public:
     // The engine's player class on the operating system side.
@@ -19,13 +25,13 @@ public:
     static eng::DeviceObject vibrator;
 
     // A vibration of 10 x h milliseconds, when "Haptic" is non-zero.
-    static void HapTic(int h);
-    static void Vibrate(int64_t milliseconds);
-    static void Cancel();
+    static void HapTic(eng::World& world, int h);
+    static void Vibrate(eng::World& world, int64_t milliseconds);
+    static void Cancel(eng::World& world);
     static bool IsAndroid() { return true; }
 
 private:
     // Finds the player class, its running activity and the vibrator service (once).
-    static void SetUp();
+    static void SetUp(eng::DeviceBridge& bridge);
     static bool setUp_;
 };

@@ -39,7 +39,7 @@ void ItemID::InitUI() {
         if (um) um->AddLevelObj(bar);
     }
     m_objs.assign(m_objPiece.size(), nullptr);
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world());
     const float t = level ? level->GetInfo2(this, Info::m_time) : 0.0f;
     for (size_t i = 0; i < m_objPiece.size(); ++i) {
         if (m_objPiece[i]) m_objPiece[i]->InitData(this, int(i), t);
@@ -116,7 +116,7 @@ eng::Routine ItemID::CreateObj(ObjPiece* _onjtrans) {
     crop->transform.SetLocalEulerAngles(piece->transform().localEulerAngles());
     const glm::vec3 s = crop->transform.localScale();
     crop->transform.SetLocalScale(glm::vec3(0.0f));
-    eng::Tweens& tweens = eng::Tweens::Get();
+    eng::Tweens& tweens = world().Get<eng::Tweens>();
     tweens.NewSequence(*crop)
         .Append(tweens.Scale(*crop, s * 1.2f, 0.2f).SetEase(eng::Ease::Linear))
         .Append(tweens.Scale(*crop, s, 0.1f).SetEase(eng::Ease::Linear));
@@ -128,7 +128,7 @@ void ItemID::ShowAni(bool isshow) {
             if (!m_showObj) return;
             if (m_ani) m_ani->enabled = isshow;
             eng::GameObject& part = *m_showObj;
-            eng::Tweens& tweens = eng::Tweens::Get();
+            eng::Tweens& tweens = world().Get<eng::Tweens>();
             tweens.Kill(part);
             tweens.NewSequence(part)
                 .Append(
@@ -142,7 +142,8 @@ void ItemID::ShowAni(bool isshow) {
         case WokerType::m_wt4:
             if (!m_ani) return;
             m_ani->enabled = isshow;
-            if (!isshow && m_showObj) eng::Tweens::Get().LocalMove(*m_showObj, m_orgpos, 0.2f);
+            if (!isshow && m_showObj)
+                world().Get<eng::Tweens>().LocalMove(*m_showObj, m_orgpos, 0.2f);
             break;
         case WokerType::m_wt5:
         case WokerType::m_wt7:
@@ -157,8 +158,8 @@ void ItemID::ShowAni(bool isshow) {
                 if (m_ef) m_ef->SetActive(false);
                 m_ani->enabled = false;
                 if (m_showObj) {
-                    eng::Tweens::Get().LocalMove(*m_showObj, m_orgpos, 0.2f);
-                    eng::Tweens::Get().Scale(*m_showObj, m_orgscale, 0.2f);
+                    world().Get<eng::Tweens>().LocalMove(*m_showObj, m_orgpos, 0.2f);
+                    world().Get<eng::Tweens>().Scale(*m_showObj, m_orgscale, 0.2f);
                 }
             }
             break;
@@ -168,10 +169,10 @@ void ItemID::ShowAni(bool isshow) {
 }
 
 void ItemID::Phone() {
-    const eng::Input& input = eng::Input::Get();
-    if (input.touchCount() == 0) return;
-    const eng::Touch touch = input.GetTouch(0);
-    const eng::UISystem* ui = eng::UISystem::Of(world());
+    const eng::Input* input = world().Find<eng::Input>();
+    if (!input || input->touchCount() == 0) return;
+    const eng::Touch touch = input->GetTouch(0);
+    const eng::UISystem* ui = world().Find<eng::UISystem>();
     if (ui && ui->IsPointerOverWidget(touch.fingerId)) return;
     UpgradePanelCall::Open(m_uimanager.get(), this);
 }
@@ -200,5 +201,5 @@ void ItemID::RestartPiece(size_t index) {
 
 void ItemID::ScalePlant(size_t index, const glm::vec3& scale, float seconds) {
     if (index >= m_zhizhu.size() || !m_zhizhu[index]) return;
-    eng::Tweens::Get().Scale(*m_zhizhu[index], scale, seconds);
+    world().Get<eng::Tweens>().Scale(*m_zhizhu[index], scale, seconds);
 }

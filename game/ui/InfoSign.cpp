@@ -16,7 +16,7 @@ void InfoSign::Update() {
     m_timer += dt;
     if (m_timer >= m_time) {
         m_init = false;
-        eng::Tweens::Get().Scale(gameObject(), glm::vec3(0.0f), 0.2f);
+        world().Get<eng::Tweens>().Scale(gameObject(), glm::vec3(0.0f), 0.2f);
         return;
     }
     glm::vec3 p = transform().localPosition();

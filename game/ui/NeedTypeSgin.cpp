@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,7 +15,7 @@ void NeedTypeSgin::Init(eng::GameObject* tar, bool isworld, const glm::vec3& _of
     gameObject().SetActive(false);
     m_orgscale = transform().localScale();
     m_offset = _offset;
-    levelid = SignFollow::CurrentLevelId();
+    levelid = SignFollow::CurrentLevelId(world());
     transform().SetLocalScale(glm::vec3(0.0f));
     for (const auto& tick : m_finishImage) {
         if (tick) tick->gameObject().SetActive(false);
@@ -47,7 +48,7 @@ void NeedTypeSgin::CheckSpr(WokerType _type) {
 
 void NeedTypeSgin::Show(bool isshow) {
     if (!gameObject().activeSelf()) gameObject().SetActive(true);
-    eng::Tweens::Get().Scale(gameObject(), isshow ? m_orgscale : glm::vec3(0.0f), 0.2f);
+    world().Get<eng::Tweens>().Scale(gameObject(), isshow ? m_orgscale : glm::vec3(0.0f), 0.2f);
 }
 
 void NeedTypeSgin::Update() {

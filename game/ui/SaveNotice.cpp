@@ -55,7 +55,9 @@ void SaveNotice::Install(eng::World& world) {
 }
 
 void SaveNotice::Update() {
-    const eng::KeyValueStore& store = eng::KeyValueStore::Current();
+    const eng::KeyValueStore* save = world().Find<eng::KeyValueStore>();
+    if (!save) return;
+    const eng::KeyValueStore& store = *save;
     const bool failing = store.CommitFailing();
     if (failing && !banner_) {
         banner_ = MakePanel(world(), &transform(), "SaveTrouble",

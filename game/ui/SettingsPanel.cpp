@@ -154,24 +154,25 @@ void SettingsPanel::Close() {
 }
 
 void SettingsPanel::OnHaptic() {
-    GameSettings::SetHaptic(!GameSettings::Haptic());
+    GameSettings::SetHaptic(world(), !GameSettings::Haptic(world()));
     Refresh();
 }
 
 void SettingsPanel::OnSound() {
-    GameSettings::SetSound(world(), !GameSettings::Sound());
+    GameSettings::SetSound(world(), !GameSettings::Sound(world()));
     Refresh();
 }
 
 void SettingsPanel::OnFps() {
-    GameSettings::SetFrameRate(world(), GameSettings::NextFrameRate(GameSettings::FrameRate()));
+    GameSettings::SetFrameRate(world(),
+                               GameSettings::NextFrameRate(GameSettings::FrameRate(world())));
     Refresh();
 }
 
 void SettingsPanel::Refresh() {
-    const bool haptic = GameSettings::Haptic();
-    const bool sound = GameSettings::Sound();
+    const bool haptic = GameSettings::Haptic(world());
+    const bool sound = GameSettings::Sound(world());
     Show(m_hapticText.get(), haptic ? "On" : "Off", haptic ? kOn : kOff);
     Show(m_soundText.get(), sound ? "On" : "Off", sound ? kOn : kOff);
-    Show(m_fpsText.get(), std::to_string(GameSettings::FrameRate()), kChoice);
+    Show(m_fpsText.get(), std::to_string(GameSettings::FrameRate(world())), kChoice);
 }

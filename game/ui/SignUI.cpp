@@ -13,7 +13,7 @@ void SignUI::Init(eng::GameObject* tar, bool isworld, const glm::vec3& _offset) 
     gameObject().SetActive(false);
     m_orgscale = transform().localScale();
     m_offset = _offset;
-    levelid = SignFollow::CurrentLevelId();
+    levelid = SignFollow::CurrentLevelId(world());
 }
 
 void SignUI::SetNUm(const std::string& str) {

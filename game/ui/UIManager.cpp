@@ -30,7 +30,7 @@ void UIManager::Start() {
 }
 
 void UIManager::InitData() {
-    m_leveldata = LevelData::Find();
+    m_leveldata = LevelData::Find(world());
     Show(m_redDot.get(), false);
     Show(m_upgraedLevelNeedText, false);
     Show(m_upgraedLevelBtnText, true);

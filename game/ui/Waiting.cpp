@@ -16,7 +16,7 @@ void Waiting::Init(eng::GameObject* tar, bool isworld) {
 
 void Waiting::LoadNow(float t) {
     gameObject().SetActive(true);
-    eng::Tweens::Get().Scale(gameObject(), m_orgscale, 0.2f);
+    world().Get<eng::Tweens>().Scale(gameObject(), m_orgscale, 0.2f);
     curtime = 0.0f;
     tartime = t;
     loading = true;
@@ -36,7 +36,7 @@ void Waiting::Update() {
     if (curtime >= tartime) {
         loading = false;
         curtime = 0.0f;
-        eng::Tweens::Get().Scale(gameObject(), glm::vec3(0.0f), 0.1f);
+        world().Get<eng::Tweens>().Scale(gameObject(), glm::vec3(0.0f), 0.1f);
     }
 }
 

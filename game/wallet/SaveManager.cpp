@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/log/Log.h"
+#include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/level/LevelData.h"
 #include "game/wallet/SaveKeys.h"
@@ -36,8 +37,8 @@ void SaveManager::Awake() {
     instance = this;
 }
 
-std::optional<eng::BigInt> SaveManager::ReadBalance(std::string_view key) {
-    eng::KeyValueStore& store = eng::KeyValueStore::Current();
+std::optional<eng::BigInt> SaveManager::ReadBalance(std::string_view key) const {
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
     if (!store.HasKey(key)) return eng::BigInt(0);
     const std::string text = store.GetString(key);
     if (auto value = eng::BigInt::Parse(text)) return value;
@@ -57,12 +58,12 @@ bool SaveManager::AddToBalance(std::string_view key, const eng::BigInt& num) {
     if (!balance) return false;
     const eng::BigInt after = *balance + num;
     if (num.Sign() < 0 && after.Sign() < 0) return false;
-    eng::KeyValueStore::Current().SetString(key, after.ToString());
+    world().Get<eng::KeyValueStore>().SetString(key, after.ToString());
     return true;
 }
 
 bool SaveManager::HaveMoney() const {
-    return eng::KeyValueStore::Current().GetString(SaveKeys::kMoney) != "0";
+    return world().Get<eng::KeyValueStore>().GetString(SaveKeys::kMoney) != "0";
 }
 
 eng::BigInt SaveManager::MyMoney() const {
@@ -70,7 +71,7 @@ eng::BigInt SaveManager::MyMoney() const {
 }
 
 bool SaveManager::HaveDiamond() const {
-    return eng::KeyValueStore::Current().GetString(SaveKeys::kDiamond) != "0";
+    return world().Get<eng::KeyValueStore>().GetString(SaveKeys::kDiamond) != "0";
 }
 
 eng::BigInt SaveManager::MyDiamond() const {
@@ -80,7 +81,7 @@ eng::BigInt SaveManager::MyDiamond() const {
 void SaveManager::UpdateMoney(const eng::BigInt& num) {
     if (!AddToBalance(SaveKeys::kMoney, num)) return;
     UpdateMoneyText();
-    if (LevelData* level = LevelData::Find()) {
+    if (LevelData* level = LevelData::Find(world())) {
         level->CheckIfShowUpgrade();
         level->UpdateFirstUI();
     }

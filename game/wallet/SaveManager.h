@@ -49,7 +49,7 @@ public:
 private:
     // The balance stored under key, or nothing (after logging why) when the stored text is not
     // a decimal integer. A bad text is left as it is in the save.
-    static std::optional<eng::BigInt> ReadBalance(std::string_view key);
+    std::optional<eng::BigInt> ReadBalance(std::string_view key) const;
     // Adds num to the balance under key unless that would overdraw; false when refused.
-    static bool AddToBalance(std::string_view key, const eng::BigInt& num);
+    bool AddToBalance(std::string_view key, const eng::BigInt& num);
 };

@@ -52,7 +52,7 @@ TEST_F(CameraTest, FollowsItsTransformAndTheScreen) {
     // Right of the target is right on screen; farther along +z is higher on screen.
     EXPECT_GT(camera->WorldToScreenPoint({1, 0, 0}).x, 270.0f);
     EXPECT_GT(camera->WorldToScreenPoint({0, 0, 1}).y, 480.0f);
-    eng::Screen::Of(world).SetSize(1000, 500);
+    world.Install<eng::Screen>().SetSize(1000, 500);
     EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
     ExpectNear(camera->WorldToScreenPoint({0, 0, 0}), {500, 250, std::sqrt(200.0f)});
 }
@@ -90,26 +90,31 @@ TEST_F(CameraTest, MatricesAgreeWithTheProjection) {
 }
 
 TEST_F(CameraTest, MainIsTheFirstActiveEnabledCameraUnlessOneIsChosen) {
-    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_EQ(world.Get<eng::CameraSystem>().mainCamera(), camera);
     auto* second = world.CreateObject("second")->AddComponent<Camera>();
-    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_EQ(world.Get<eng::CameraSystem>().mainCamera(), camera);
     camera->enabled = false;
-    EXPECT_EQ(Camera::main(), second);
+    EXPECT_EQ(world.Get<eng::CameraSystem>().mainCamera(), second);
     camera->enabled = true;
     camera->gameObject().SetActive(false);
-    EXPECT_EQ(Camera::main(), second);
+    EXPECT_EQ(world.Get<eng::CameraSystem>().mainCamera(), second);
     camera->gameObject().SetActive(true);
-    eng::CameraSystem::Ensure(world).SetMain(second);
-    EXPECT_EQ(Camera::main(), second);
+    world.Install<eng::CameraSystem>().SetMain(second);
+    EXPECT_EQ(world.Get<eng::CameraSystem>().mainCamera(), second);
     world.Destroy(&second->gameObject());
-    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_EQ(world.Get<eng::CameraSystem>().mainCamera(), camera);
     world.Destroy(&camera->gameObject());
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(world.Get<eng::CameraSystem>().mainCamera(), nullptr);
 }
 
-TEST(CameraWithoutWorld, NoMainCamera) {
-    EXPECT_EQ(Camera::main(), nullptr);
-    EXPECT_EQ(eng::Screen::Get().width(), eng::Screen::kDefaultWidth);
+TEST(CameraWithoutScreen, RegistersItselfAndTakesThePortraitPhoneSize) {
+    eng::World world;
+    EXPECT_EQ(world.Find<eng::CameraSystem>(), nullptr);
+    auto* camera = world.CreateObject("c")->AddComponent<Camera>();
+    EXPECT_EQ(world.Get<eng::CameraSystem>().mainCamera(), camera);
+    EXPECT_EQ(world.Find<eng::Screen>(), nullptr);
+    EXPECT_EQ(camera->pixelSize(),
+              glm::vec2(eng::Screen::kDefaultWidth, eng::Screen::kDefaultHeight));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
 class FollowRigTest : public ::testing::Test {
 protected:
     eng::World world;
-    eng::CameraSystem& cameras = eng::CameraSystem::Install(world);
+    eng::CameraSystem& cameras = world.Install<eng::CameraSystem>(eng::World::Phase::Navigation);
     eng::Camera* camera = world.CreateObject("camera")->AddComponent<eng::Camera>();
     GameObject* focus = world.CreateObject("focus");
     GameObject* lookTarget = world.CreateObject("look");
@@ -106,13 +106,16 @@ TEST_F(FollowRigTest, WithoutTargetsOrRigsTheCameraStaysWhereItWasLeft) {
     EXPECT_EQ(cameras.activeRig(), nullptr);
 }
 
-TEST(FollowRigSetup, InstalledOnceAndOfOnlyWhenInstalled) {
+TEST(FollowRigSetup, CamerasRegisterBeforeTheStepIsInstalledIntoTheSameSystem) {
     eng::World world;
-    world.CreateObject("camera")->AddComponent<eng::Camera>();
-    EXPECT_EQ(eng::CameraSystem::Of(world), nullptr);  // cameras register, but nothing steps yet
-    eng::CameraSystem& a = eng::CameraSystem::Install(world);
-    EXPECT_EQ(&eng::CameraSystem::Install(world), &a);
-    EXPECT_EQ(eng::CameraSystem::Of(world), &a);
+    auto* camera = world.CreateObject("camera")->AddComponent<eng::Camera>();
+    eng::CameraSystem* registered = world.Find<eng::CameraSystem>();
+    ASSERT_NE(registered, nullptr);  // made by the camera, without its frame step
+    EXPECT_EQ(registered->mainCamera(), camera);
+    eng::CameraSystem& a = world.Install<eng::CameraSystem>(eng::World::Phase::Navigation);
+    EXPECT_EQ(&a, registered);
+    EXPECT_EQ(&world.Install<eng::CameraSystem>(eng::World::Phase::Navigation), &a);
+    EXPECT_EQ(a.mainCamera(), camera);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/device/DeviceBridge.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ using eng::DeviceObject;
 using eng::DeviceValue;
 
 TEST(DeviceBridge, OnTheDesktopAnswersNothingButRecordsEveryRequest) {
-    DeviceBridge& bridge = DeviceBridge::Instance();
-    bridge.ClearRequests();
+    eng::World world;
+    DeviceBridge& bridge = world.Install<DeviceBridge>();
     EXPECT_FALSE(bridge.IsAvailable());
     const DeviceObject player = bridge.FindClass("com/example/Player");
     const DeviceObject activity = bridge.GetStatic(player, "currentActivity");

@@ -13,7 +13,7 @@ using eng::PublisherKit;
 TEST(PublisherKit, ReportsReadyOnTheNextFrameNotDuringTheRequest) {
     eng::World world;
     int ready = 0;
-    PublisherKit& kit = PublisherKit::Instance();
+    PublisherKit& kit = world.Install<PublisherKit>(eng::World::Phase::Input);
     kit.AddReadyListener([&] { ++ready; });
     kit.Initialize();
     EXPECT_TRUE(kit.initializeRequested());
@@ -25,9 +25,9 @@ TEST(PublisherKit, ReportsReadyOnTheNextFrameNotDuringTheRequest) {
     kit.Initialize();  // asking again changes nothing
     world.RunFrames(3);
     EXPECT_EQ(ready, 1);
-    EXPECT_EQ(kit.calls(), (std::vector<std::string>{"Instance", "AddReadyListener", "Initialize",
+    EXPECT_EQ(kit.calls(), (std::vector<std::string>{"AddReadyListener", "Initialize",
                                                      "ReportReady", "Initialize"}));
-    EXPECT_EQ(PublisherKit::Of(world), &kit);
+    EXPECT_EQ(&world.Get<PublisherKit>(), &kit);
 }
 
 // Starts the kit from its first Update, as a scene component might.
@@ -38,7 +38,7 @@ public:
     void Update() override {
         if (started) return;
         started = true;
-        PublisherKit& kit = PublisherKit::Instance();
+        PublisherKit& kit = world().Get<PublisherKit>();
         kit.AddReadyListener(
             [this] {
                 ++ready;
@@ -54,7 +54,7 @@ private:
 
 TEST(PublisherKit, AskedDuringAFrameItReportsInTheFollowingOne) {
     eng::World world;
-    PublisherKit::Install(world);
+    world.Install<PublisherKit>(eng::World::Phase::Input);
     auto* s = world.CreateObject("sdk")->AddComponent<Starter>();
     world.RunFrames(1);
     EXPECT_EQ(s->ready, 0);
@@ -65,7 +65,7 @@ TEST(PublisherKit, AskedDuringAFrameItReportsInTheFollowingOne) {
 
 TEST(PublisherKit, SkipsListenersWhoseOwnerIsGoneAndReportsAgainOnRequest) {
     eng::World world;
-    PublisherKit& kit = PublisherKit::Install(world);
+    PublisherKit& kit = world.Install<PublisherKit>(eng::World::Phase::Input);
     eng::GameObject* owner = world.CreateObject("owner");
     auto* c = owner->AddComponent<eng::Component>();
     std::vector<std::string> heard;
@@ -85,10 +85,10 @@ TEST(PublisherKit, SkipsListenersWhoseOwnerIsGoneAndReportsAgainOnRequest) {
 TEST(PublisherKit, WithoutInitialiseItNeverReports) {
     eng::World world;
     int ready = 0;
-    PublisherKit::Instance().AddReadyListener([&] { ++ready; });
+    world.Install<PublisherKit>(eng::World::Phase::Input).AddReadyListener([&] { ++ready; });
     world.RunFrames(5);
     EXPECT_EQ(ready, 0);
-    EXPECT_FALSE(PublisherKit::Of(world)->ready());
+    EXPECT_FALSE(world.Find<PublisherKit>()->ready());
 }
 
 }  // namespace

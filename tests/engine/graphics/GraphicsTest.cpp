@@ -180,12 +180,12 @@ TEST_F(ParticleBurstTest, SparklesRiseThenFall) {
 
 TEST(LightTest, InstallIsIdempotentAndDirectionIsNormalised) {
     eng::World world;
-    EXPECT_EQ(eng::Light::Of(world), nullptr);
-    eng::Light& a = eng::Light::Install(world);
+    EXPECT_EQ(world.Find<eng::Light>(), nullptr);
+    eng::Light& a = world.Install<eng::Light>();
     a.intensity = 0.3f;
-    eng::Light& b = eng::Light::Install(world);
+    eng::Light& b = world.Install<eng::Light>();
     EXPECT_EQ(&a, &b);
-    EXPECT_EQ(eng::Light::Of(world), &a);
+    EXPECT_EQ(world.Find<eng::Light>(), &a);
     EXPECT_FLOAT_EQ(b.intensity, 0.3f);
 
     a.direction = {0, -3, 4};

@@ -17,7 +17,7 @@ using Ev = eng::Input::TouchEvent;
 class InputTest : public ::testing::Test {
 protected:
     eng::World world;
-    Input& input = Input::Install(world);
+    Input& input = world.Install<Input>(eng::World::Phase::Input);
 
     void Frame() { world.RunFrames(1); }
     Touch Only() {
@@ -217,26 +217,26 @@ TEST_F(InputTest, KeyDownHoldsForExactlyOneFrame) {
     EXPECT_FALSE(input.GetKeyDown(Key::Count));  // not a key
 }
 
-TEST_F(InputTest, EventsWaitForTheFrameAndGetFindsTheCurrentWorld) {
+TEST_F(InputTest, EventsWaitForTheFrameAndTheWorldGivesItsInput) {
     input.InjectTouch(1, Ev::Down, {5, 5});
     input.InjectKey(Key::Escape, true);
     EXPECT_EQ(input.touchCount(), 0);  // nothing changes between frames
     EXPECT_FALSE(input.GetKeyDown(Key::Escape));
     Frame();
-    EXPECT_EQ(&Input::Get(), &input);
-    EXPECT_EQ(Input::Get().touchCount(), 1);
-    EXPECT_EQ(&Input::Install(world), &input);  // installing twice gives the same input
+    EXPECT_EQ(&world.Get<Input>(), &input);
+    EXPECT_EQ(world.Get<Input>().touchCount(), 1);
+    // Installing twice gives the same input.
+    EXPECT_EQ(&world.Install<Input>(eng::World::Phase::Input), &input);
     Frame();
     EXPECT_EQ(input.touchCount(), 1);  // and does not step it twice
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
 }
 
-TEST(InputWithoutInstall, HeadlessWorldHasNoTouches) {
+TEST(InputWithoutInstall, HeadlessWorldHasNoInput) {
     eng::World world;
     world.RunFrames(2);
-    EXPECT_EQ(Input::Of(world), nullptr);
-    EXPECT_EQ(Input::Get().touchCount(), 0);
-    EXPECT_FALSE(Input::Get().GetKeyDown(Key::L));
+    EXPECT_EQ(world.Find<Input>(), nullptr);
+    EXPECT_THROW(world.Get<Input>(), std::logic_error);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ protected:
     }
 
     World world;
-    NavWorld& nav = NavWorld::Install(world);
+    NavWorld& nav = world.Install<NavWorld>(eng::World::Phase::Navigation);
 };
 
 TEST_F(NavAgentTest, WalksAroundAWallAndArrivesWithinArrivalDistance) {
@@ -111,7 +111,7 @@ TEST_F(NavAgentTest, TenAgentsReachTenSpotsPointEightApart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        NavWorld& n = NavWorld::Install(w);
+        NavWorld& n = w.Install<NavWorld>(eng::World::Phase::Navigation);
         n.BuildFloor({-10.0f, -15.0f}, {10.0f, 15.0f}, 0.0f);
         n.AddObstacleBox({0.0f, 0.5f, 7.0f}, {4.0f, 0.5f, 0.5f});  // a counter behind the markers
         n.BuildNow();
@@ -408,7 +408,7 @@ TEST_F(NavAgentTest, EnabledFieldWrittenDirectlySwitchesTheAgentOffAtTheNextStep
 
 TEST_F(NavAgentTest, SceneLoadDropsTheMeshAndTheNextLevelBuildsItsOwn) {
     world.RegisterScene("small", [](World& w, const std::string&) {
-        NavWorld& n = *NavWorld::Of(w);
+        NavWorld& n = *w.Find<NavWorld>();
         EXPECT_FALSE(n.mesh().hasFloor());
         EXPECT_EQ(n.mesh().obstacleCount(), 0);
         n.BuildFloor({0.0f, 0.0f}, {5.0f, 5.0f}, 0.0f);
@@ -437,7 +437,7 @@ TEST_F(NavAgentTest, AgentWithoutTheServiceReportsAnError) {
 TEST(NavDeterminismTest, SameRunTwiceGivesTheSamePositions) {
     auto run = [] {
         World w;
-        NavWorld& n = NavWorld::Install(w);
+        NavWorld& n = w.Install<NavWorld>(eng::World::Phase::Navigation);
         n.BuildFloor({-10.0f, -15.0f}, {10.0f, 15.0f}, 0.0f);
         n.AddObstacleBox({0.0f, 0.5f, 0.0f}, {3.0f, 0.5f, 0.5f}, 20.0f);
         n.BuildNow();

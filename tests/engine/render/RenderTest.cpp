@@ -72,10 +72,9 @@ protected:
     void SetUp() override {
         ASSERT_EQ(window_->drawableSize(), glm::ivec2(kWidth, kHeight))
             << "the test needs a 1:1 pixel window";
-        save.Open(eng::KeyValueStore::kInMemory);
-        eng::KeyValueStore::SetCurrent(&save);
+        world.Install<eng::KeyValueStore>().Open(eng::KeyValueStore::kInMemory);
         eng::InstallServices(world);
-        eng::Screen::Of(world).SetSize(kWidth, kHeight);
+        world.Install<eng::Screen>().SetSize(kWidth, kHeight);
     }
 
     // A camera 10 m above the origin looking straight down: screen up is +z, right is +x.
@@ -136,7 +135,6 @@ protected:
 
     static std::unique_ptr<eng::Window> window_;
     static std::unique_ptr<eng::Renderer> renderer_;
-    eng::KeyValueStore save;
     eng::World world;
 };
 
@@ -144,7 +142,7 @@ std::unique_ptr<eng::Window> RenderTest::window_;
 std::unique_ptr<eng::Renderer> RenderTest::renderer_;
 
 TEST_F(RenderTest, KnownScenePixels) {
-    eng::Light& light = eng::Light::Install(world);
+    eng::Light& light = world.Install<eng::Light>();
     light.direction = {0.5f, -1.0f, 0.0f};  // the shadow falls towards +x
     light.color = eng::Color::White();
     light.intensity = 0.8f;
@@ -250,7 +248,7 @@ TEST_F(RenderTest, DrawCallsDoNotGrowWithTheNumberOfObjects) {
 }
 
 TEST_F(RenderTest, ThingsOutOfViewAreSkippedButStillCastShadowsIntoIt) {
-    eng::Light& light = eng::Light::Install(world);
+    eng::Light& light = world.Install<eng::Light>();
     light.direction = {1.0f, -1.0f, 0.0f};
     light.color = eng::Color::White();
     light.intensity = 0.8f;
@@ -314,7 +312,7 @@ TEST_F(RenderTest, WalkingCharactersBobInThePictureOnly) {
     eng::Camera* cam = world.CreateObject("camera")->AddComponent<eng::Camera>();
     cam->transform().SetPosition({0, 1, -6});  // side view: the bob shows as height
     cam->fieldOfView = 30.0f;
-    eng::Light::Install(world).background = {0, 0, 0, 1};
+    world.Install<eng::Light>().background = {0, 0, 0, 1};
     eng::GameObject* ch = world.CreateObject("walker");
     auto* look = ch->AddComponent<eng::CharacterLook>();
     look->bobHeight = 0.2f;
@@ -358,7 +356,7 @@ TEST_F(RenderTest, WalkingCharactersBobInThePictureOnly) {
 
 TEST_F(RenderTest, ParticleBurstsAreDrawnWhilePlaying) {
     TopCamera();
-    eng::Light::Install(world).background = {0, 0, 0, 1};
+    world.Install<eng::Light>().background = {0, 0, 0, 1};
     eng::GameObject* o = world.CreateObject("burst");
     o->transform.SetPosition({0, 1, 0});
     auto* burst = o->AddComponent<eng::ParticleBurst>(eng::ParticleBurst::Style::Puff,
@@ -380,7 +378,7 @@ TEST_F(RenderTest, ParticleBurstsAreDrawnWhilePlaying) {
 
 TEST_F(RenderTest, ScreenshotIsWrittenAsPng) {
     TopCamera();
-    eng::Light::Install(world).background = {0.2f, 0.4f, 0.6f, 1};
+    world.Install<eng::Light>().background = {0.2f, 0.4f, 0.6f, 1};
     const eng::Bitmap img = Draw();
     const std::string path = ::testing::TempDir() + "idleward_render_test.png";
     ASSERT_TRUE(img.WritePng(path));
@@ -434,7 +432,7 @@ TEST_F(RenderTest, WindowLoopFeedsInputPausesNothingAndCommitsOnSuspend) {
     EXPECT_EQ(renderer_->overlay().visible, !statsShown);
     renderer_->overlay().visible = statsShown;
     EXPECT_EQ(suspended, 3);
-    const eng::Input* input = eng::Input::Of(world);
+    const eng::Input* input = world.Find<eng::Input>();
     ASSERT_NE(input, nullptr);
     ASSERT_EQ(input->touchCount(), 1);
     const eng::Touch t = input->GetTouch(0);

@@ -69,21 +69,25 @@ TEST(Runtime, EachFrameCommitsTheSave) {
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "save.db").string();
     {
-        eng::KeyValueStore store;
-        ASSERT_TRUE(store.Open(path).ok());
-        eng::KeyValueStore::SetCurrent(&store);
         eng::World world;
+        eng::KeyValueStore& store = world.Install<eng::KeyValueStore>();
+        ASSERT_TRUE(store.Open(path).ok());
         eng::InstallServices(world);
         eng::InstallServices(world);  // a second call changes nothing
         store.SetInt("level", 3);
         EXPECT_GT(store.PendingCount(), 0u);
         world.RunFrames(1);
         EXPECT_EQ(store.PendingCount(), 0u);
-        eng::KeyValueStore::SetCurrent(nullptr);
+        store.SetInt("level", 4);
+        eng::CommitSave(world);  // as on focus loss
+        EXPECT_EQ(store.PendingCount(), 0u);
+        store.SetInt("level", 5);  // left pending: the store commits it as the world closes it
+        eng::KeyValueStore other;
+        ASSERT_FALSE(other.Open(path).ok());  // the save is the world's while it is open
     }
     eng::KeyValueStore reopened;
     ASSERT_TRUE(reopened.Open(path).ok());
-    EXPECT_EQ(reopened.GetInt("level"), 3);
+    EXPECT_EQ(reopened.GetInt("level"), 5);  // the store commits as it closes with its world
     reopened.Close();
     std::filesystem::remove_all(dir);
 }

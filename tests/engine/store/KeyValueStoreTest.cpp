@@ -479,23 +479,6 @@ TEST_F(StoreTest, DefaultPathFollowsXdg) {
     home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
 }
 
-TEST_F(StoreTest, CurrentStore) {
-    {
-        KeyValueStore s;
-        s.Open(KeyValueStore::kInMemory);
-        KeyValueStore::SetCurrent(&s);
-        EXPECT_EQ(&KeyValueStore::Current(), &s);
-        KeyValueStore::Current().SetInt("level", 2);
-        EXPECT_EQ(s.GetInt("level"), 2);
-    }
-    // The destroyed store is no longer current; a working stand-in takes its place.
-    KeyValueStore& standIn = KeyValueStore::Current();
-    EXPECT_TRUE(standIn.IsOpen());
-    standIn.SetInt("x", 3);
-    EXPECT_EQ(KeyValueStore::Current().GetInt("x"), 3);
-    EXPECT_TRUE(standIn.Commit());
-}
-
 // The end-of-frame commit: each step sets keys at a time and says how many changes are still
 // pending after CommitDue.
 TEST(KeyValueStoreMemory, FrequentKeysWaitASecondAndEveryOtherChangeIsCommittedAtOnce) {

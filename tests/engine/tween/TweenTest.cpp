@@ -53,7 +53,10 @@ public:
     void Update() override {
         if (made) return;
         made = true;
-        eng::Tweens::Get().LocalMove(gameObject(), {1.0f, 0.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+        world()
+            .Get<eng::Tweens>()
+            .LocalMove(gameObject(), {1.0f, 0.0f, 0.0f}, 1.0f)
+            .SetEase(Ease::Linear);
     }
     bool made = false;
 };
@@ -345,8 +348,9 @@ TEST(TweenHandle, IsHarmlessWhenEmptyOrWhenItsWorldIsGone) {
     {
         eng::World world;
         eng::GameObject* o = world.CreateObject("o");
-        kept = eng::Tweens::Get().Scale(*o, 2.0f, 1.0f);
-        keptSequence = eng::Tweens::Get().NewSequence(*o);
+        eng::Tweens& tweens = world.Install<eng::Tweens>(eng::World::Phase::Tween);
+        kept = tweens.Scale(*o, 2.0f, 1.0f);
+        keptSequence = tweens.NewSequence(*o);
         EXPECT_TRUE(kept.IsActive());
     }
     EXPECT_FALSE(kept.IsActive());
@@ -355,12 +359,14 @@ TEST(TweenHandle, IsHarmlessWhenEmptyOrWhenItsWorldIsGone) {
     EXPECT_FALSE(keptSequence.IsActive());
 }
 
-TEST(TweensService, GetInstallsOnceInTheRunningWorld) {
+TEST(TweensService, InstallsOnceAndStepsOncePerFrame) {
     eng::World world;
-    EXPECT_EQ(eng::Tweens::Of(world), nullptr);
-    eng::Tweens& a = eng::Tweens::Get();
-    EXPECT_EQ(&a, eng::Tweens::Of(world));
-    EXPECT_EQ(&a, &eng::Tweens::Install(world));
+    EXPECT_EQ(world.Find<eng::Tweens>(), nullptr);
+    EXPECT_THROW(world.Get<eng::Tweens>(), std::logic_error);  // nothing installs itself on read
+    eng::Tweens& a = world.Install<eng::Tweens>(eng::World::Phase::Tween);
+    EXPECT_EQ(&a, world.Find<eng::Tweens>());
+    EXPECT_EQ(&a, &world.Get<eng::Tweens>());
+    EXPECT_EQ(&a, &world.Install<eng::Tweens>(eng::World::Phase::Tween));
     // One step per frame, not one per Install call.
     eng::GameObject* o = world.CreateObject("o");
     a.Scale(*o, 3.0f, 1.0f).SetEase(Ease::Linear);

@@ -20,7 +20,7 @@ inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected,
 class TweenWorld : public ::testing::Test {
 protected:
     eng::World world;
-    eng::Tweens& tweens = eng::Tweens::Install(world);
+    eng::Tweens& tweens = world.Install<eng::Tweens>(eng::World::Phase::Tween);
     eng::GameObject* obj = world.CreateObject("obj");
 
     void Step(double seconds) { world.Frame(seconds); }

@@ -29,10 +29,10 @@ TEST_F(LayoutTest, ScreenCanvasFitsTheReferenceToTheScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        eng::Screen::Of(world).SetSize(c.width, c.height);
+        world.Install<eng::Screen>().SetSize(c.width, c.height);
         canvas->matchWidthOrHeight = c.match;
         ui.ApplyLayout();
-        EXPECT_NEAR(canvas->scaleFactor(eng::Screen::Of(world)), c.scale, 1e-5f);
+        EXPECT_NEAR(canvas->scaleFactor(world.Install<eng::Screen>()), c.scale, 1e-5f);
         const eng::Rect r = canvas->gameObject().GetComponent<RectTransform>()->rect();
         EXPECT_NEAR(r.width * c.scale, float(c.width), 1e-2f);
         EXPECT_NEAR(r.height * c.scale, float(c.height), 1e-2f);
@@ -103,9 +103,9 @@ TEST_F(PinnedRectTest, NewScreenSizeKeepsAnchoredPositions) {
     stretched->anchorMin = {0, 0};
     stretched->anchorMax = {1, 1};
     stretched->SetAnchoredPosition({0, 0});
-    eng::Screen::Of(world).SetSize(720, 1000);
+    world.Install<eng::Screen>().SetSize(720, 1000);
     Frame();
-    const float scale = canvas->scaleFactor(eng::Screen::Of(world));
+    const float scale = canvas->scaleFactor(world.Install<eng::Screen>());
     ExpectNear2(rect->anchoredPosition(), {-20, -40});
     ExpectNear3(rect->GetWorldCorners()[2], {720 - 20 * scale, 1000 - 40 * scale, 0}, 1e-2f);
     const eng::Rect r = stretched->rect();

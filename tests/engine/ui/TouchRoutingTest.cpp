@@ -16,7 +16,7 @@ public:
     eng::TouchPhase phaseSeen = eng::TouchPhase::Ended;
     void OnTap() override {
         ++taps;
-        phaseSeen = eng::Input::Get().GetTouch(0).phase;
+        phaseSeen = world().Get<eng::Input>().GetTouch(0).phase;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -18,8 +19,9 @@
 class UITestScene : public ::testing::Test {
 protected:
     eng::World world;
-    eng::UISystem& ui = eng::UISystem::Install(world);
-    eng::Input& input = *eng::Input::Of(world);
+    eng::Input& input = world.Install<eng::Input>(eng::World::Phase::Input);
+    eng::CameraSystem& cameras = world.Install<eng::CameraSystem>(eng::World::Phase::Navigation);
+    eng::UISystem& ui = world.Install<eng::UISystem>(eng::World::Phase::Input);
     eng::Camera* camera = MakeCamera();
     eng::Canvas* canvas = world.CreateObject("canvas")->AddComponent<eng::Canvas>();
 

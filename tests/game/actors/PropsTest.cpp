@@ -19,7 +19,7 @@ struct PropRig {
     Gamemanager* gm = nullptr;
     PropRig() {
         g.world.clock().SetFixedStep(eng::Clock::SecondsToTicks(kStep));
-        eng::Tweens::Install(g.world);
+        g.world.Install<eng::Tweens>(eng::World::Phase::Tween);
         gm = g.MakeManager();
         gm->enabled = false;
     }
@@ -65,7 +65,7 @@ TEST(CarryArcFlight, CropDestroyedInFlightEndsItsArc) {
     rig.Seconds(0.1);
     rig.g.world.Destroy(crop);
     rig.Seconds(0.3);
-    EXPECT_EQ(eng::Tweens::Get().activeCount(), 0);
+    EXPECT_EQ(rig.g.world.Get<eng::Tweens>().activeCount(), 0);
 }
 
 TEST(HairFall, DiesAfterItsLifetimeBeforeReachingTheEnd) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraSystem.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
@@ -23,8 +24,9 @@ namespace {
 struct PanRig {
     GameTestWorld g;
     eng::World& world = g.world;
-    eng::UISystem& ui = eng::UISystem::Install(world);
-    eng::Input& input = *eng::Input::Of(world);
+    eng::Input& input = world.Install<eng::Input>(eng::World::Phase::Input);
+    eng::CameraSystem& cameras = world.Install<eng::CameraSystem>(eng::World::Phase::Navigation);
+    eng::UISystem& ui = world.Install<eng::UISystem>(eng::World::Phase::Input);
     Gamemanager* gm = g.MakeManager();
     CameraMove* pan = world.CreateObject("CameraTarget")->AddComponent<CameraMove>();
     eng::Canvas* canvas = world.CreateObject("ScreenCanvas")->AddComponent<eng::Canvas>();

@@ -23,7 +23,7 @@ TEST(Lookcamera, EveryFrameTheObjectFacesAwayFromTheCameraThroughItself) {
     };
     for (const LookCase& c : cases) {
         eng::World world;
-        eng::CameraSystem::Install(world);
+        world.Install<eng::CameraSystem>(eng::World::Phase::Navigation);
         eng::Camera* camera = world.CreateObject("camera")->AddComponent<eng::Camera>();
         camera->transform().SetPosition(c.camera);
         eng::GameObject* sign = world.CreateObject("sign");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -73,9 +74,9 @@ TEST(ScreenShape, FromFourByThreeToTwentyOneByNineLevelZerosWidthAndItsBarStayOn
                                              glm::ivec2{1536, 2048}, {1920, 1080}, {720, 1280}};
     for (const glm::ivec2& size : sizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-        eng::Screen::Of(game.world).SetSize(size.x, size.y);
+        game.world.Install<eng::Screen>().SetSize(size.x, size.y);
         game.world.RunFrames(2);
-        const eng::Camera* camera = eng::Camera::main();
+        const eng::Camera* camera = game.world.Get<eng::CameraSystem>().mainCamera();
         ASSERT_NE(camera, nullptr);
         // Every unlock area with its price sign above it, the rightmost (the worker's) included.
         for (const UnlockFirst* area : game.world.FindObjectsOfType<UnlockFirst>()) {
@@ -87,7 +88,7 @@ TEST(ScreenShape, FromFourByThreeToTwentyOneByNineLevelZerosWidthAndItsBarStayOn
             }
         }
         // Both balances of the bar, corner by corner.
-        eng::UISystem::Of(game.world)->ApplyLayout();
+        game.world.Get<eng::UISystem>().ApplyLayout();
         for (const char* name : {"MoneyTextPill", "DiamondTextPill"}) {
             const eng::GameObject* pill = game.world.Find(name);
             ASSERT_NE(pill, nullptr) << name;

@@ -166,7 +166,7 @@ TEST(LevelSceneFile, BuildingMakesTheLevelObjectWithItsMarkers) {
     const eng::JsonAsset asset{"scenes/level1.json", FixtureLevel(1)};
     const LevelScene scene = LevelScene::Read(asset, "level1", 6);
     scene.Build(t.world);
-    LevelData* level = LevelData::Find();
+    LevelData* level = LevelData::Find(t.world);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->关卡id, 1);
     EXPECT_EQ(level->本关包含的设备, (std::vector<WokerType>{WokerType::m_wt1, WokerType::m_wt2}));
@@ -221,7 +221,7 @@ TEST(LevelSceneFile, ABadFirstLevelStopsTheBootBeforeTheSaveIsTouched) {
     EXPECT_TRUE(eng::Log::HasError("level0.json")) << eng::Log::Errors()[0];
     EXPECT_TRUE(eng::Log::HasError("JustLevel/初始售价/0"));
     EXPECT_FALSE(std::filesystem::exists(save)) << "no save is made";
-    EXPECT_EQ(LevelData::Find(), nullptr);
+    EXPECT_EQ(LevelData::Find(world), nullptr);
 }
 
 TEST(LevelSceneFile, ABadSavedLevelStopsTheBootAndLeavesTheSaveAsItWas) {
@@ -333,7 +333,7 @@ namespace {
 // The room's floor becomes the walkable mesh, its walls block walking, and both are drawn.
 TEST(LevelSceneFile, FloorAndWallsShapeTheWalkableMeshAndAreDrawn) {
     eng::World world;
-    eng::NavWorld& nav = eng::NavWorld::Install(world);
+    eng::NavWorld& nav = world.Install<eng::NavWorld>(eng::World::Phase::Navigation);
     json j = FixtureLevel(1);
     j["objects"] = {{{"name", "Floor"},
                      {"position", {0, -0.05, 0}},

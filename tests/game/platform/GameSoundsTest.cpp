@@ -29,7 +29,7 @@ float PeakOfNextTenth(eng::Sound& sound) {
 TEST(GameSounds, EveryEffectIsMadeAtStartUpAndAudible) {
     BootedGame game;
     ASSERT_TRUE(game.booted);
-    eng::Sound* sound = eng::Sound::Of(game.world);
+    eng::Sound* sound = game.world.Find<eng::Sound>();
     ASSERT_NE(sound, nullptr);
     for (const char* name : {GameSounds::kPay, GameSounds::kPop, GameSounds::kUpgrade,
                              GameSounds::kUnlock, GameSounds::kButton}) {
@@ -49,7 +49,7 @@ TEST(GameSounds, APaymentIsHeardAndWithSoundOffTheMixIsSilent) {
     BootedGame game;
     ASSERT_TRUE(game.booted);
     game.Frames(2);
-    eng::Sound& sound = *eng::Sound::Of(game.world);
+    eng::Sound& sound = *game.world.Find<eng::Sound>();
     Gamemanager* gm = Gamemanager::instance.get();
     PeakOfNextTenth(sound);
     PeakOfNextTenth(sound);  // start-up's pops have cooled down
@@ -69,14 +69,14 @@ TEST(GameSounds, ButtonPressesTick) {
     BootedGame game;
     ASSERT_TRUE(game.booted);
     game.Frames(2);
-    eng::Sound& sound = *eng::Sound::Of(game.world);
+    eng::Sound& sound = *game.world.Find<eng::Sound>();
     sound.SetEnabled(false);
     sound.SetEnabled(true);
-    eng::UISystem::Of(game.world)->ApplyLayout();
+    game.world.Find<eng::UISystem>()->ApplyLayout();
     const auto corners =
         game.world.Find("hud-settings")->GetComponent<eng::RectTransform>()->GetWorldCorners();
     const glm::vec2 at = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-    eng::Input* input = eng::Input::Of(game.world);
+    eng::Input* input = game.world.Find<eng::Input>();
     input->InjectTouch(1, eng::Input::TouchEvent::Down, at);
     game.Frames(1);
     EXPECT_EQ(sound.voiceCount(), 0) << "the press itself is silent; the click ticks";

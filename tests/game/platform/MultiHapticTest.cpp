@@ -14,9 +14,9 @@
 namespace {
 
 // What the game asked of the operating system, set-up calls left out.
-std::vector<std::string> Vibrations() {
+std::vector<std::string> Vibrations(const eng::DeviceBridge& bridge) {
     std::vector<std::string> out;
-    for (const std::string& t : eng::DeviceBridge::Instance().requestTexts()) {
+    for (const std::string& t : bridge.requestTexts()) {
         if (t.find(".vibrate(") != std::string::npos || t.find(".cancel(") != std::string::npos)
             out.push_back(t);
     }
@@ -43,12 +43,12 @@ TEST(MultiHaptic, VibratesTenMillisecondsPerLevelOnlyWhileHapticIsNonZero) {
     for (const HapticCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameTestWorld g;
+        eng::DeviceBridge& bridge = g.world.Install<eng::DeviceBridge>();
         if (c.haptic) g.store.SetInt("Haptic", *c.haptic);
-        eng::DeviceBridge::Instance().ClearRequests();
-        MultiHaptic::HapTic(c.level);
-        EXPECT_EQ(Vibrations(), c.expected);
+        MultiHaptic::HapTic(g.world, c.level);
+        EXPECT_EQ(Vibrations(bridge), c.expected);
         if (c.expected.empty()) {
-            EXPECT_TRUE(eng::DeviceBridge::Instance().requests().empty())
+            EXPECT_TRUE(bridge.requests().empty())
                 << "with vibration off nothing at all is asked of the operating system";
         }
     }
@@ -57,11 +57,10 @@ TEST(MultiHaptic, VibratesTenMillisecondsPerLevelOnlyWhileHapticIsNonZero) {
 TEST(MultiHaptic, FindsTheVibratorOnceBeforeItsFirstVibrationAndKeepsIt) {
     GameTestWorld g;
     g.store.SetInt("Haptic", 1);
-    eng::DeviceBridge& bridge = eng::DeviceBridge::Instance();
-    bridge.ClearRequests();
-    MultiHaptic::HapTic(1);
-    MultiHaptic::HapTic(2);
-    MultiHaptic::Cancel();
+    eng::DeviceBridge& bridge = g.world.Install<eng::DeviceBridge>();
+    MultiHaptic::HapTic(g.world, 1);
+    MultiHaptic::HapTic(g.world, 2);
+    MultiHaptic::Cancel(g.world);
     const std::vector<std::string> texts = bridge.requestTexts();
     // The set-up comes first, once (unless an earlier test of this process already did it).
     const std::vector<std::string> setUp = {std::string("FindClass ") + MultiHaptic::kPlayerClass,
@@ -83,14 +82,14 @@ TEST(ShakeScale, EveryModeAsksForTheLevelOnePulse) {
         Gamemanager* gm = g.MakeManager();
         g.store.SetInt("Haptic", 1);
         eng::GameObject* box = g.world.CreateObject("box");
-        eng::DeviceBridge::Instance().ClearRequests();
+        eng::DeviceBridge& bridge = g.world.Install<eng::DeviceBridge>();
         gm->ShakeScale(box, mode);
-        EXPECT_EQ(Vibrations(), std::vector<std::string>{"Call null.vibrate(10L)"});
+        EXPECT_EQ(Vibrations(bridge), std::vector<std::string>{"Call null.vibrate(10L)"});
         // With vibration off the same call asks for nothing.
         g.store.SetInt("Haptic", 0);
-        eng::DeviceBridge::Instance().ClearRequests();
+        bridge.ClearRequests();
         gm->ShakeScale(box, mode);
-        EXPECT_TRUE(Vibrations().empty());
+        EXPECT_TRUE(Vibrations(bridge).empty());
     }
 }
 

@@ -12,11 +12,10 @@ namespace {
 
 TEST(Sdkinit, AddsItsReadyListenerBeforeAskingTheKitToInitialise) {
     eng::World world;
-    eng::PublisherKit::Install(world);
+    world.Install<eng::PublisherKit>(eng::World::Phase::Input);
     Sdkinit* sdk = world.CreateObject("Sdkinit")->AddComponent<Sdkinit>();
-    const eng::PublisherKit& kit = *eng::PublisherKit::Of(world);
-    EXPECT_EQ(kit.calls(),
-              (std::vector<std::string>{"Instance", "AddReadyListener", "Initialize"}));
+    const eng::PublisherKit& kit = world.Get<eng::PublisherKit>();
+    EXPECT_EQ(kit.calls(), (std::vector<std::string>{"AddReadyListener", "Initialize"}));
     EXPECT_FALSE(sdk->InitOk()) << "not ready until the kit says so";
     world.RunFrames(1);
     EXPECT_TRUE(sdk->initOK);
@@ -25,11 +24,11 @@ TEST(Sdkinit, AddsItsReadyListenerBeforeAskingTheKitToInitialise) {
 
 TEST(Sdkinit, ASecondReadyReportKeepsItReady) {
     eng::World world;
-    eng::PublisherKit::Install(world);
+    world.Install<eng::PublisherKit>(eng::World::Phase::Input);
     Sdkinit* sdk = world.CreateObject("Sdkinit")->AddComponent<Sdkinit>();
     world.RunFrames(2);
     ASSERT_TRUE(sdk->initOK);
-    eng::PublisherKit::Instance().ReportReady();
+    world.Get<eng::PublisherKit>().ReportReady();
     EXPECT_TRUE(sdk->initOK);
     world.RunFrames(2);
     EXPECT_TRUE(sdk->initOK);
@@ -37,12 +36,12 @@ TEST(Sdkinit, ASecondReadyReportKeepsItReady) {
 
 TEST(Sdkinit, AKitThatReportsAfterTheComponentIsGoneReachesNobody) {
     eng::World world;
-    eng::PublisherKit::Install(world);
+    world.Install<eng::PublisherKit>(eng::World::Phase::Input);
     Sdkinit* sdk = world.CreateObject("Sdkinit")->AddComponent<Sdkinit>();
     EXPECT_FALSE(sdk->initOK);
     world.Destroy(&sdk->gameObject());
     world.RunFrames(3);  // the report comes now, and skips the destroyed listener
-    EXPECT_TRUE(eng::PublisherKit::Of(world)->ready());
+    EXPECT_TRUE(world.Find<eng::PublisherKit>()->ready());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -39,10 +40,10 @@ struct ShippedGame {
 
     // A finger goes down and up over the object, as a player taps it.
     void Tap(const eng::GameObject& target) {
-        const eng::Camera* camera = eng::Camera::main();
+        const eng::Camera* camera = world.Get<eng::CameraSystem>().mainCamera();
         ASSERT_NE(camera, nullptr);
         const glm::vec3 p = camera->WorldToScreenPoint(target.transform.position());
-        eng::Input* input = eng::Input::Of(world);
+        eng::Input* input = world.Find<eng::Input>();
         ASSERT_NE(input, nullptr);
         input->InjectTouch(1, eng::Input::TouchEvent::Down, {p.x, p.y});
         world.RunFrames(1);
@@ -67,7 +68,7 @@ TEST(FirstPlay, TappingAnAreaAndItsBoxOpensTheShopAndCustomersPay) {
     // The first area the player can afford.
     UnlockFirst* area = nullptr;
     for (UnlockFirst* a : game.world.FindObjectsOfType<UnlockFirst>()) {
-        if (LevelData::Find()->GetUnlockPrice(a->m_wokerType) <= game.Money()) {
+        if (LevelData::Find(game.world)->GetUnlockPrice(a->m_wokerType) <= game.Money()) {
             area = a;
             break;
         }

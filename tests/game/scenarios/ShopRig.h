@@ -44,7 +44,7 @@ struct ShopRig {
     // cap: customers present at once. levelId replaces the file's level id when 0 or more.
     explicit ShopRig(int cap = 5, int levelId = -1, const std::string& levelFile = "shop_level") {
         eng::InstallServices(g.world);
-        nav = eng::NavWorld::Of(g.world);
+        nav = g.world.Find<eng::NavWorld>();
         GameTemplates::Register(g.world);
         CharacterTemplates::Register(g.world);
         EffectTemplates::Register(g.world);
@@ -94,7 +94,7 @@ struct ShopRig {
         g.store.SetInt(SaveKeys::Key(SaveKeys::kTotalWokerNum, L), 0);
         g.store.SetInt(SaveKeys::Key(SaveKeys::kTotalMaxCustomerNum, L), cap);
         scene.Build(g.world);
-        level = LevelData::Find();
+        level = LevelData::Find(g.world);
         nav->BuildFloor({-6.0f, -13.0f}, {6.0f, 6.0f}, 0.0f);
         nav->BuildNow();
         // The level's start-up runs on its first frame.

@@ -25,7 +25,7 @@ struct StationRig {
 
     explicit StationRig(float serviceTime = 2.0f, int levelId = 1) {
         g.world.clock().SetFixedStep(eng::Clock::SecondsToTicks(kStep));
-        eng::Tweens::Install(g.world);
+        g.world.Install<eng::Tweens>(eng::World::Phase::Tween);
         gm = g.MakeManager();
         gm->m_waitUIPre = "test_wait_bar";
         gm->m_crops.clear();

@@ -25,12 +25,12 @@ struct SettingsRig {
 
     // A finger goes down and up over the centre of the named control.
     bool Tap(const std::string& name) {
-        eng::UISystem::Of(game.world)->ApplyLayout();
+        game.world.Find<eng::UISystem>()->ApplyLayout();
         const eng::GameObject* control = game.world.Find(name);
         if (!control) return false;
         const auto corners = control->GetComponent<eng::RectTransform>()->GetWorldCorners();
         const glm::vec2 at = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-        eng::Input* input = eng::Input::Of(game.world);
+        eng::Input* input = game.world.Find<eng::Input>();
         input->InjectTouch(1, eng::Input::TouchEvent::Down, at);
         game.Frames(1);
         input->InjectTouch(1, eng::Input::TouchEvent::Up, at);
@@ -88,7 +88,7 @@ TEST(SettingsPanel, TheVibrationSwitchTurnsTheGamesPulsesOnAndOff) {
     SettingsRig rig(eng::KeyValueStore::kInMemory);
     ASSERT_TRUE(rig.game.booted);
     eng::GameObject* thing = rig.game.world.CreateObject("thing");
-    eng::DeviceBridge& bridge = eng::DeviceBridge::Instance();
+    eng::DeviceBridge& bridge = rig.game.world.Get<eng::DeviceBridge>();
     bridge.ClearRequests();
     Gamemanager::instance->ShakeScale(thing, 2);
     EXPECT_TRUE(bridge.requests().empty()) << "off until the player turns it on";
@@ -107,7 +107,7 @@ TEST(SettingsPanel, ATapBesideThePanelClosesItAndReachesNothingBehind) {
     ASSERT_TRUE(rig.Open());
     const float z = Gamemanager::instance->m_camera->transform().position().z;
     // A drag on the dimmed backdrop below the panel does not pan; lifting there closes.
-    eng::Input* input = eng::Input::Of(rig.game.world);
+    eng::Input* input = rig.game.world.Find<eng::Input>();
     input->InjectTouch(1, eng::Input::TouchEvent::Down, {270, 60});
     rig.game.Frames(1);
     input->InjectTouch(1, eng::Input::TouchEvent::Move, {270, 120});
@@ -141,8 +141,8 @@ TEST(SettingsPanel, SettingsSurviveARestart) {
     SettingsRig again(save);
     ASSERT_TRUE(again.game.booted);
     EXPECT_EQ(again.TargetFps(), 30) << "the saved rate is in effect from the start";
-    EXPECT_TRUE(GameSettings::Haptic());
-    EXPECT_FALSE(GameSettings::Sound());
+    EXPECT_TRUE(GameSettings::Haptic(again.game.world));
+    EXPECT_FALSE(GameSettings::Sound(again.game.world));
     again.Tap("hud-settings");
     EXPECT_EQ(again.Shown("haptic"), "On");
     EXPECT_EQ(again.Shown("sound"), "Off");
@@ -151,11 +151,11 @@ TEST(SettingsPanel, SettingsSurviveARestart) {
 
 TEST(GameSettings, AnUnknownSavedFrameRateReadsAsTheDefaultAndTheChoicesCycle) {
     GameTestWorld g;
-    EXPECT_EQ(GameSettings::FrameRate(), 120);
+    EXPECT_EQ(GameSettings::FrameRate(g.world), 120);
     g.store.SetInt("settings.fps", 45);
-    EXPECT_EQ(GameSettings::FrameRate(), 120);
+    EXPECT_EQ(GameSettings::FrameRate(g.world), 120);
     g.store.SetInt("settings.fps", 60);
-    EXPECT_EQ(GameSettings::FrameRate(), 60);
+    EXPECT_EQ(GameSettings::FrameRate(g.world), 60);
     EXPECT_EQ(GameSettings::NextFrameRate(120), 60);
     EXPECT_EQ(GameSettings::NextFrameRate(60), 30);
     EXPECT_EQ(GameSettings::NextFrameRate(30), 120);

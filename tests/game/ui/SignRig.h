@@ -21,7 +21,7 @@ struct SignRig {
 
     explicit SignRig(int levelId = 1) {
         g.world.clock().SetFixedStep(eng::Clock::SecondsToTicks(kStep));
-        eng::Tweens::Install(g.world);
+        g.world.Install<eng::Tweens>(eng::World::Phase::Tween);
         gm = g.MakeManager();
         gm->enabled = false;
         level = g.MakeLevel(levelId);
