@@ -93,7 +93,6 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     // It looks down on the shop from the entrance side, as on a phone held upright.
     eng::GameObject* target = world.CreateObject("CameraTarget", &gmObject->transform);
     target->transform.SetPosition({0.0f, 0.0f, -2.0f});
-    gm->m_camera = target->AddComponent<CameraMove>();  // dragging slides the point along z
     eng::GameObject* rigObject = world.CreateObject("CineCamera", &gmObject->transform);
     eng::FollowRig* rig = rigObject->AddComponent<eng::FollowRig>();
     rig->follow = target;
@@ -103,6 +102,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     eng::GameObject* cameraObject = world.CreateObject("Main Camera", &gmObject->transform);
     cameraObject->AddComponent<eng::Camera>()->fieldOfView = 45.0f;
     cameraObject->AddComponent<ViewFit>();
+    gm->m_camera = cameraObject->AddComponent<CameraMove>();  // dragging slides the view along z
     world.CreateObject("Sdkinit", &gmObject->transform)->AddComponent<Sdkinit>();
 
     eng::GameObject* uiObject = world.CreateObject("UIManager");

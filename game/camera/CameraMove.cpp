@@ -1,5 +1,8 @@
 #include "game/camera/CameraMove.h"
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/camera/FollowRig.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -45,5 +48,21 @@ void CameraMove::Phone() {
     if (m_xvalue < 0.0f && !(z < m_limitmax)) return;
     if (m_xvalue > 0.0f && !(z > m_limitmin)) return;
     if (m_xvalue == 0.0f) return;
-    transform().SetPosition(p - d * glm::vec3(0.0f, 0.0f, 1.0f));
+    Slide(-d);
+}
+
+void CameraMove::Slide(float dz) {
+    const glm::vec3 shift(0.0f, 0.0f, dz);
+    transform().SetPosition(transform().position() + shift);
+    const eng::Camera* camera = gameObject().GetComponent<eng::Camera>();
+    eng::CameraSystem* cameras = world().Find<eng::CameraSystem>();
+    if (!camera || !cameras || cameras->mainCamera() != camera) return;
+    eng::FollowRig* rig = cameras->activeRig();
+    if (!rig || &rig->gameObject() == &gameObject()) return;
+    // Without a followed point the rig's own place is used.
+    eng::GameObject* mover = rig->follow ? rig->follow.get() : &rig->gameObject();
+    mover->transform.SetPosition(mover->transform.position() + shift);
+    eng::GameObject* lookAt = rig->lookAt.get();
+    if (lookAt && lookAt != mover && !lookAt->transform.IsChildOf(mover->transform))
+        lookAt->transform.SetPosition(lookAt->transform.position() + shift);
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/camera/FollowRig.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
@@ -213,6 +215,31 @@ TEST(CameraPan, TheMouseWheelPansLikeADragOfTheMouseFinger) {
     rig.input.InjectWheel(-2.0f);
     rig.world.RunFrames(1);
     EXPECT_FLOAT_EQ(rig.z(), before);
+}
+
+TEST(CameraPan, ARigThatPlacesTheCameraKeepsItWhereThePanPutItAndTheLimitsAreTheCamerasZ) {
+    PanRig rig;
+    // The pan sits on the main camera; a rig follows and looks at a point 13 behind it.
+    eng::GameObject* target = rig.world.CreateObject("CameraTarget");
+    target->transform.SetPosition({0.0f, 0.0f, -2.0f});
+    eng::FollowRig* follow = rig.world.CreateObject("Rig")->AddComponent<eng::FollowRig>();
+    follow->follow = target;
+    follow->lookAt = target;
+    follow->followOffset = {0.0f, 16.0f, -13.0f};
+    rig.pan->gameObject().AddComponent<eng::Camera>();
+    rig.pan->InitLimit(-15.12f, -14.9f);
+    rig.world.RunFrames(1);
+    ASSERT_NEAR(rig.z(), -15.0f, 1e-5f) << "the rig placed the camera";
+    rig.Swipe(30);  // z - 0.05
+    rig.world.RunFrames(3);
+    EXPECT_NEAR(rig.z(), -15.05f, 1e-5f) << "the rig does not pull it back";
+    EXPECT_NEAR(target->transform.position().z, -2.05f, 1e-5f);
+    rig.Swipe(30);  // -15.10: still inside
+    rig.Swipe(30);  // -15.15: past -15.12, dropped
+    rig.world.RunFrames(2);
+    EXPECT_NEAR(rig.z(), -15.1f, 1e-5f);
+    EXPECT_NEAR(target->transform.position().z, -2.1f, 1e-5f);
+    EXPECT_NEAR(rig.pan->transform().position().y, 16.0f, 1e-5f) << "only z changes";
 }
 
 TEST(CameraPan, LevelStartCopiesTheLevelsLimits) {
