@@ -35,6 +35,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     bool stats = false;     // start with the F3 statistics shown
     bool showcase = false;  // the engine's test clinic instead of the game
+    bool designer = false;  // start with the designer view of the level's markers (F2)
     int samples = 4;        // multisampling: 1 (off), 2 or 4
 };
 
@@ -42,11 +43,13 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: idleward [--frames N] [--screenshot PATH] [--size WxH] [--save PATH] [--fps N]\n"
-        "                [--seed N] [--msaa 1|2|4] [--fullscreen] [--stats] [--showcase]\n"
+        "                [--seed N] [--msaa 1|2|4] [--fullscreen] [--stats] [--designer]\n"
+        "                [--showcase]\n"
         "  --screenshot PATH  run N frames (default 60) with a fixed step, write the last as PNG, "
         "exit\n"
         "  --fps N            keep to at most N frames a second (saves battery)\n"
         "  --msaa 1|2|4       multisampling (default 4; 1 turns it off on slow machines)\n"
+        "  --designer         start with the level's markers shown (F2 toggles them)\n"
         "  --showcase         show the engine's test clinic\n");
 }
 
@@ -98,6 +101,8 @@ bool Parse(int argc, char** argv, LaunchOptions& o) {
             o.fullscreen = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--designer") {
+            o.designer = true;
         } else if (a == "--showcase") {
             o.showcase = true;
         } else {
@@ -124,6 +129,7 @@ bool StartGame(eng::World& world, const LaunchOptions& options) {
     const bool repeatable = options.seedGiven || !options.screenshot.empty();
     game.seed = repeatable ? options.seed : uint64_t(std::time(nullptr));
     game.headless = false;
+    game.designerView = options.designer;
     if (!BootGame(world, game)) {
         std::fprintf(stderr, "idleward: the game could not start (see the messages above)\n");
         return false;

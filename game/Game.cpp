@@ -23,6 +23,7 @@
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Gamemanager.h"
+#include "game/level/DesignerView.h"
 #include "game/level/LevelScene.h"
 #include "game/platform/GameSounds.h"
 #include "game/platform/Sdkinit.h"
@@ -88,6 +89,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     CustomerFac* fac =
         world.CreateObject("CustomerFac", &gmObject->transform)->AddComponent<CustomerFac>();
     GameConfig::Apply(content.game, gm, fac);
+    gmObject->AddComponent<DesignerView>()->Show(content.designerView);
 
     // The game's camera rig and the point it follows and looks at; each level's rig takes over.
     // It looks down on the shop from the entrance side, as on a phone held upright.
@@ -175,6 +177,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         content.game = GameConfig::Load("game");
         GameConfig::Apply(content.game, &probe, nullptr);
         content.maxLevelId = probe.最大关id;
+        content.designerView = options.designerView;
         LevelScene::Load("level0", content.maxLevelId);
         GameTemplates::Register(world);
     } catch (const eng::AssetError& e) {

@@ -16,6 +16,8 @@ struct GameOptions {
     bool headless = true;
     // The content folder; empty for the default lookup of eng::Assets.
     std::string contentRoot;
+    // Start with the designer view of the level's markers shown (the window's F2 toggles it).
+    bool designerView = false;
 };
 
 // Starts the game in the world: opens the save, loads and checks content/game.json and the

@@ -7,4 +7,5 @@
 struct GameContent {
     eng::JsonAsset game;
     int maxLevelId = 6;
+    bool designerView = false;  // the designer view starts shown
 };
