@@ -30,11 +30,11 @@ std::string Indexed(const char* letter, size_t i) {
 }  // namespace
 
 void DesignerView::Update() {
-    const eng::Input* input = eng::Input::Of(world());
+    const eng::Input* input = world().Find<eng::Input>();
     if (input && input->GetKeyDown(kKey)) Show(!m_shown);
     // A new level while shown: the markers of the old one went with it.
     if (m_shown) {
-        LevelData* level = LevelData::Find();
+        LevelData* level = LevelData::Find(world());
         if (level && &level->gameObject() != m_level.get()) Build();
     }
 }
@@ -58,7 +58,7 @@ void DesignerView::Clear() {
 
 void DesignerView::Build() {
     Clear();
-    LevelData* level = LevelData::Find();
+    LevelData* level = LevelData::Find(world());
     if (!level) return;
     m_level = &level->gameObject();
     LevelScene scene;

@@ -18,9 +18,9 @@
 namespace {
 
 void Press(BootedGame& g, eng::Key key) {
-    eng::Input::Of(g.world)->InjectKey(key, true);
+    g.world.Find<eng::Input>()->InjectKey(key, true);
     g.Frames(1);
-    eng::Input::Of(g.world)->InjectKey(key, false);
+    g.world.Find<eng::Input>()->InjectKey(key, false);
     g.Frames(1);
 }
 
@@ -118,7 +118,7 @@ TEST(DesignerView, WhileShownItFollowsTheNextLevel) {
     const std::vector<Marker> after = Solids(g);
     EXPECT_EQ(after.size(), before) << "the fixture's level 1 has the same markers";
     for (const eng::MeshRenderer* r : Named<eng::MeshRenderer>(g, "BoxMarker")) {
-        EXPECT_EQ(r->transform().parent(), &LevelData::Find()->transform())
+        EXPECT_EQ(r->transform().parent(), &LevelData::Find(g.world)->transform())
             << "made for the new level";
     }
 }
