@@ -459,6 +459,13 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 
 bool KeyValueStore::Commit() {
     if (dirty_.empty()) return true;
+    // SQLite's reason, with the system's when there is one ("File too large", "No space left").
+    auto reason = [this] {
+        std::string why = sqlite3_errmsg(db_);
+        if (const int code = sqlite3_system_errno(db_); code != 0)
+            why += std::string(" (") + std::strerror(code) + ")";
+        return why;
+    };
     auto failed = [this](const std::string& why) {
         lastError_ = why;
         lastTry_ = Now();
@@ -471,7 +478,7 @@ bool KeyValueStore::Commit() {
         return false;
     };
     if (db_ == nullptr) return failed("no save is open");
-    if (!Step(begin_)) return failed(sqlite3_errmsg(db_));
+    if (!Step(begin_)) return failed(reason());
     for (const Map::iterator& it : dirty_) {
         const std::string& key = it->first;
         const Value& v = it->second;
@@ -488,13 +495,13 @@ bool KeyValueStore::Commit() {
         const bool ok = Step(upsert_);
         sqlite3_clear_bindings(upsert_);
         if (!ok) {
-            const std::string why = sqlite3_errmsg(db_);
+            const std::string why = reason();
             Step(rollback_);
             return failed(why);
         }
     }
     if (!Step(commit_)) {
-        const std::string why = sqlite3_errmsg(db_);
+        const std::string why = reason();
         if (!sqlite3_get_autocommit(db_)) Step(rollback_);
         return failed(why);
     }

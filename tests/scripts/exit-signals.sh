@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SIGTERM, SIGINT and SIGHUP end a running game within a second, with the save committed and
+# the exit code 128 + the signal; the save opens again afterwards.
+#   exit-signals.sh IDLEWARD_SIM [IDLEWARD]   (the window is tried when its program is given)
+set -u
+sim="$1"
+window="${2:-}"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
+failures=0
+
+# Starts a program, waits until it has written its save, sends the signal and checks the end.
+check() {
+    local what="$1" signal="$2" number="$3"
+    shift 3
+    rm -f "$dir"/save.db*
+    "$@" --save "$dir/save.db" >"$dir/out" 2>&1 &
+    local pid=$!
+    for _ in $(seq 100); do
+        [ -s "$dir/save.db" ] && break
+        sleep 0.1
+    done
+    sleep 0.3
+    local sent
+    sent=$(date +%s%N)
+    kill -s "$signal" "$pid"
+    local waited=0
+    while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 50 ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "FAIL $what $signal: still running 2.5 s after the signal"
+        kill -9 "$pid"
+        failures=$((failures + 1))
+        return
+    fi
+    wait "$pid"
+    local code=$?
+    local ms=$((($(date +%s%N) - sent) / 1000000))
+    if [ "$code" -ne $((128 + number)) ] || [ "$ms" -gt 1000 ]; then
+        echo "FAIL $what $signal: exit code $code after $ms ms (want $((128 + number)) within 1000 ms)"
+        cat "$dir/out"
+        failures=$((failures + 1))
+        return
+    fi
+    if ! "$sim" --seconds 0 --save "$dir/save.db" >"$dir/again" 2>&1 ||
+        ls "$dir" | grep -q broken; then
+        echo "FAIL $what $signal: the save does not open again"
+        cat "$dir/again"
+        failures=$((failures + 1))
+        return
+    fi
+    echo "ok   $what $signal: exit code $code after $ms ms"
+}
+
+for s in TERM:15 INT:2 HUP:1; do
+    check sim "${s%%:*}" "${s##*:}" "$sim" --seconds 10000000
+done
+if [ -n "$window" ] && [ -x "$window" ]; then
+    for s in TERM:15 INT:2 HUP:1; do
+        check window "${s%%:*}" "${s##*:}" "$window" --msaa 1 --size 270x480
+    done
+fi
+exit $((failures > 0))
