@@ -232,8 +232,20 @@ void FontAtlas::Layout(std::string_view text, Style style, float size, glm::vec2
                        Alignment alignment, std::vector<Quad>& out) const {
     if (size <= 0.0f) return;
     const Face& f = face(style);
+    // A text that does not fit its box (a word wider than the box, or more lines than it holds)
+    // is set smaller until it does: no text runs out of its widget, however long.
+    std::vector<Line> lines = Lines(f, text, size, box.x);
+    for (int tries = 0; tries < 8; ++tries) {
+        float widest = 0.0f;
+        for (const Line& l : lines) widest = std::max(widest, l.width);
+        const float height = LineHeight(style, size) * float(lines.size());
+        const float fit = std::min(widest > box.x ? box.x / widest : 1.0f,
+                                   height > box.y ? box.y / height : 1.0f);
+        if (fit >= 1.0f || box.x <= 0.0f || box.y <= 0.0f) break;
+        size *= fit * 0.999f;
+        lines = Lines(f, text, size, box.x);
+    }
     const float k = size / kBaseSize;
-    const std::vector<Line> lines = Lines(f, text, size, box.x);
     const float lineHeight = LineHeight(style, size);
     const float blockHeight = lineHeight * float(lines.size());
     const float ay = AlignmentY(alignment), ax = AlignmentX(alignment);

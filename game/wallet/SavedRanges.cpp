@@ -75,12 +75,12 @@ SavedRanges::BalanceRepair SavedRanges::CheckBalances(eng::KeyValueStore& store)
                                           : "\"" + text + "\"") +
                         ", which is not a whole number; it starts again from " + b.start);
         store.SetString(b.key, b.start);
-        what.push_back(std::string("your ") + b.name + " (now " + b.start + ")");
+        what.push_back(std::string("Your ") + b.name + " could not be read from the save; " +
+                       (b.name == std::string("money") ? "it starts" : "they start") +
+                       " again at " + b.start + ".");
     }
     if (!repair.repaired) return repair;
-    std::string list = what[0];
-    for (size_t i = 1; i < what.size(); ++i) list += " and " + what[i];
-    repair.message = "The save could not be read for " + list + ".\n";
+    for (const std::string& line : what) repair.message += line + "\n";
     repair.message += repair.copy.empty() ? std::string("No copy of the save could be kept.")
                                           : "The save as it was is kept in\n" + repair.copy;
     return repair;

@@ -115,13 +115,54 @@ TEST(FontAtlasTest, WordsWrapToTheBoxButSingleWordsStayWhole) {
     EXPECT_EQ(oneLine.glyphs, wrapped.glyphs);  // the space has no picture
     EXPECT_NEAR(wrapped.hi.y - wrapped.lo.y, oneHeight + lh, 0.1f * lh);
     EXPECT_LE(wrapped.hi.x, word * 1.2f + 8.0f);  // glyph quads reach a little past the ink
-    // A word wider than the box is not split.
+    // A word wider than the box is not split: it is set smaller, on one line.
     const Bounds whole = Lay("patients", 30, {word * 0.5f, 300}, Alignment::UpperLeft);
-    EXPECT_NEAR(whole.hi.y - whole.lo.y, oneHeight, 0.1f * lh);
+    const Bounds word30 = Lay("patients", 30, {1000, 300}, Alignment::UpperLeft);
+    EXPECT_EQ(whole.glyphs, word30.glyphs);
+    EXPECT_NEAR(whole.hi.y - whole.lo.y, 0.5f * (word30.hi.y - word30.lo.y), 0.1f * lh);
     // Line breaks are kept.
     const Bounds lines = Lay("H\nH", 30, {1000, 300}, Alignment::UpperLeft);
     const Bounds line = Lay("H", 30, {1000, 300}, Alignment::UpperLeft);
     EXPECT_NEAR(lines.hi.y - lines.lo.y, line.hi.y - line.lo.y + lh, 0.05f * lh);
+}
+
+// The money pill's text box holds any balance: a text too wide or too tall for its box is set
+// smaller until it fits; one that fits keeps its size.
+TEST(FontAtlasTest, ATextTooLongForItsBoxIsSetSmallerToFit) {
+    const glm::vec2 pill(230, 90);
+    const std::string many = "The save could not be read for your money and your diamonds";
+    const struct {
+        const char* what;
+        std::string text;
+        glm::vec2 box;
+        bool keepsSize;
+    } cases[] = {
+        {"a short balance", "20", pill, true},
+        {"a negative balance", "-1500", pill, true},
+        {"the largest short form", "999ah", pill, true},
+        {"forty digits", std::string(40, '9'), pill, false},
+        {"a hundred digits", "-" + std::string(100, '7'), pill, false},
+        {"many words in a small box", many + " " + many, {300, 100}, false},
+        {"many lines", "1\n2\n3\n4\n5\n6", pill, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bounds b = Lay(c.text, 60, c.box, Alignment::MiddleCenter);
+        const Bounds free = Lay(c.text, 60, {1e6f, 1e6f}, Alignment::MiddleCenter);
+        EXPECT_EQ(b.glyphs, free.glyphs);
+        // Glyph quads reach a few pixels past the ink (the distance field's margin).
+        const float margin = 10.0f;
+        EXPECT_GE(b.lo.x, -margin);
+        EXPECT_LE(b.hi.x, c.box.x + margin);
+        EXPECT_GE(b.lo.y, -margin);
+        EXPECT_LE(b.hi.y, c.box.y + margin);
+        const float height = b.hi.y - b.lo.y, freeHeight = free.hi.y - free.lo.y;
+        if (c.keepsSize) {
+            EXPECT_NEAR(height, freeHeight, 0.5f);
+        } else {
+            EXPECT_LT(height, freeHeight);
+        }
+    }
 }
 
 TEST(FontAtlasTest, BrokenOrUnknownCharactersDoNotBreakTheLayout) {
