@@ -140,6 +140,8 @@ bool StartGame(eng::World& world, const LaunchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window's and the renderer's threads leave the exit signals to the main thread.
+    eng::ExitSignals::Hold();
     LaunchOptions options;
     if (!Parse(argc, argv, options)) return 2;
     try {

@@ -6,7 +6,11 @@ namespace eng {
 // the frame loops check it between frames, commit the save and leave.
 class ExitSignals {
 public:
-    // Installs the handlers (replacing any earlier ones, SDL's included).
+    // Blocks the three signals in this thread and in every thread it starts after this, so that
+    // they reach the main thread only (call first thing in main, before any thread is made).
+    static void Hold();
+    // Installs the handlers (replacing any earlier ones, SDL's included) and lets the signals
+    // reach this thread.
     static void Install();
     // The signal that asked the program to end, 0 while none has.
     static int Requested();

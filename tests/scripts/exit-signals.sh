@@ -59,6 +59,9 @@ for s in TERM:15 INT:2 HUP:1; do
     check sim "${s%%:*}" "${s##*:}" "$sim" --seconds 10000000
 done
 if [ -n "$window" ] && [ -x "$window" ]; then
+    # LeakSanitizer's own thread-stopping tracer crashes at the exit of a window run that a
+    # signal ended from a script (its leaks are checked by the other window runs).
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
     for s in TERM:15 INT:2 HUP:1; do
         check window "${s%%:*}" "${s##*:}" "$window" --msaa 1 --size 270x480
     done
