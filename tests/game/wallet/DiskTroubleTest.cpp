@@ -53,13 +53,13 @@ TEST(DiskTrouble, TheGameGoesOnShowsABannerRetriesAndRecovers) {
             return 4;
         // Play goes on, with everything in memory.
         if (g.store().GetInt("boxlock0199") != 1) return 5;
-        if (eng::FinalCommit("test")) return 6;  // an exit now would fail
+        if (eng::FinalCommit(g.world, "test")) return 6;  // an exit now would fail
         if (!SetSizeLimit(RLIM_INFINITY)) return 7;
         now = 2.0;
         g.Frames(2);  // the retry at the end of the first, the banner goes in the next
         if (g.store().CommitFailing() || g.store().PendingCount() != 0) return 8;
         if (g.world.Find("SaveTroubleText")) return 9;
-        return eng::FinalCommit("test") ? 0 : 10;
+        return eng::FinalCommit(g.world, "test") ? 0 : 10;
     });
     EXPECT_EQ(code, 0) << "105 would mean the size limit's signal ended the game";
     eng::KeyValueStore s;
