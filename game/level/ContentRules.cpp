@@ -21,6 +21,8 @@ constexpr float kRestGap = 0.7f;
 constexpr float kStationHalfX = 0.8f + 0.25f;
 constexpr float kStationHalfZ = 0.6f + 0.25f;
 constexpr float kServeDistance = 1.25f;
+// Where the point the camera follows stands at level start.
+constexpr float kFollowedPointZ = -2.0f;
 
 const char* const kUnits[] = {"no", "k",  "m",  "b",  "t",  "aa", "ab",
                               "ac", "ad", "ae", "af", "ag", "ah"};
@@ -291,6 +293,17 @@ std::vector<std::string> ContentRules::CheckLevel(const LevelScene& scene,
     CheckSpacing(scene, out);
     if (scene.m_limitmin >= scene.m_limitmax)
         out.push_back(Name(scene) + ": m_limitmin must be below m_limitmax");
+    if (scene.m_cinecamera) {
+        // The camera starts at the point it follows (z = -2 at level start) plus the rig's
+        // offset; the pan limits are the camera's z, so the start must lie between them.
+        const float start = kFollowedPointZ + scene.m_cinecamera->followOffset.z;
+        if (start < scene.m_limitmin || start > scene.m_limitmax) {
+            out.push_back(
+                Name(scene) + ": m_limitmin and m_limitmax (" + std::to_string(scene.m_limitmin) +
+                " to " + std::to_string(scene.m_limitmax) + ") leave out the camera's start at z " +
+                std::to_string(start) + ": the limits are the camera's z");
+        }
+    }
     return out;
 }
 

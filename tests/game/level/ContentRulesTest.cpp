@@ -117,6 +117,12 @@ TEST(ContentRules, ABrokenLevelIsRefusedNamingTheLevelAndTheField) {
         {"a price that is not in the unit form",
          [](json&, auto& tasks) { tasks[0].digits = "12000"; },
          {"task 0", "one to three digits"}},
+        {"pan limits that leave out where the camera starts",
+         [](json& j, auto&) {
+             j["JustLevel"]["m_limitmin"] = -2.5;
+             j["JustLevel"]["m_limitmax"] = 1.0;
+         },
+         {"level1", "m_limitmin and m_limitmax", "camera's start"}},
         {"a next-level price out of reach",
          [](json& j, auto&) { j["JustLevel"]["初始升级花费"][0] = "9000000000"; },
          {"level1", "初始升级花费/0", "out of reach"}},
