@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "engine/log/Log.h"
+#include "engine/log/Guarded.h"
 #include "engine/scene/World.h"
 
 namespace eng {
@@ -37,11 +37,7 @@ void PublisherKit::ReportReady() {
         const Listener& l = listeners_[i];
         if (!l.fn || (l.owned && !IsAlive(l.owner))) continue;
         const std::function<void()> fn = l.fn;
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("publisher kit ready listener failed: ") + e.what());
-        }
+        Guarded("publisher kit ready listener", fn);
     }
 }
 

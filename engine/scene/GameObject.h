@@ -90,4 +90,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Names a hook of an object for the error log ("Update of \"Customer\""), made only when needed.
+inline auto HookOf(const char* hook, const GameObject& object) {
+    return [hook, &object] { return std::string(hook) + " of \"" + object.name + "\""; };
+}
+
 }  // namespace eng

@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/log/Guarded.h"
 #include "engine/log/Log.h"
 
 namespace eng {
 
-namespace {
-
-template <class F>
-void Guarded(const char* hook, const GameObject& o, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(hook) + " of \"" + o.name + "\" failed: " + e.what());
-    }
-}
-}  // namespace
+namespace {}  // namespace
 
 World::World() = default;
 
@@ -68,7 +59,7 @@ void World::OnAttached(Component* c) {
 void World::TryAwake(Component* c) {
     if (c->awoken_ || !c->alive() || !c->gameObject().activeInHierarchy()) return;
     c->awoken_ = true;
-    Guarded("Awake", c->gameObject(), [c] { c->Awake(); });
+    Guarded(HookOf("Awake", c->gameObject()), [c] { c->Awake(); });
 }
 
 void World::OnActivated(GameObject& object) {
@@ -135,7 +126,8 @@ void World::Destroy(GameObject* object, float delaySeconds) {
 void World::Kill(GameObject* object) {
     if (!object->alive()) return;
     for (auto& c : object->components_) {
-        if (c->awoken_ && c->alive()) Guarded("OnDestroy", *object, [&c] { c->OnDestroy(); });
+        if (c->awoken_ && c->alive())
+            Guarded(HookOf("OnDestroy", *object), [&c] { c->OnDestroy(); });
     }
     object->life_->alive = false;
     for (auto& c : object->components_) {
@@ -199,15 +191,8 @@ void World::PerformSceneLoad() {
     {
         BuildScope scope(*this);
         auto it = scenes_.find(name);
-        try {
-            if (it != scenes_.end()) {
-                it->second(*this, name);
-            } else {
-                sceneLoader_(*this, name);
-            }
-        } catch (const std::exception& e) {
-            Log::Error("scene \"" + name + "\" could not be built: " + e.what());
-        }
+        const SceneBuilder build = it != scenes_.end() ? it->second : sceneLoader_;
+        Guarded([&name] { return "building scene \"" + name + "\""; }, [&] { build(*this, name); });
     }
     RunSystems(Phase::AfterSceneLoad);
 }
@@ -219,12 +204,10 @@ void World::AddSystem(Phase phase, std::function<void(World&)> step) {
 void World::RunSystems(Phase phase) {
     auto it = systems_.find(int(phase));
     if (it == systems_.end()) return;
-    for (auto& step : it->second) {
-        try {
-            step(*this);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("engine system failed: ") + e.what());
-        }
+    // By index: a step may add steps to this very phase (a deque keeps the running one in place).
+    for (size_t i = 0; i < it->second.size(); ++i) {
+        std::function<void(World&)>& step = it->second[i];
+        Guarded("engine system", [&] { step(*this); });
     }
 }
 
@@ -242,7 +225,7 @@ void World::RunStarts() {
                 continue;
             }
             c->started_ = true;
-            Guarded("Start", c->gameObject(), [c] { c->Start(); });
+            Guarded(HookOf("Start", c->gameObject()), [c] { c->Start(); });
         }
     }
     startQueue_.swap(waiting);
@@ -253,7 +236,7 @@ void World::RunUpdates() {
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateOrder_[i];
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
-        Guarded("Update", c->gameObject(), [c] { c->Update(); });
+        Guarded(HookOf("Update", c->gameObject()), [c] { c->Update(); });
     }
 }
 
@@ -290,16 +273,22 @@ void World::FreeDead() {
 }
 
 void World::Frame(int64_t dtTicks) {
-    inFrame_ = true;
-    clock_.Advance(dtTicks);
-    RunSystems(Phase::Input);
-    RunStarts();
-    RunUpdates();
-    scheduler_.Step(clock_.now(), clock_.frameCount());
-    RunSystems(Phase::Tween);
-    RunSystems(Phase::Navigation);
-    ProcessDestructions();
-    inFrame_ = false;
+    {
+        // Whatever escapes, the world is not left marked as inside a frame.
+        struct InFrame {
+            bool& flag;
+            explicit InFrame(bool& f) : flag(f) { flag = true; }
+            ~InFrame() { flag = false; }
+        } inFrame(inFrame_);
+        clock_.Advance(dtTicks);
+        RunSystems(Phase::Input);
+        RunStarts();
+        RunUpdates();
+        scheduler_.Step(clock_.now(), clock_.frameCount());
+        RunSystems(Phase::Tween);
+        RunSystems(Phase::Navigation);
+        ProcessDestructions();
+    }
     if (!pendingScene_.empty()) PerformSceneLoad();
     RunSystems(Phase::Render);
     RunSystems(Phase::Commit);

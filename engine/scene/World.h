@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
@@ -200,7 +201,7 @@ private:
     SceneBuilder sceneLoader_;
     std::string sceneName_;
     std::string pendingScene_;
-    std::map<int, std::vector<std::function<void(World&)>>> systems_;
+    std::map<int, std::deque<std::function<void(World&)>>> systems_;
     std::unordered_map<std::type_index, Service> services_;  // cleared after objects_
     uint64_t nextId_ = 1;
     int buildDepth_ = 0;

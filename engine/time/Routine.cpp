@@ -3,7 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/log/Log.h"
+#include "engine/log/Guarded.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 
@@ -13,13 +13,7 @@ Routine::promise_type::promise_type() = default;
 
 void Routine::promise_type::unhandled_exception() {
     state->done = true;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("routine failed: ") + e.what());
-    } catch (...) {
-        Log::Error("routine failed");
-    }
+    Guarded("routine", [] { std::rethrow_exception(std::current_exception()); });
 }
 
 LifePtr Routine::RoutineOwnerOf(const Component& c) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <vector>
 
 #include "engine/scene/Life.h"
@@ -15,7 +14,8 @@ namespace eng {
 // Resumes waiting routines and runs delayed calls when they are due, in the order of their due
 // time and, for equal times, in the order they were scheduled. An entry whose owner is gone is
 // dropped without running. An entry never runs in the frame that scheduled it, so a wait of zero
-// resumes on the next frame.
+// resumes on the next frame. A delayed call that throws, whatever it throws, is logged and the
+// rest run; entries are kept by value, and a dropped routine's frame is destroyed.
 class Scheduler {
 public:
     Scheduler() = default;
@@ -47,14 +47,16 @@ private:
         LifePtr owner;
     };
     struct Later {
-        bool operator()(const Entry* a, const Entry* b) const {
-            return a->due != b->due ? a->due > b->due : a->seq > b->seq;
+        bool operator()(const Entry& a, const Entry& b) const {
+            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
         }
     };
     static bool Dead(const Entry& e);
-    static void Discard(Entry* e);
+    static void Discard(Entry& e);
+    void Push(Entry e);
+    Entry PopEarliest();
 
-    std::priority_queue<Entry*, std::vector<Entry*>, Later> heap_;
+    std::vector<Entry> heap_;  // a heap by Later: the earliest entry first
     uint64_t nextSeq_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/log/Guarded.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
@@ -215,11 +216,7 @@ void Tweens::Release(uint32_t index) {
 
 void Tweens::Run(const std::function<void()>& fn) {
     if (!fn) return;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("tween callback failed: ") + e.what());
-    }
+    Guarded("tween callback", fn);
 }
 
 // The frame step
@@ -351,11 +348,7 @@ bool Tweens::Apply(Slot& s, int64_t t) {
         case Kind::Float:
             if (s.setter) {
                 const float v = end ? s.to.x : s.from.x + (s.to.x - s.from.x) * e;
-                try {
-                    s.setter(v);
-                } catch (const std::exception& ex) {
-                    Log::Error(std::string("tween setter failed: ") + ex.what());
-                }
+                Guarded("tween setter", [&] { s.setter(v); });
             }
             break;
         case Kind::Sequence:

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/Physics.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/log/Log.h"
+#include "engine/log/Guarded.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -43,15 +42,6 @@ void CollectWidgets(const Transform& node, std::vector<Graphic*>& graphics,
         if (auto* b = dynamic_cast<Button*>(c.get()); b && buttons) buttons->push_back(b);
     }
     for (const Transform* child : node.children()) CollectWidgets(*child, graphics, buttons);
-}
-
-template <class F>
-void Guarded(const char* what, const GameObject& o, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of \"" + o.name + "\" failed: " + e.what());
-    }
 }
 
 Color Multiply(const Color& a, const Color& b) {
@@ -194,7 +184,7 @@ void UISystem::DispatchTaps(const glm::vec2& screenPoint) const {
     for (const auto& c : target.components()) receivers.emplace_back(c.get());
     for (const Ref<Component>& ref : receivers) {
         Component* c = ref.get();
-        if (c && c->isActiveAndEnabled()) Guarded("OnTap", target, [c] { c->OnTap(); });
+        if (c && c->isActiveAndEnabled()) Guarded(HookOf("OnTap", target), [c] { c->OnTap(); });
     }
 }
 
@@ -246,7 +236,7 @@ void UISystem::Step() {
         Button* button = b.get();
         if (!button || !button->interactable) continue;
         if (onAnyClick) onAnyClick(*button);
-        Guarded("Click", button->gameObject(), [button] { button->onClick.Invoke(); });
+        Guarded(HookOf("Click", button->gameObject()), [button] { button->onClick.Invoke(); });
     }
 }
 
