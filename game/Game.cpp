@@ -32,6 +32,7 @@
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPanels.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
 #include "game/wallet/SavedRanges.h"
@@ -132,6 +133,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
                                     {1.0f, 0.76f, 0.2f, 1.0f}, 0.27f);
     wallet->diamondText = MakeBalance(world, "DiamondText", &screen->transform, "gem",
                                       {0.45f, 0.62f, 1.0f, 1.0f}, 0.73f);
+    UIPanels::Build(world, *ui, screen->transform);
     SettingsPanel::Build(world, &screen->transform);
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetError.h"
+#include "engine/assets/Assets.h"
 #include "engine/camera/FollowRig.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -13,6 +16,7 @@
 #include "game/actors/WokerAI.h"
 #include "game/camera/CameraMove.h"
 #include "game/flow/Gamemanager.h"
+#include "game/level/TaskString.h"
 #include "game/level/UnlockBox.h"
 #include "game/level/UnlockFirst.h"
 #include "game/stations/ItemID.h"
@@ -103,7 +107,7 @@ void LevelData::InitLevelData(Gamemanager* instance) {
     RegisterUnlocks();
     升级花费增长率 = L == 0 ? 0.26f : 0.2f;
     m_curMaxnum = m_maxCusNum;
-    // The level's task assets are loaded here once the tasks exist.
+    LoadTasks();
     if (!store.HasKey(SaveKeys::kMoney)) {
         store.SetString(SaveKeys::kMoney, "0");
         store.SetString(SaveKeys::kDiamond, "1");
@@ -117,6 +121,37 @@ void LevelData::InitLevelData(Gamemanager* instance) {
             // The first visit stays unmarked, so that the starting money is paid once it is known.
             eng::Log::Error("no starting money for level " + std::to_string(L));
         }
+    }
+}
+
+void LevelData::LoadTasks() {
+    m_taskData = TaskData{};
+    const std::string list = "taskdata" + std::to_string(关卡id);
+    const std::string texts = "Data/taskstate_" + std::to_string(关卡id);
+    if (!eng::Assets::Exists(list)) return;
+    try {
+        TaskData data = TaskData::Load(list);
+        const TaskString s = TaskString::Load(texts);
+        const size_t n = size_t(data.m_tasknum);
+        if (s.任务陈述.size() < n || s.奖励数值.size() < n || s.任务类型id.size() < n ||
+            s.涉及机械id.size() < n) {
+            throw eng::AssetError(eng::Assets::Resolve(texts) + ": every array needs " +
+                                  std::to_string(n) + " entries, one per task of " +
+                                  eng::Assets::Resolve(list));
+        }
+        for (size_t i = 0; i < n; ++i) {
+            OneTaskData& task = data.m_task[i];
+            task.m_taskid = int(i);
+            task.m_awardNum = float(s.奖励数值[i]);
+            task.m_taskType = TaskType(s.任务类型id[i]);
+            task.涉及到的机器种类 = WokerType(s.涉及机械id[i]);
+            task.m_taskState = s.任务陈述[i];
+        }
+        m_taskData = std::move(data);
+    } catch (const eng::AssetError& e) {
+        // The level plays on without tasks.
+        eng::Log::Error(std::string("the tasks of level ") + std::to_string(关卡id) +
+                        " cannot be read: " + e.what());
     }
 }
 
@@ -146,8 +181,10 @@ void LevelData::RegisterUnlocks() {
 }
 
 void LevelData::StartInit() {
-    if (UIManager* ui = UIManager::instance.get()) ui->CloseUI();
-    // Not yet here, arriving with its own work: the task rows.
+    if (UIManager* ui = UIManager::instance.get()) {
+        ui->CloseUI();
+        ui->InitTaskData();
+    }
     CopyCameraLimits();
     if (UnlockBox* first = m_firstwoker.get()) first->SelfCreate();
     RestoreUnlocks();
@@ -493,6 +530,121 @@ void LevelData::AddMachine(ItemID* _item) {
     if (world().Get<eng::KeyValueStore>().GetInt(key) == 0) {
         world().Get<eng::KeyValueStore>().SetInt(key, 1);
         _item->InitUpgradeUI();
+    }
+}
+
+void LevelData::Update() {
+    const eng::Input* input = world().Find<eng::Input>();
+    if (!input) return;
+    if (input->GetKeyDown(eng::Key::L)) UnlockAll();
+    if (input->GetKeyDown(eng::Key::M)) AllMax();
+}
+
+namespace {
+void ShowInfo(const char* text) {
+    if (UIManager* ui = UIManager::instance.get()) ui->UpdateShowInfo(text);
+}
+}  // namespace
+
+void LevelData::UpGradeItem(ItemID* _item) {
+    if (!_item) return;
+    const std::string key = Key(SaveKeys::kMachineCurGrade, 关卡id, _item->m_itemTypeId);
+    const int g = world().Get<eng::KeyValueStore>().GetInt(key) + 1;
+    world().Get<eng::KeyValueStore>().SetInt(key, g);
+    if (g == 10 || g == 50 || g == 100) {
+        ShowUnlockBox(false, _item->m_type);
+        DoubleIncome(_item);
+        ShowInfo("+1 Station");
+        ShowInfo("Income x2");
+    } else if (g == 25 || g == 75 || g == 150) {
+        DoubleIncome(_item);
+        ShowInfo("Income x2");
+    }
+    CheckIfShowUpgrade();
+    if (UIManager* ui = UIManager::instance.get()) ui->CheckIFNextRed();
+}
+
+void LevelData::DoubleIncome(const ItemID* _item) {
+    if (!_item) return;
+    const std::string key = Key(SaveKeys::kMachineIncomeRate, 关卡id, _item->m_itemTypeId);
+    world().Get<eng::KeyValueStore>().SetInt(key,
+                                             world().Get<eng::KeyValueStore>().GetInt(key) * 2);
+}
+
+void LevelData::TaskUpgrade(const OneTaskData& _taskdata) {
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
+    const int L = 关卡id;
+    // The reward amount counts in whole units, cut toward zero.
+    const int A = int(_taskdata.m_awardNum);
+    const int k = KindNumber(_taskdata.涉及到的机器种类);
+    switch (_taskdata.m_taskType) {
+        case TaskType::m_addWoker: {
+            Gamemanager* gm = Gamemanager::instance.get();
+            for (int i = 0; gm && i < A; ++i) {
+                UnlockBox* box = gm->CreateBox();
+                if (!box) break;
+                m_allwokerBox.push_back(box);
+                const int n = store.GetInt(Key(SaveKeys::kTotalWokerNum, L));
+                if (!store.HasKey(Key(SaveKeys::kAddWokerShowBox, L, n))) {
+                    store.SetInt(Key(SaveKeys::kAddWokerShowBox, L, n), 1);
+                    store.SetInt(Key(SaveKeys::kAddWokerUnlockBox, L, n), 0);
+                    box->m_addindex = n;
+                    store.SetInt(Key(SaveKeys::kAddWokerShowIndex, L, n), box->m_sitIndex);
+                }
+                store.SetInt(Key(SaveKeys::kTotalWokerNum, L), n + 1);
+            }
+            break;
+        }
+        case TaskType::m_addCustomer: {
+            const std::string key = Key(SaveKeys::kTotalMaxCustomerNum, L);
+            store.SetInt(key, store.GetInt(key) + A);
+            UpdateMaxCus();
+            break;
+        }
+        case TaskType::m_addWokerSpeed: {
+            const std::string key = Key(SaveKeys::kTotalMoveSpeedRate, L);
+            store.SetInt(key, store.GetInt(key) + 1);
+            UpdateSpeed();
+            break;
+        }
+        case TaskType::m_addDoctSpeed: {
+            const std::string key = Key(SaveKeys::kMachineNeedTimeRate, L, k);
+            store.SetInt(key, store.GetInt(key) + 1);
+            UpdateSpeed();
+            break;
+        }
+        case TaskType::m_addSingleIncome: {
+            const std::string key = Key(SaveKeys::kMachineIncomeRate, L, k);
+            store.SetInt(key, store.GetInt(key) * A);
+            break;
+        }
+        case TaskType::m_addTotalImcome: {
+            const std::string key = Key(SaveKeys::kTotalIncomeRate, L);
+            store.SetInt(key, store.GetInt(key) * A);
+            break;
+        }
+    }
+}
+
+void LevelData::UnlockAll() {
+    // Opening a box that was opened before drops it from the list, so walk a copy.
+    const std::vector<eng::Ref<UnlockBox>> boxes = m_allLocks;
+    for (const auto& ref : boxes) {
+        UnlockBox* box = ref.get();
+        if (!box) continue;
+        world().Get<eng::KeyValueStore>().SetInt(
+            Key(SaveKeys::kBoxLockShow, 关卡id, box->m_unLockSortID), 1);
+        box->gameObject().SetActive(true);
+        box->SelfCheck();
+    }
+}
+
+void LevelData::AllMax() {
+    const int top = TopGrade();
+    for (const auto& list : m_machineObjs) {
+        if (list.empty() || !list.front()) continue;
+        world().Get<eng::KeyValueStore>().SetInt(
+            Key(SaveKeys::kMachineCurGrade, 关卡id, list.front()->m_itemTypeId), top);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/Linepos.h"
 #include "game/core/PairPos.h"
 #include "game/core/WokerType.h"
+#include "game/level/TaskData.h"
 
 class CusNeeds;
 class Gamemanager;
@@ -69,6 +70,8 @@ public:
     // Designer values read by no rule.
     int 单设备最大数量 = 0;
     int m_machineMaxGrade = 25;
+    // The level's tasks, loaded at start-up.
+    TaskData m_taskData;
 
     // The level's start-up, on its first frame.
     void Start() override;
@@ -77,6 +80,8 @@ public:
     void InitLevelData(Gamemanager* instance);
     // Second half of start-up: restores the level's state and applies the saved bonuses.
     void StartInit();
+    // The debug keys: L reveals every unlock box, M sets every station kind to the top grade.
+    void Update() override;
 
     // Price model.
     eng::BigInt GetInfo(const ItemID* _item, Info _info) const;
@@ -124,11 +129,19 @@ public:
     // Drops an opened box from m_allLocks (a granted box is not there).
     void RemoveLock(const UnlockBox* _box);
 
-    // Saved bonuses.
+    // Upgrades and task rewards. The callers have taken the price already.
+    // One grade more for the station's kind, with the milestone rewards at 10, 25, 50, 75,
+    // 100 and 150.
+    void UpGradeItem(ItemID* _item);
+    void DoubleIncome(const ItemID* _item);
+    void TaskUpgrade(const OneTaskData& _taskdata);
     // Worker walking speed from the saved speed steps, applied to every worker present.
     void UpdateSpeed();
     void UpdateMaxCus();
+    // Each kind's upgrade signs show while its next grade is affordable and below the top.
     void CheckIfShowUpgrade();
+    void UnlockAll();
+    void AllMax();
 
 private:
     // The saved grade of a station's kind.
@@ -143,6 +156,9 @@ private:
     void HandOverCamera();
     // The level's pan limits become those of the game manager's camera pan.
     void CopyCameraLimits() const;
+    // Loads "taskdata" + id and "Data/taskstate_" + id into m_taskData; a level without the
+    // files has no tasks.
+    void LoadTasks();
     // Registers the first-unlock areas and the unlock boxes with their saved keys.
     void RegisterUnlocks();
     // Brings back the bought areas and the revealed and opened boxes, walking each list from

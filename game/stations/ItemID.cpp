@@ -12,7 +12,6 @@
 #include "game/stations/ObjPiece.h"
 #include "game/ui/SignUI.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UpgradePanelCall.h"
 #include "game/ui/Waiting.h"
 
 namespace {
@@ -174,7 +173,7 @@ void ItemID::Phone() {
     const eng::Touch touch = input->GetTouch(0);
     const eng::UISystem* ui = world().Find<eng::UISystem>();
     if (ui && ui->IsPointerOverWidget(touch.fingerId)) return;
-    UpgradePanelCall::Open(m_uimanager.get(), this);
+    if (UIManager* ui = m_uimanager.get()) ui->ShowUpgradePanel(true, this);
 }
 
 void ItemID::DelayInit() {

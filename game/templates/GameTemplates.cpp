@@ -6,6 +6,7 @@
 #include "game/templates/SignTemplates.h"
 #include "game/templates/StationTemplates.h"
 #include "game/templates/UnlockTemplates.h"
+#include "game/ui/UIPanels.h"
 
 void GameTemplates::Register(eng::World& world) {
     MaterialLibrary::Load();
@@ -14,4 +15,5 @@ void GameTemplates::Register(eng::World& world) {
     CharacterTemplates::Register(world);
     EffectTemplates::Register(world);
     UnlockTemplates::Register(world);
+    UIPanels::RegisterTemplates(world);
 }

@@ -5,7 +5,6 @@
 #include "game/stations/ItemID.h"
 #include "game/ui/SignFollow.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UpgradePanelCall.h"
 
 void SignUI::Init(eng::GameObject* tar, bool isworld, const glm::vec3& _offset) {
     m_isworld = isworld;
@@ -25,7 +24,7 @@ void SignUI::Show(bool isshow) {
 }
 
 void SignUI::OnUpgradeBtnPress() {
-    UpgradePanelCall::Open(UIManager::instance.get(), m_thisitem.get());
+    if (UIManager* ui = UIManager::instance.get()) ui->ShowUpgradePanel(true, m_thisitem.get());
 }
 
 void SignUI::Update() {

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/level/LevelData.h"
+#include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
 
 eng::Ref<SaveManager> SaveManager::instance;
@@ -85,8 +86,11 @@ void SaveManager::UpdateMoney(const eng::BigInt& num) {
         level->CheckIfShowUpgrade();
         level->UpdateFirstUI();
     }
-    // The task rows, the next-level marker and the open upgrade panel refresh here once the
-    // panels exist.
+    if (UIManager* ui = UIManager::instance.get()) {
+        ui->UpdateTaskStatus();
+        ui->CheckIFNextRed();
+        ui->UpdateLevelPanelInfo();
+    }
 }
 
 void SaveManager::UpdateMoneyText() {

@@ -3,7 +3,6 @@
 #include "StationRig.h"
 #include "engine/anim/Animator.h"
 #include "game/ui/SignUI.h"
-#include "game/ui/UpgradePanelCall.h"
 
 namespace {
 
@@ -130,31 +129,6 @@ TEST(StationParts, ShowAniWithoutItsPartsDoesNothing) {
     playing->ShowAni(false);
     rig.Seconds(0.3);
     EXPECT_FLOAT_EQ(d.show->transform.localPosition().y, 3.0f);
-}
-
-// A UI manager that has the upgrade panel, to see what a station's tap and sign ask for.
-struct PanelUI {
-    int opened = 0;
-    ItemID* item = nullptr;
-    void ShowUpgradePanel(bool isshow, ItemID* _item) {
-        opened += isshow ? 1 : 0;
-        item = _item;
-    }
-};
-struct NoPanelUI {};
-
-TEST(StationParts, UpgradePanelCallUsesThePanelWhereTheUIHasOne) {
-    StationRig rig(2.0f);
-    ItemID* item = rig.Station(WokerType::m_wt1, 1);
-    PanelUI panel;
-    UpgradePanelCall::Open(&panel, item);
-    EXPECT_EQ(panel.opened, 1);
-    EXPECT_EQ(panel.item, item);
-    UpgradePanelCall::Open(static_cast<PanelUI*>(nullptr), item);  // no UI: nothing
-    NoPanelUI none;
-    UpgradePanelCall::Open(&none, item);
-    EXPECT_TRUE(UpgradePanelCall::Available<PanelUI>());
-    EXPECT_FALSE(UpgradePanelCall::Available<NoPanelUI>());
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "game/level/OneTaskData.h"
+
+// A level's task list, loaded from the file "taskdata" + level id: how many tasks there are and
+// each task's name, price digits and unit.
+class TaskData {
+public:
+    int m_tasknum = 0;
+    std::vector<OneTaskData> m_task;
+
+    // Reads the file; throws eng::AssetError naming the file and every bad field.
+    static TaskData Load(std::string_view relpath);
+};

@@ -1,0 +1,272 @@
+#include "game/ui/UIPanels.h"
+
+#include <string>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/OneTask.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+const eng::Color kCard{1.0f, 0.98f, 0.94f, 0.98f};
+const eng::Color kInk{0.22f, 0.25f, 0.32f, 1.0f};
+const eng::Color kSoftInk{0.42f, 0.45f, 0.52f, 1.0f};
+const eng::Color kGreen{0.27f, 0.74f, 0.4f, 1.0f};
+const eng::Color kBlue{0.3f, 0.55f, 0.92f, 1.0f};
+const eng::Color kRed{0.93f, 0.25f, 0.22f, 1.0f};
+const eng::Color kGold{1.0f, 0.76f, 0.2f, 1.0f};
+const eng::Color kWhite = eng::Color::White();
+
+eng::GameObject* Rect(eng::World& w, const std::string& name, eng::Transform* parent,
+                      glm::vec2 size, glm::vec2 at, glm::vec2 pivot = {0.5f, 0.5f}) {
+    eng::GameObject* o = w.CreateObject(name, parent);
+    auto* rt = o->AddComponent<eng::RectTransform>();
+    rt->sizeDelta = size;
+    rt->pivot = pivot;
+    o->transform.SetLocalPosition({at.x, at.y, 0.0f});
+    return o;
+}
+
+eng::Image* Img(eng::GameObject* o, const eng::Color& c, const std::string& icon,
+                bool takesTouches = false) {
+    auto* img = o->AddComponent<eng::Image>();
+    img->color = c;
+    img->icon = icon;
+    img->raycastTarget = takesTouches;
+    return img;
+}
+
+eng::Image* Img(eng::World& w, const std::string& name, eng::Transform* parent, glm::vec2 size,
+                glm::vec2 at, const eng::Color& c, const std::string& icon) {
+    return Img(Rect(w, name, parent, size, at), c, icon);
+}
+
+eng::Text* Txt(eng::World& w, const std::string& name, eng::Transform* parent, glm::vec2 size,
+               glm::vec2 at, float fontSize, const eng::Color& c,
+               eng::Alignment align = eng::Alignment::MiddleCenter, const std::string& text = {}) {
+    auto* t = Rect(w, name, parent, size, at)->AddComponent<eng::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = c;
+    t->alignment = align;
+    t->raycastTarget = false;
+    return t;
+}
+
+// A button named `name`: a rounded picture that takes touches, calling fn when clicked.
+eng::Button* Btn(eng::World& w, const std::string& name, eng::Transform* parent, glm::vec2 size,
+                 glm::vec2 at, const eng::Color& c, const std::string& shape,
+                 std::function<void()> fn) {
+    eng::GameObject* o = Rect(w, name, parent, size, at);
+    Img(o, c, shape, true);
+    auto* button = o->AddComponent<eng::Button>();
+    button->onClick.AddListener(std::move(fn));
+    return button;
+}
+
+eng::Image& ImageOf(eng::Button* b) {
+    return *b->gameObject().GetComponent<eng::Image>();
+}
+
+// A dimmed full-screen backdrop that keeps touches from the scene, with a card in the middle.
+eng::GameObject* Modal(eng::World& w, const std::string& name, eng::Transform& screen,
+                       glm::vec2 cardSize, eng::GameObject** card) {
+    eng::GameObject* root = w.CreateObject(name, &screen);
+    auto* rt = root->AddComponent<eng::RectTransform>();
+    rt->anchorMin = {0.0f, 0.0f};
+    rt->anchorMax = {1.0f, 1.0f};
+    rt->sizeDelta = {0.0f, 0.0f};
+    Img(root, {0.1f, 0.12f, 0.18f, 0.45f}, "", true);
+    *card = Rect(w, name + "Card", &root->transform, cardSize, {0.0f, -40.0f});
+    Img(*card, kCard, "panel", true);
+    return root;
+}
+
+// The close control at the card's top-right corner.
+void CloseButton(eng::World& w, eng::GameObject* card, glm::vec2 cardSize, eng::GameObject* panel) {
+    eng::Ref<eng::GameObject> target = panel;
+    eng::Button* b =
+        Btn(w, "close", &card->transform, {130.0f, 130.0f},
+            {cardSize.x * 0.5f - 80.0f, cardSize.y * 0.5f - 80.0f}, kRed, "circle", [target] {
+                if (target) target->SetActive(false);
+            });
+    Img(w, "icon", &b->transform(), {70.0f, 70.0f}, {0.0f, 0.0f}, kWhite, "cross");
+}
+
+// A round control on the heads-up bar, as tall as the balances, with its label below and its
+// red marker at the top right.
+eng::GameObject* HudControl(eng::World& w, const std::string& name, eng::Transform& screen,
+                            float anchorX, float x, const std::string& icon,
+                            const std::string& label, std::function<void()> fn) {
+    eng::GameObject* slot = w.CreateObject(name + "-slot", &screen);
+    auto* rt = slot->AddComponent<eng::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {anchorX, 1.0f};
+    rt->sizeDelta = {120.0f, 170.0f};
+    rt->SetAnchoredPosition({x, -130.0f});
+    eng::Button* b = Btn(w, name, &slot->transform, {112.0f, 112.0f}, {0.0f, 20.0f},
+                         {1.0f, 1.0f, 1.0f, 0.95f}, "circle", std::move(fn));
+    Img(w, "icon", &b->transform(), {72.0f, 72.0f}, {0.0f, 0.0f}, kWhite, icon);
+    eng::GameObject* pill = Rect(w, "labelBack", &slot->transform, {116.0f, 42.0f}, {0.0f, -62.0f});
+    Img(pill, {1.0f, 1.0f, 1.0f, 0.9f}, "rounded");
+    Txt(w, "label", &pill->transform, {116.0f, 40.0f}, {0.0f, 0.0f}, 28.0f, kInk,
+        eng::Alignment::MiddleCenter, label);
+    eng::GameObject* dot =
+        Rect(w, name + "-marker", &b->transform(), {40.0f, 40.0f}, {40.0f, 40.0f});
+    Img(dot, kRed, "circle");
+    dot->SetActive(false);
+    return dot;
+}
+
+void BuildUpgradePanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
+    const glm::vec2 size{920.0f, 620.0f};
+    // The pivot is the bottom middle: the panel stands on the point over the station.
+    eng::GameObject* panel = Rect(w, "UpgradePanel", &screen, size, {0.0f, 0.0f}, {0.5f, 0.0f});
+    Img(panel, kCard, "panel", true);
+    ui.m_upgradePanel = panel;
+    ui.m_panelRect = panel->GetComponent<eng::RectTransform>();
+    eng::Transform* p = &panel->transform;
+    ui.m_levelText = Txt(w, "grade", p, {800.0f, 80.0f}, {0.0f, 550.0f}, 64.0f, kInk);
+    eng::GameObject* stars = Rect(w, "stars", p, {700.0f, 90.0f}, {0.0f, 465.0f});
+    auto* row = stars->AddComponent<eng::LayoutGroup>();
+    row->direction = eng::LayoutGroup::Direction::Horizontal;
+    row->spacing = 18.0f;
+    row->childAlignment = eng::Alignment::MiddleCenter;
+    ui.m_xingContent = stars;
+    Img(w, "progress", p, {720.0f, 40.0f}, {0.0f, 395.0f}, {0.86f, 0.84f, 0.9f, 1.0f}, "rounded");
+    eng::Image* fill =
+        Img(w, "progressFill", p, {708.0f, 28.0f}, {0.0f, 395.0f}, ui.m_purple, "rounded");
+    fill->fillMethod = eng::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0.0f);
+    ui.m_rateImg = fill;
+    Img(w, "incomeIcon", p, {80.0f, 80.0f}, {-370.0f, 295.0f}, kGold, "coin");
+    ui.m_profitNum = Txt(w, "income", p, {300.0f, 80.0f}, {-170.0f, 295.0f}, 56.0f, kInk,
+                         eng::Alignment::MiddleLeft);
+    Img(w, "timeIcon", p, {80.0f, 80.0f}, {90.0f, 295.0f}, kBlue, "clock");
+    ui.m_needTime = Txt(w, "time", p, {260.0f, 80.0f}, {270.0f, 295.0f}, 56.0f, kInk,
+                        eng::Alignment::MiddleLeft);
+    Txt(w, "hint", p, {800.0f, 50.0f}, {0.0f, 225.0f}, 34.0f, kSoftInk,
+        eng::Alignment::MiddleCenter, "income per service      service time");
+    eng::Ref<UIManager> ref = &ui;
+    eng::Button* b =
+        Btn(w, "upgrade", p, {760.0f, 160.0f}, {0.0f, 110.0f}, kGreen, "rounded", [ref] {
+            if (ref) ref->OnUpgradeBtn();
+        });
+    Txt(w, "label", &b->transform(), {320.0f, 100.0f}, {-190.0f, 0.0f}, 56.0f, kWhite,
+        eng::Alignment::MiddleCenter, "Upgrade");
+    Img(w, "coin", &b->transform(), {80.0f, 80.0f}, {40.0f, 0.0f}, kGold, "coin");
+    ui.m_needMoney = Txt(w, "price", &b->transform(), {280.0f, 100.0f}, {220.0f, 0.0f}, 60.0f,
+                         kWhite, eng::Alignment::MiddleLeft);
+    ui.m_upgradeBtn = &ImageOf(b);
+    ui.m_btnRect = b->gameObject().GetComponent<eng::RectTransform>();
+    ui.m_uiOffset = {0.0f, 1.2f, 0.0f};
+    panel->SetActive(false);
+}
+
+void BuildNextLevelPanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
+    const glm::vec2 size{960.0f, 1040.0f};
+    eng::GameObject* card = nullptr;
+    eng::GameObject* panel = Modal(w, "NextLevelPanel", screen, size, &card);
+    ui.m_nextlevelPanel = panel;
+    eng::Transform* c = &card->transform;
+    Txt(w, "title", c, {700.0f, 100.0f}, {0.0f, 420.0f}, 70.0f, kInk, eng::Alignment::MiddleCenter,
+        "Next level");
+    CloseButton(w, card, size, panel);
+    ui.m_nowLevel = Img(w, "now", c, {300.0f, 300.0f}, {-240.0f, 150.0f}, kBlue, "heart");
+    ui.m_nextLevel = Img(w, "next", c, {300.0f, 300.0f}, {240.0f, 150.0f}, kGreen, "heart");
+    ui.m_nowText = Txt(w, "nowName", c, {400.0f, 70.0f}, {-240.0f, -40.0f}, 46.0f, kInk);
+    ui.m_nextText = Txt(w, "nextName", c, {400.0f, 70.0f}, {240.0f, -40.0f}, 46.0f, kInk);
+    Txt(w, "arrow", c, {120.0f, 120.0f}, {0.0f, 150.0f}, 90.0f, kSoftInk,
+        eng::Alignment::MiddleCenter, ">");
+    ui.m_nextLevelSgin = Txt(w, "hint", c, {900.0f, 120.0f}, {0.0f, -150.0f}, 42.0f, kInk);
+    eng::Ref<UIManager> ref = &ui;
+    eng::Button* b =
+        Btn(w, "next-level", c, {680.0f, 170.0f}, {0.0f, -330.0f}, kGreen, "rounded", [ref] {
+            if (ref) ref->OnUpdateNextLevel();
+        });
+    ui.m_upgraedLevelBtn = &ImageOf(b);
+    ui.m_upgraedLevelBtnText = Txt(w, "label", &b->transform(), {640.0f, 120.0f}, {0.0f, 0.0f},
+                                   64.0f, kWhite, eng::Alignment::MiddleCenter, "Upgrade");
+    ui.m_upgraedLevelNeedText =
+        Txt(w, "price", &b->transform(), {640.0f, 120.0f}, {0.0f, 0.0f}, 64.0f, kWhite);
+    panel->SetActive(false);
+}
+
+void BuildTaskPanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
+    const glm::vec2 size{1010.0f, 1500.0f};
+    eng::GameObject* card = nullptr;
+    eng::GameObject* panel = Modal(w, "TaskPanel", screen, size, &card);
+    ui.m_taskPanel = panel;
+    Txt(w, "title", &card->transform, {700.0f, 100.0f}, {0.0f, 660.0f}, 70.0f, kInk,
+        eng::Alignment::MiddleCenter, "Tasks");
+    CloseButton(w, card, size, panel);
+    eng::GameObject* content = Rect(w, "rows", &card->transform, {960.0f, 1300.0f}, {0.0f, -60.0f});
+    auto* column = content->AddComponent<eng::LayoutGroup>();
+    column->spacing = 18.0f;
+    column->childAlignment = eng::Alignment::UpperCenter;
+    ui.m_taskcontent = content;
+    panel->SetActive(false);
+}
+
+eng::GameObject* BuildTaskRow(eng::World& w) {
+    const glm::vec2 size{960.0f, 200.0f};
+    eng::GameObject* root = Rect(w, "TaskRow", nullptr, size, {0.0f, 0.0f});
+    Img(root, {0.95f, 0.93f, 0.88f, 1.0f}, "panel");
+    OneTask* row = root->AddComponent<OneTask>();
+    eng::Transform* t = &root->transform;
+    Img(w, "iconBack", t, {150.0f, 150.0f}, {-385.0f, 0.0f}, kWhite, "circle");
+    row->m_tyimage = Img(w, "icon", t, {100.0f, 100.0f}, {-385.0f, 0.0f}, kBlue, "");
+    row->m_taskName = Txt(w, "name", t, {520.0f, 70.0f}, {-30.0f, 42.0f}, 44.0f, kInk,
+                          eng::Alignment::MiddleLeft);
+    row->m_taskState = Txt(w, "state", t, {520.0f, 90.0f}, {-30.0f, -40.0f}, 30.0f, kSoftInk,
+                           eng::Alignment::MiddleLeft);
+    eng::Ref<OneTask> ref = row;
+    eng::Button* b = Btn(w, "task", t, {270.0f, 140.0f}, {330.0f, 0.0f}, kGreen, "rounded", [ref] {
+        if (ref) ref->OnTaskBtn();
+    });
+    Img(w, "coin", &b->transform(), {64.0f, 64.0f}, {-80.0f, 0.0f}, kGold, "coin");
+    row->m_taskNeedNum = Txt(w, "price", &b->transform(), {170.0f, 100.0f}, {35.0f, 0.0f}, 50.0f,
+                             kWhite, eng::Alignment::MiddleCenter);
+    row->m_btn = b;
+    row->m_btnimage = &ImageOf(b);
+    return root;
+}
+
+eng::GameObject* BuildStar(eng::World& w) {
+    eng::GameObject* star = Rect(w, "Star", nullptr, {80.0f, 80.0f}, {0.0f, 0.0f});
+    Img(star, kWhite, "star");
+    return star;
+}
+
+}  // namespace
+
+void UIPanels::RegisterTemplates(eng::World& world) {
+    world.RegisterTemplate("taskrow", [](eng::World& w) { return BuildTaskRow(w); });
+    world.RegisterTemplate("star", [](eng::World& w) { return BuildStar(w); });
+}
+
+void UIPanels::Build(eng::World& w, UIManager& ui, eng::Transform& screen) {
+    // The heads-up controls first, so that the panels draw over them.
+    eng::Ref<UIManager> ref = &ui;
+    ui.m_redDot = HudControl(w, "hud-levels", screen, 0.5f, 0.0f, "star", "Next", [ref] {
+        if (!ref) return;
+        ref->ShowUpgradePanel(false, nullptr);
+        if (ref->m_taskPanel) ref->m_taskPanel->SetActive(false);
+        if (ref->m_nextlevelPanel) ref->m_nextlevelPanel->SetActive(true);
+        ref->UpdateNextPanel();
+    });
+    ui.m_redDotTask = HudControl(w, "hud-tasks", screen, 0.0f, 58.0f, "tick", "Tasks", [ref] {
+        if (!ref) return;
+        ref->ShowUpgradePanel(false, nullptr);
+        if (ref->m_nextlevelPanel) ref->m_nextlevelPanel->SetActive(false);
+        if (ref->m_taskPanel) ref->m_taskPanel->SetActive(true);
+        ref->UpdateTaskStatus();
+    });
+    BuildUpgradePanel(w, ui, screen);
+    BuildNextLevelPanel(w, ui, screen);
+    BuildTaskPanel(w, ui, screen);
+}
