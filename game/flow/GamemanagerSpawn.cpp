@@ -12,8 +12,21 @@
 #include "game/level/LevelData.h"
 #include "game/stations/ItemID.h"
 
+namespace {
+// Drops the entries whose object is gone.
+template <class T>
+void DropGone(std::vector<eng::Ref<T>>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const eng::Ref<T>& r) { return !r; }),
+               list.end());
+}
+}  // namespace
+
 void Gamemanager::CheckAndCreateCustomer2() {
     ++spawnAttempts;
+    // A customer made in the frame a level was left went with that level's scene; it no longer
+    // counts against the cap, nor waits for a pair.
+    DropGone(m_cusList);
+    DropGone(m_waitForDoc);
     LevelData* level = LevelData::Find(world());
     if (!level || int(m_cusList.size()) >= level->m_curMaxnum || !level->m_havemachine) {
         m_canCreate = false;
