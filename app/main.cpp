@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
         eng::Window window(wo);
         eng::Renderer::Options ro;
         ro.samples = options.samples;
+        ro.cacheDir = eng::Renderer::DefaultCacheDir();
         eng::Renderer renderer(window, ro);
         renderer.overlay().visible = options.stats;
         eng::World world;

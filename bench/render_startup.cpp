@@ -1,5 +1,6 @@
-// Start-up to the first frame, as the windowed game does it: the window, the renderer, the game
-// booted on a fresh save, and the first frame drawn, shown and finished on the GPU. Prints the
+// Start-up to the first frame, as the windowed game does it: the window, the renderer (with the
+// user's cache folder), the game booted on a fresh save, and the first frame drawn, shown and
+// finished on the GPU. Prints the
 // milliseconds of each stage; run the program several times and take the median (a first frame
 // is a cold one only once per process).
 //   for i in 1 2 3 4 5; do build/release/bench/bench_render_startup; done
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -23,11 +25,22 @@ int main() {
     using SteadyClock = std::chrono::steady_clock;
     const auto start = SteadyClock::now();
     auto last = start;
+    // CPU time of the whole process (every thread): on a busy machine it moves less than the
+    // wall time.
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
+    double lastCpu = cpu();
     const auto stage = [&](const char* name) {
         const auto now = SteadyClock::now();
-        std::printf("%-12s %7.1f ms\n", name,
-                    std::chrono::duration<double, std::milli>(now - last).count());
+        const double nowCpu = cpu();
+        std::printf("%-12s %7.1f ms (cpu %6.1f ms)\n", name,
+                    std::chrono::duration<double, std::milli>(now - last).count(),
+                    nowCpu - lastCpu);
         last = now;
+        lastCpu = nowCpu;
     };
     const std::string save = (std::filesystem::temp_directory_path() /
                               ("idleward_startup_" + std::to_string(getpid()) + ".db"))
@@ -36,11 +49,20 @@ int main() {
     {
         eng::Window window(eng::Window::Options{});
         stage("window");
-        eng::Renderer renderer(window);
+        eng::Renderer::Options ro;
+        ro.cacheDir = eng::Renderer::DefaultCacheDir();
+        eng::Renderer renderer(window, ro);
         stage("renderer");
         eng::World world;
         eng::InstallServices(world);
-        renderer.Attach(world);
+        // As Renderer::Attach does, with the drawing timed apart from the game's logic.
+        double drawMs = 0.0;
+        world.AddSystem(eng::World::Phase::Render, [&](eng::World& w) {
+            const auto t0 = SteadyClock::now();
+            renderer.Render(w);
+            glFinish();
+            drawMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
+        });
         GameOptions options;
         options.savePath = save;
         options.seed = 1;
@@ -53,6 +75,7 @@ int main() {
         renderer.Present();
         glFinish();
         stage("first frame");
+        std::printf("  of which drawing %.1f ms\n", drawMs);
         const auto firstFrame = last;
         world.Frame(world.clock().fixedStep());
         renderer.Present();

@@ -1,9 +1,11 @@
 #include "engine/render/FontAtlas.h"
 
 #include <stb_truetype.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -57,10 +59,121 @@ const stbtt_fontinfo* Info(const std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath) {
+FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath,
+                     const std::string& cacheFile) {
     LoadFace(regular_, regularPath);
     LoadFace(bold_, boldPath);
+    if (!cacheFile.empty() && ReadCache(cacheFile)) {
+        fromCache_ = true;
+        return;
+    }
     Pack();
+    if (!cacheFile.empty()) WriteCache(cacheFile);
+}
+
+namespace {
+
+// The cache file: a header, then per face its glyphs, then the pixels.
+constexpr uint32_t kCacheMagic = 0x41465749;  // "IWFA"
+constexpr uint32_t kCacheVersion = 1;
+
+struct CacheHeader {
+    uint32_t magic = kCacheMagic;
+    uint32_t version = kCacheVersion;
+    uint64_t key = 0;
+    int32_t width = 0, height = 0;
+    uint32_t glyphs[2] = {0, 0};
+};
+
+struct CachedGlyph {
+    uint32_t codepoint;
+    float advance, x0, y0;
+    int32_t w, h, ax, ay, glyphIndex;
+};
+
+uint64_t Fnv(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+uint64_t FontAtlas::CacheKey() const {
+    uint64_t h = 14695981039346656037ull;
+    for (const Face* f : {&regular_, &bold_}) {
+        const uint64_t size = f->data.size();
+        h = Fnv(h, &size, sizeof size);
+        h = Fnv(h, f->data.data(), f->data.size());
+    }
+    const std::vector<uint32_t> cps = Charset();
+    h = Fnv(h, cps.data(), cps.size() * sizeof(uint32_t));
+    const float base = kBaseSize;
+    const int spread = kSpread;
+    h = Fnv(h, &base, sizeof base);
+    h = Fnv(h, &spread, sizeof spread);
+    return Fnv(h, &width_, sizeof width_);
+}
+
+bool FontAtlas::ReadCache(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    CacheHeader header;
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
+    if (header.magic != kCacheMagic || header.version != kCacheVersion ||
+        header.key != CacheKey() || header.width != width_ || header.height <= 0 ||
+        header.height > 16384) {
+        return false;
+    }
+    Face* faces[2] = {&regular_, &bold_};
+    std::unordered_map<uint32_t, Glyph> glyphs[2];
+    for (int f = 0; f < 2; ++f) {
+        if (header.glyphs[f] > 4096) return false;
+        for (uint32_t i = 0; i < header.glyphs[f]; ++i) {
+            CachedGlyph c;
+            if (!in.read(reinterpret_cast<char*>(&c), sizeof c)) return false;
+            if (c.w < 0 || c.h < 0 || c.ax < 0 || c.ay < 0 || c.ax + c.w > header.width ||
+                c.ay + c.h > header.height) {
+                return false;
+            }
+            glyphs[f][c.codepoint] = {c.advance, c.x0, c.y0, c.w, c.h, c.ax, c.ay, c.glyphIndex};
+        }
+    }
+    std::vector<uint8_t> pixels(size_t(header.width) * size_t(header.height));
+    if (!in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size())))
+        return false;
+    for (int f = 0; f < 2; ++f) faces[f]->glyphs = std::move(glyphs[f]);
+    height_ = header.height;
+    pixels_ = std::move(pixels);
+    return true;
+}
+
+void FontAtlas::WriteCache(const std::string& file) const {
+    CacheHeader header;
+    header.key = CacheKey();
+    header.width = width_;
+    header.height = height_;
+    header.glyphs[0] = uint32_t(regular_.glyphs.size());
+    header.glyphs[1] = uint32_t(bold_.glyphs.size());
+    // Written beside the file and renamed over it, so that a reader never sees half of one.
+    const std::string partial = file + "." + std::to_string(getpid()) + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        for (const Face* f : {&regular_, &bold_}) {
+            for (const auto& [cp, g] : f->glyphs) {
+                const CachedGlyph c{cp, g.advance, g.x0, g.y0, g.w, g.h, g.ax, g.ay, g.glyphIndex};
+                out.write(reinterpret_cast<const char*>(&c), sizeof c);
+            }
+        }
+        out.write(reinterpret_cast<const char*>(pixels_.data()), std::streamsize(pixels_.size()));
+        if (!out.flush()) {
+            out.close();
+            std::remove(partial.c_str());
+            return;
+        }
+    }
+    if (std::rename(partial.c_str(), file.c_str()) != 0) std::remove(partial.c_str());
 }
 
 void FontAtlas::LoadFace(Face& face, const std::string& path) {

@@ -14,7 +14,9 @@ namespace eng {
 // The UI's font: DejaVu Sans regular and bold, as signed-distance glyphs (stb_truetype) in one
 // single-channel atlas, so that text stays crisp at any size, and the layout of text in a box
 // (lines at '\n', words wrapped to the box width, alignment). CPU only: the UI renderer uploads
-// the atlas.
+// the atlas. Making the distance fields is the slow part (tens of milliseconds): given a cache
+// file, the atlas is read from it when it was made from the same font files, and written to it
+// otherwise.
 class FontAtlas {
 public:
     enum class Style { Regular, Bold };
@@ -34,14 +36,20 @@ public:
     static constexpr float kBaseSize = 42.0f;
     static constexpr int kSpread = 6;
 
-    // Reads both fonts and builds the atlas; throws std::runtime_error naming a missing or
-    // unreadable font file.
+    // Reads both fonts and builds the atlas (or reads it from cacheFile, see above); throws
+    // std::runtime_error naming a missing or unreadable font file. A cache that cannot be read or
+    // written is passed over.
     explicit FontAtlas(const std::string& regularPath = kDefaultRegular,
-                       const std::string& boldPath = kDefaultBold);
+                       const std::string& boldPath = kDefaultBold,
+                       const std::string& cacheFile = "");
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Whether the atlas came from the cache file.
+    bool fromCache() const { return fromCache_; }
 
     // Width of the widest line and height of all lines of `text` at this size.
     glm::vec2 Measure(std::string_view text, Style style, float size) const;
@@ -74,6 +82,10 @@ private:
 
     void LoadFace(Face& face, const std::string& path);
     void Pack();
+    // What the cache must have been made from: the fonts' bytes and the atlas parameters.
+    uint64_t CacheKey() const;
+    bool ReadCache(const std::string& file);
+    void WriteCache(const std::string& file) const;
     const Face& face(Style s) const { return s == Style::Bold ? bold_ : regular_; }
     const Glyph* Find(const Face& f, uint32_t cp) const;
     float Advance(const Face& f, uint32_t cp, uint32_t next) const;
@@ -83,6 +95,7 @@ private:
     int width_ = 1024;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    bool fromCache_ = false;
 };
 
 }  // namespace eng

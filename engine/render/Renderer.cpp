@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
@@ -16,10 +19,29 @@ namespace {
 struct RendererAttached {
     Renderer* renderer;
 };
+
+// The font atlas's cache file in the folder (made if missing), or "" for none.
+std::string FontCache(const std::string& dir) {
+    if (dir.empty()) return "";
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    return error ? "" : (std::filesystem::path(dir) / "font-atlas.bin").string();
+}
 }  // namespace
 
 Renderer::Renderer(Window& window, const Options& options)
-    : window_(window), target_(options.samples), scene_(options.shadowMapSize) {}
+    : window_(window),
+      target_(options.samples),
+      scene_(options.shadowMapSize),
+      ui_(FontCache(options.cacheDir)) {}
+
+std::string Renderer::DefaultCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return (std::filesystem::path(xdg) / "idleward").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (std::filesystem::path(home) / ".cache" / "idleward").string();
+    return "";
+}
 
 Renderer::~Renderer() = default;
 

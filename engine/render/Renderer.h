@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/Bitmap.h"
@@ -27,6 +28,9 @@ public:
     struct Options {
         int samples = 4;
         int shadowMapSize = 1024;
+        // A folder for what is slow to make and never changes between runs (the font atlas);
+        // empty for none. DefaultCacheDir() is the user's.
+        std::string cacheDir;
     };
 
     explicit Renderer(Window& window) : Renderer(window, Options{}) {}
@@ -34,6 +38,9 @@ public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // $XDG_CACHE_HOME/idleward, else ~/.cache/idleward; empty without either variable.
+    static std::string DefaultCacheDir();
 
     // Makes the world draw itself through this renderer in its render phase (once per world).
     void Attach(World& world);

@@ -90,9 +90,46 @@ glm::vec4 ToVec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// The next smaller level of an RGBA picture: each pixel the mean of the (up to) 2 x 2 pixels
+// under it, as glGenerateMipmap makes it; the driver's own first call costs far more.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int w, int h, int& hw, int& hh) {
+    hw = std::max(w / 2, 1);
+    hh = std::max(h / 2, 1);
+    std::vector<uint8_t> out(size_t(hw) * size_t(hh) * 4);
+    for (int y = 0; y < hh; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < hw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < 4; ++c) {
+                const auto at = [&](int px, int py) {
+                    return int(rgba[(size_t(py) * size_t(w) + size_t(px)) * 4 + size_t(c)]);
+                };
+                const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out[(size_t(y) * size_t(hw) + size_t(x)) * 4 + size_t(c)] = uint8_t((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+// Uploads the picture and every smaller level down to 1 x 1 into the bound texture.
+void UploadWithMipmaps(std::vector<uint8_t> rgba, int w, int h) {
+    for (int level = 0;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        if (w == 1 && h == 1) break;
+        int hw = 0, hh = 0;
+        rgba = HalfSize(rgba, w, h, hw, hh);
+        w = hw;
+        h = hh;
+    }
+}
+
 }  // namespace
 
-UiRenderer::UiRenderer() : program_("ui", kVertex, kFragment) {
+UiRenderer::UiRenderer(const std::string& fontCache)
+    : font_(FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, fontCache),
+      program_("ui", kVertex, kFragment) {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -125,12 +162,10 @@ UiRenderer::UiRenderer() : program_("ui", kVertex, kFragment) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    const std::vector<uint8_t> icons = IconPainter::Atlas(iconColumns_, iconWidth_, iconHeight_);
     glGenTextures(1, &iconTex_);
     glBindTexture(GL_TEXTURE_2D, iconTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, iconWidth_, iconHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 icons.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    std::vector<uint8_t> icons = IconPainter::Atlas(iconColumns_, iconWidth_, iconHeight_);
+    UploadWithMipmaps(std::move(icons), iconWidth_, iconHeight_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -20,8 +20,9 @@ namespace eng {
 // 3D scene through the camera; screen items over everything in pixels. One draw call per list.
 class UiRenderer {
 public:
-    // Throws std::runtime_error when a font is missing.
-    UiRenderer();
+    // Throws std::runtime_error when a font is missing. fontCache: the font atlas's cache file
+    // (see FontAtlas), empty for none.
+    explicit UiRenderer(const std::string& fontCache = "");
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/render/FontAtlas.h"
@@ -175,6 +179,62 @@ TEST(FontAtlasTest, BrokenOrUnknownCharactersDoNotBreakTheLayout) {
               1);  // a Chinese letter
     EXPECT_EQ(Lay("abc", 0, {200, 50}, Alignment::UpperLeft).glyphs, 0);
     EXPECT_EQ(Lay("", 20, {200, 50}, Alignment::UpperLeft).glyphs, 0);
+}
+
+// The quads of a text, laid out by an atlas.
+std::vector<FontAtlas::Quad> Quads(const FontAtlas& font, const std::string& text) {
+    std::vector<FontAtlas::Quad> quads;
+    font.Layout(text, Style::Bold, 30.0f, {400.0f, 100.0f}, Alignment::MiddleCenter, quads);
+    return quads;
+}
+
+bool SameQuads(const std::vector<FontAtlas::Quad>& a, const std::vector<FontAtlas::Quad>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto& p, auto& q) {
+               return p.p0 == q.p0 && p.p1 == q.p1 && p.uv0 == q.uv0 && p.uv1 == q.uv1;
+           });
+}
+
+TEST(FontAtlasTest, ACacheFileGivesTheSameAtlasAndOnlyForTheFontsItWasMadeFrom) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("idleward_font_cache_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string cache = (dir / "font.bin").string();
+    const std::string text = "+12.5K Max \u00d7\u2713";
+
+    const FontAtlas built(FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, cache);
+    EXPECT_FALSE(built.fromCache());
+    ASSERT_TRUE(std::filesystem::exists(cache));
+    const FontAtlas read(FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, cache);
+    EXPECT_TRUE(read.fromCache());
+    EXPECT_EQ(read.height(), Font().height());
+    EXPECT_TRUE(read.pixels() == Font().pixels()) << "the cached pixels differ from a fresh build";
+    EXPECT_TRUE(SameQuads(Quads(read, text), Quads(Font(), text)));
+
+    // The styles swapped are other fonts: the cache is not theirs, and is made again for them.
+    const FontAtlas swapped(FontAtlas::kDefaultBold, FontAtlas::kDefaultRegular, cache);
+    EXPECT_FALSE(swapped.fromCache());
+    EXPECT_TRUE(
+        SameQuads(Quads(swapped, "Max"),
+                  Quads(FontAtlas(FontAtlas::kDefaultBold, FontAtlas::kDefaultRegular), "Max")));
+
+    // A cut-off or foreign file is passed over and replaced.
+    for (const std::streamoff keep :
+         {std::streamoff(0), std::streamoff(10), std::streamoff(4000)}) {
+        SCOPED_TRACE(keep);
+        std::filesystem::resize_file(cache, std::uintmax_t(keep));
+        const FontAtlas again(FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, cache);
+        EXPECT_FALSE(again.fromCache());
+        EXPECT_TRUE(again.pixels() == Font().pixels());
+        EXPECT_TRUE(
+            FontAtlas(FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, cache).fromCache());
+    }
+    // A cache in a folder that cannot be written is simply not kept.
+    const FontAtlas nowhere(FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold,
+                            (dir / "missing" / "font.bin").string());
+    EXPECT_FALSE(nowhere.fromCache());
+    EXPECT_TRUE(nowhere.pixels() == Font().pixels());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

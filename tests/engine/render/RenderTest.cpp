@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
@@ -19,6 +20,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/input/Input.h"
+#include "engine/render/IconPainter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
@@ -215,6 +217,31 @@ TEST_F(RenderTest, KnownScenePixels) {
         if (p[1] > 60 && p[1] < 180 && p[0] > p[1] + 20) ++blended;
     }
     EXPECT_GE(blended, 2) << "smooth edges on row " << row;
+}
+
+TEST_F(RenderTest, IconsShowTheirPicturesAtFullSizeAndShrunk) {
+    // The centre of the coin as painted, and the coin drawn at its own size and at a quarter.
+    const int n = eng::IconPainter::kCell;
+    std::vector<uint8_t> painted(size_t(n) * size_t(n) * 4);
+    ASSERT_TRUE(eng::IconPainter::Paint("coin", painted.data(), n * 4));
+    const uint8_t* centre = &painted[(size_t(n / 2) * size_t(n) + size_t(n / 2)) * 4];
+    eng::GameObject* screen = ScreenCanvas();
+    struct Case {
+        float size;
+        glm::vec2 at;
+    };
+    const Case cases[] = {{float(n), {100, -100}}, {float(n) / 4.0f, {300, -100}}};
+    for (const Case& c : cases) {
+        eng::GameObject* o = Widget(&screen->transform, {0, 1}, c.at, {c.size, c.size});
+        o->AddComponent<eng::Image>()->icon = "coin";
+    }
+    const eng::Bitmap img = Draw();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        // The widget's pivot is its top-left corner; its centre is half its size further in.
+        const Pixel p = img.At(int(c.at.x + c.size / 2), int(-c.at.y + c.size / 2));
+        ExpectColor(p, centre[0], centre[1], centre[2], 12, "coin centre");
+    }
 }
 
 TEST_F(RenderTest, DrawCallsDoNotGrowWithTheNumberOfObjects) {
