@@ -6,9 +6,11 @@
 
 namespace eng {
 
-// Where a frame is drawn: a multisampled colour and depth buffer (one sample: not multisampled),
-// resolved into a single-sample texture that is read back for screenshots and copied to the
-// window.
+// Where a frame is drawn: a multisampled colour and depth buffer, resolved into a single-sample
+// texture that is read back for screenshots and copied to the window. With one sample the scene
+// is drawn straight into that texture (with a depth buffer of its own) and there is nothing to
+// resolve. Once resolved, the samples and the depth are declared unneeded, so that a driver need
+// not keep them.
 class FrameTarget {
 public:
     explicit FrameTarget(int samples = 4);
@@ -19,7 +21,8 @@ public:
     // Reallocates the buffers when the size changed.
     void Resize(int width, int height);
     void BindForDrawing() const;
-    // Resolves the samples into the single-sample buffer.
+    // Resolves the samples into the single-sample buffer (with one sample: only lets the depth
+    // go).
     void Resolve() const;
     // Draws into the resolved picture (what needs no multisampling: the UI smooths its own edges).
     void BindResolved() const;
