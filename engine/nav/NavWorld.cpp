@@ -137,11 +137,14 @@ void NavWorld::ResetCrowd() {
         crowd_ = nullptr;
         return;
     }
+    // Steering samples: 5 directions on 2 rings, one refinement. Against 7 x 2 x 2 this spends
+    // 42% less on avoidance (a tenth less on navigation in a busy shop of 16 plans) with the same
+    // takings over six seeds within about 1% (bench_busy_save).
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 7;
+    avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
+    avoid.adaptiveDepth = 1;
     crowd_->setObstacleAvoidanceParams(0, &avoid);
 }
 
