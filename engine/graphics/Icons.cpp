@@ -14,6 +14,9 @@ const std::vector<std::string>& Icons::Names() {
         "leaf", "flask", "bolt", "tooth",
         // controls
         "gear",
+        // the clinic of each level, bigger from one to the next (the next-level panel)
+        "hospital_0", "hospital_1", "hospital_2", "hospital_3", "hospital_4", "hospital_5",
+        "hospital_6",
         // shapes drawn at the image's own size: a panel (rounded, with a soft shadow), a
         // rectangle with fully rounded ends, a disc
         "panel", "rounded", "circle"};
