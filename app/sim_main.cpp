@@ -1,101 +1,123 @@
-// idleward-sim: runs the game headless with a fixed step of 1/120 s and prints a short summary.
-//   idleward-sim [--seconds S] [--save PATH] [--seed N] [--content DIR]
-// Without --save the run keeps its save in memory only.
+// idleward-sim: the game without a window, with a fixed step: time runs forward, a script or
+// the auto-player plays, and a balance report can be written. `idleward-sim --help` lists the
+// arguments and the exit codes.
+
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "driver/HeadlessRun.h"
+#include "driver/ScriptParser.h"
+#include "driver/SimOptions.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/ExitSignals.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/scene/World.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/time/Clock.h"
-#include "game/Game.h"
 #include "game/flow/Gamemanager.h"
-#include "game/level/LevelData.h"
-#include "game/wallet/SaveManager.h"
 
 namespace {
 
-int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "idleward-sim: %s\nusage: idleward-sim [--seconds S] [--save PATH] [--seed N] "
-                 "[--content DIR]\n",
-                 why);
+int BadArguments(const std::string& why) {
+    std::fprintf(stderr, "idleward-sim: %s\n%s", why.c_str(), SimOptions::Usage());
     return 2;
 }
 
-bool ParseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0';
+// The script's text, from a file or standard input.
+bool ReadScript(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream s;
+    s << file.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// The report path must be writable before the run starts, not found out after an hour.
+bool CanWrite(const std::string& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    return bool(file);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 60.0;
-    GameOptions options;
-    options.savePath = eng::KeyValueStore::kInMemory;
-    options.headless = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
-        const char* value = argv[++i];
-        double number = 0.0;
-        if (arg == "--seconds") {
-            if (!ParseNumber(value, number) || number < 0.0)
-                return Usage("--seconds needs a number of 0 or more");
-            seconds = number;
-        } else if (arg == "--seed") {
-            char* end = nullptr;
-            options.seed = std::strtoull(value, &end, 10);
-            if (end == value || *end != '\0') return Usage("--seed needs a whole number");
-        } else if (arg == "--save") {
-            options.savePath = value;
-        } else if (arg == "--content") {
-            options.contentRoot = value;
-        } else {
-            return Usage(("unknown option " + arg).c_str());
+    const SimOptions::Parsed parsed =
+        SimOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) return BadArguments(parsed.error);
+    const SimOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(SimOptions::Usage(), stdout);
+        return 0;
+    }
+
+    std::vector<ScriptCommand> commands;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!ReadScript(options.script, text)) {
+            return BadArguments("cannot read the script " + options.script);
+        }
+        ScriptParser::Result script = ScriptParser::Parse(text);
+        if (!script.ok()) {
+            std::fprintf(stderr, "idleward-sim: %s: %s\n", options.script.c_str(),
+                         script.error.c_str());
+            return 2;
+        }
+        commands = std::move(script.commands);
+    }
+    if (!options.report.empty() && !CanWrite(options.report)) {
+        return BadArguments("--report: cannot write " + options.report);
+    }
+
+    HeadlessRun run(options);
+    if (!run.Boot()) return 1;
+    const int maxLevel = Gamemanager::instance ? Gamemanager::instance->最大关id : 6;
+    if (options.untilLevel > maxLevel) {
+        return BadArguments("--until-level must be from 0 to " + std::to_string(maxLevel) +
+                            " with this content, not " + std::to_string(options.untilLevel));
+    }
+    run.ShowProgress(!options.quiet && isatty(STDERR_FILENO));
+    eng::ExitSignals::Install();
+
+    int code = 0;
+    if (!commands.empty()) {
+        const ScriptRunner::Outcome outcome = run.RunScript(commands, std::cout);
+        if (!outcome.ok) {
+            std::fprintf(stderr, "idleward-sim: %s: %s\n", options.script.c_str(),
+                         outcome.message.c_str());
+            code = 3;
         }
     }
-
-    eng::World world;
-    if (!BootGame(world, options)) return 1;
-    eng::ExitSignals::Install();
-    const int64_t end = world.clock().now() + eng::Clock::SecondsToTicks(seconds);
-    while (world.clock().now() < end && !eng::ExitSignals::Requested())
-        world.Frame(world.clock().fixedStep());
-    if (!eng::FinalCommit(world, "idleward-sim")) return 3;
+    const bool runOn = options.seconds >= 0.0 || options.untilLevel >= 0 || options.autoplay ||
+                       options.script.empty();
+    if (code == 0 && runOn && !run.RunToEnd()) {
+        std::fprintf(stderr, "idleward-sim: level %d was not entered within the run\n",
+                     options.untilLevel);
+        code = 3;
+    }
+    if (options.script.empty()) std::fputs(run.Summary().c_str(), stdout);
+    if (const std::string e = run.WriteReport(); !e.empty()) {
+        std::fprintf(stderr, "idleward-sim: %s\n", e.c_str());
+        if (code == 0) code = 1;
+    } else if (!options.report.empty()) {
+        std::fprintf(stderr, "idleward-sim: report written to %s\n", options.report.c_str());
+    }
+    // A save that could not be written is an error of the run (the store has logged it).
+    if (!eng::FinalCommit(run.world(), "idleward-sim") && code == 0) code = 4;
     if (const int signal = eng::ExitSignals::Requested()) return 128 + signal;
-
-    const Gamemanager* gm = Gamemanager::instance.get();
-    const LevelData* level = LevelData::Find(world);
-    const SaveManager* wallet = SaveManager::instance.get();
-    size_t stations = 0;
-    if (level) {
-        for (const auto& list : level->m_machineObjs) stations += list.size();
+    const std::vector<std::string> errors = HeadlessRun::RunErrors();
+    if (code == 0 && !errors.empty()) {
+        std::fprintf(stderr, "idleward-sim: %zu error(s) were logged during the run\n",
+                     errors.size());
+        code = 4;
     }
-    std::printf("simulated       %.3f s (%lld frames)\n", world.clock().time(),
-                static_cast<long long>(world.clock().frameCount()));
-    std::printf("scene           %s\n", world.sceneName().c_str());
-    std::printf("level           %d\n", level ? level->关卡id : -1);
-    if (wallet) {
-        const eng::BigInt money = wallet->MyMoney();
-        std::printf("money           %s (%s)\n", money.ToString().c_str(),
-                    SaveManager::NumDispose(money, 1).c_str());
-        std::printf("diamonds        %s\n", wallet->MyDiamond().ToString().c_str());
-    }
-    std::printf("stations        %zu\n", stations);
-    if (gm) {
-        std::printf("customers       %zu present (cap %d)\n", gm->m_cusList.size(),
-                    level ? level->m_curMaxnum : 0);
-        std::printf("workers         %zu\n", gm->m_wokers.size());
-        std::printf("spawn attempts  %lld\n", static_cast<long long>(gm->spawnAttempts));
-        std::printf("matching passes %lld\n", static_cast<long long>(gm->matchingPasses));
-    }
-    std::printf("errors          %zu\n", eng::Log::Errors().size());
-    return 0;
+    return code;
 }

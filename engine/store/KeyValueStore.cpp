@@ -430,6 +430,18 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
+bool KeyValueStore::IsText(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && it->second.isText;
+}
+
 KeyValueStore::Value& KeyValueStore::Write(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;

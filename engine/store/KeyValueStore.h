@@ -73,6 +73,10 @@ public:
     // "" when the key is absent or holds an integer.
     std::string GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
+    // Every key, in byte order of the key (a stable order for dumps of the whole save).
+    std::vector<std::string> Keys() const;
+    // True when the key holds a text (false when it holds an integer or is absent).
+    bool IsText(std::string_view key) const;
     // A key holds one value at a time: the last write decides its type.
     void SetInt(std::string_view key, int32_t value);
     void SetString(std::string_view key, std::string_view value);

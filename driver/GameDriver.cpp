@@ -1,0 +1,320 @@
+#include "driver/GameDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "driver/FrameHost.h"
+#include "engine/camera/BoxCollider.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/camera/Physics.h"
+#include "engine/camera/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/KindNames.h"
+#include "game/level/LevelData.h"
+#include "game/level/UnlockBox.h"
+#include "game/level/UnlockFirst.h"
+#include "game/stations/ItemID.h"
+
+namespace {
+
+// The finger the driver taps with (the mouse is finger 0 on the desktop).
+constexpr int kFinger = 1;
+
+std::string Where(const glm::vec2& p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f)", p.x, p.y);
+    return text;
+}
+
+const eng::Canvas* RootCanvasOf(const eng::GameObject& o) {
+    const eng::Canvas* root = nullptr;
+    for (const eng::Transform* t = &o.transform; t; t = t->parent()) {
+        if (const auto* c = t->gameObject().GetComponent<eng::Canvas>()) root = c;
+    }
+    return root;
+}
+
+const eng::Camera* MainCamera(const eng::World& world) {
+    const auto* cameras = world.GetService<eng::CameraSystem>();
+    return cameras ? cameras->mainCamera() : nullptr;
+}
+
+bool Within(const eng::GameObject& o, const eng::GameObject& ancestor) {
+    return &o == &ancestor || o.transform.IsChildOf(ancestor.transform);
+}
+
+}  // namespace
+
+GameDriver::GameDriver(eng::World& world, FrameHost& host) : world_(world), host_(host) {}
+
+void GameDriver::Frames(long long count) {
+    for (long long i = 0; i < count && !host_.stopped(); ++i) host_.Frame();
+}
+
+void GameDriver::Advance(double seconds) {
+    const int64_t step = world_.clock().fixedStep();
+    const int64_t ticks = eng::Clock::SecondsToTicks(seconds);
+    Frames((ticks + step / 2) / step);
+}
+
+// --- targets --------------------------------------------------------------------------------
+
+UnlockFirst* GameDriver::FindArea(int index) {
+    const LevelData* level = LevelData::Find();
+    if (!level || index < 0 || size_t(index) >= level->m_unlockFisrt.size()) return nullptr;
+    return level->m_unlockFisrt[size_t(index)].get();
+}
+
+UnlockBox* GameDriver::FindBox(int sceneNumber) {
+    const LevelData* level = LevelData::Find();
+    if (!level) return nullptr;
+    for (const auto& ref : level->m_allLocks) {
+        if (ref && ref->m_unLockSortID == sceneNumber && !ref->opened()) return ref.get();
+    }
+    return nullptr;
+}
+
+UnlockBox* GameDriver::FindWorkerBox(int grant) {
+    const LevelData* level = LevelData::Find();
+    if (!level) return nullptr;
+    for (const auto& ref : level->m_allwokerBox) {
+        if (ref && ref->m_addindex == grant) return ref.get();
+    }
+    return nullptr;
+}
+
+ItemID* GameDriver::FindStation(WokerType kind, int index) {
+    const LevelData* level = LevelData::Find();
+    const int k = int(kind);
+    if (!level || k < 0 || k >= kStationKindCount || index < 0) return nullptr;
+    int seen = 0;
+    for (const auto& ref : level->m_machineObjs[size_t(k)]) {
+        if (!ref) continue;
+        if (seen++ == index) return ref.get();
+    }
+    return nullptr;
+}
+
+eng::GameObject* GameDriver::FindControl(const std::string& name) const {
+    return world_.Find(name);
+}
+
+// --- where a touch lands --------------------------------------------------------------------
+
+bool GameDriver::OnScreen(const glm::vec3& p) const {
+    const eng::Screen& screen = eng::Screen::Of(world_);
+    return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x < float(screen.width()) &&
+           p.y < float(screen.height());
+}
+
+std::string GameDriver::CanTap(const eng::GameObject& target, glm::vec2& point) const {
+    if (!target.activeInHierarchy()) return "it is not shown";
+    const eng::Camera* camera = MainCamera(world_);
+    if (!camera) return "there is no camera";
+    glm::vec3 world = target.transform.position();
+    if (const auto* collider = target.GetComponent<eng::BoxCollider>()) {
+        world = target.transform.TransformPoint(collider->center);
+    }
+    const glm::vec3 p = camera->WorldToScreenPoint(world);
+    point = {p.x, p.y};
+    if (!OnScreen(p)) return "it is off screen, at " + Where(point);
+    const eng::UISystem* ui = world_.GetService<eng::UISystem>();
+    if (ui) {
+        if (const eng::Graphic* g = ui->RaycastWidget(point)) {
+            return "it is hidden behind \"" + g->gameObject().name + "\" at " + Where(point);
+        }
+    }
+    eng::RaycastHit hit;
+    eng::World& w = world_;
+    if (!eng::Physics::Raycast(w, camera->ScreenPointToRay(point), hit) || !hit.gameObject) {
+        return "nothing to tap at " + Where(point);
+    }
+    if (!Within(*hit.gameObject, target)) {
+        return "it is covered by \"" + hit.gameObject->name + "\" at " + Where(point);
+    }
+    return "";
+}
+
+std::string GameDriver::WidgetPoint(const eng::GameObject& widget, glm::vec2& point) const {
+    if (!widget.activeInHierarchy()) return "it is not shown";
+    const auto* rect = widget.GetComponent<eng::RectTransform>();
+    const eng::Canvas* canvas = RootCanvasOf(widget);
+    if (!rect || !canvas) return "it is not a control on a canvas";
+    const auto corners = rect->GetWorldCorners();
+    const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    glm::vec3 p = centre;
+    if (canvas->renderMode == eng::Canvas::RenderMode::WorldSpace) {
+        const eng::Camera* camera = MainCamera(world_);
+        if (!camera) return "there is no camera";
+        p = camera->WorldToScreenPoint(centre);
+    } else {
+        p.z = 1.0f;
+    }
+    point = {p.x, p.y};
+    if (!OnScreen(p)) return "it is off screen, at " + Where(point);
+    return "";
+}
+
+std::string GameDriver::ReachesWidget(const eng::GameObject& widget, const glm::vec2& point) const {
+    const eng::UISystem* ui = world_.GetService<eng::UISystem>();
+    const eng::Graphic* g = ui ? ui->RaycastWidget(point) : nullptr;
+    if (!g) return "nothing takes a touch at " + Where(point);
+    if (!Within(g->gameObject(), widget)) {
+        return "it is hidden behind \"" + g->gameObject().name + "\" at " + Where(point);
+    }
+    return "";
+}
+
+std::string GameDriver::CanPress(const std::string& name) const {
+    const eng::GameObject* control = FindControl(name);
+    if (!control) return "no control named \"" + name + "\" is shown";
+    glm::vec2 point{0.0f};
+    if (auto e = WidgetPoint(*control, point); !e.empty()) return e;
+    return ReachesWidget(*control, point);
+}
+
+// --- touches --------------------------------------------------------------------------------
+
+void GameDriver::Touch(const glm::vec2& point) {
+    eng::Input* input = eng::Input::Of(world_);
+    if (!input) return;
+    input->InjectTouch(kFinger, eng::Input::TouchEvent::Down, point);
+    host_.Frame();
+    input->InjectTouch(kFinger, eng::Input::TouchEvent::Up, point);
+    host_.Frame();
+    host_.Frame();
+}
+
+std::string GameDriver::TapObject(const eng::GameObject& target, const std::string& what) {
+    glm::vec2 point{0.0f};
+    if (auto e = CanTap(target, point); !e.empty()) return what + ": " + e;
+    Touch(point);
+    return "";
+}
+
+std::string GameDriver::TapArea(int index) {
+    const LevelData* level = LevelData::Find();
+    const std::string what = "area " + std::to_string(index);
+    if (!level) return what + ": no level is running";
+    if (index < 0 || size_t(index) >= level->m_unlockFisrt.size()) {
+        return what + ": the level has " + std::to_string(level->m_unlockFisrt.size()) +
+               " areas (0 to " + std::to_string(int(level->m_unlockFisrt.size()) - 1) + ")";
+    }
+    const UnlockFirst* area = FindArea(index);
+    if (!area) return what + ": it is bought already";
+    return TapObject(area->gameObject(), what);
+}
+
+std::string GameDriver::TapBox(int sceneNumber) {
+    const std::string what = "box " + std::to_string(sceneNumber);
+    const UnlockBox* box = FindBox(sceneNumber);
+    if (!box) return what + ": there is no such box, or it is opened already";
+    if (!box->gameObject().activeInHierarchy()) return what + ": it is not revealed yet";
+    return TapObject(box->gameObject(), what);
+}
+
+std::string GameDriver::TapWorkerBox(int grant) {
+    const std::string what = "worker box " + std::to_string(grant);
+    const UnlockBox* box = FindWorkerBox(grant);
+    if (!box) return what + ": no such worker box is waiting to be opened";
+    return TapObject(box->gameObject(), what);
+}
+
+std::string GameDriver::TapStation(WokerType kind, int index) {
+    const std::string what = "station " + WokerTypeName(kind) + " " + std::to_string(index);
+    const ItemID* station = FindStation(kind, index);
+    if (!station) return what + ": there is no such station";
+    return TapObject(station->gameObject(), what);
+}
+
+std::string GameDriver::TapSign(WokerType kind, int index) {
+    const std::string what = "sign " + WokerTypeName(kind) + " " + std::to_string(index);
+    const ItemID* station = FindStation(kind, index);
+    if (!station) return what + ": there is no such station";
+    const eng::GameObject* sign = station->m_upgradeUI.get();
+    if (!sign) return what + ": the station has no upgrade sign";
+    glm::vec2 point{0.0f};
+    if (auto e = WidgetPoint(*sign, point); !e.empty()) return what + ": " + e;
+    if (auto e = ReachesWidget(*sign, point); !e.empty()) return what + ": " + e;
+    Touch(point);
+    return "";
+}
+
+std::string GameDriver::TapPixel(const glm::vec2& pixel) {
+    const eng::Screen& screen = eng::Screen::Of(world_);
+    const glm::vec2 point(pixel.x, float(screen.height()) - pixel.y);
+    if (!OnScreen({point, 1.0f})) {
+        return "tap " + Where(pixel) + ": outside the screen of " + std::to_string(screen.width()) +
+               " x " + std::to_string(screen.height());
+    }
+    Touch(point);
+    return "";
+}
+
+std::string GameDriver::Press(const std::string& name) {
+    const eng::GameObject* control = FindControl(name);
+    if (!control) return "press " + name + ": no control of that name is shown";
+    glm::vec2 point{0.0f};
+    if (auto e = WidgetPoint(*control, point); !e.empty()) return "press " + name + ": " + e;
+    if (auto e = ReachesWidget(*control, point); !e.empty()) return "press " + name + ": " + e;
+    Touch(point);
+    return "";
+}
+
+std::string GameDriver::PressKey(eng::Key key) {
+    eng::Input* input = eng::Input::Of(world_);
+    if (!input) return "key: the game takes no input";
+    input->InjectKey(key, true);
+    host_.Frame();
+    input->InjectKey(key, false);
+    host_.Frame();
+    return "";
+}
+
+std::string GameDriver::Drag(const glm::vec2& from, const glm::vec2& to, double seconds) {
+    eng::Input* input = eng::Input::Of(world_);
+    if (!input) return "drag: the game takes no input";
+    const float h = float(eng::Screen::Of(world_).height());
+    const glm::vec2 a(from.x, h - from.y);
+    const glm::vec2 b(to.x, h - to.y);
+    const int64_t step = world_.clock().fixedStep();
+    const long long frames =
+        std::max<long long>(1, (eng::Clock::SecondsToTicks(seconds) + step / 2) / step);
+    input->InjectTouch(kFinger, eng::Input::TouchEvent::Down, a);
+    host_.Frame();
+    for (long long i = 1; i <= frames; ++i) {
+        const float t = float(double(i) / double(frames));
+        input->InjectTouch(kFinger, eng::Input::TouchEvent::Move, a + (b - a) * t);
+        host_.Frame();
+    }
+    input->InjectTouch(kFinger, eng::Input::TouchEvent::Up, b);
+    host_.Frame();
+    host_.Frame();
+    return "";
+}
+
+// --- what the player sees -------------------------------------------------------------------
+
+std::vector<std::string> GameDriver::VisibleTexts() const {
+    std::vector<std::string> texts;
+    const eng::Camera* camera = MainCamera(world_);
+    for (const eng::Text* text : world_.FindObjectsOfType<eng::Text>()) {
+        if (!text->enabled || text->text.empty() || text->color.a <= 0.01f) continue;
+        const eng::Canvas* canvas = RootCanvasOf(text->gameObject());
+        if (!canvas) continue;
+        if (canvas->renderMode == eng::Canvas::RenderMode::WorldSpace) {
+            if (!camera) continue;
+            if (!OnScreen(camera->WorldToScreenPoint(text->transform().position()))) continue;
+        }
+        texts.push_back(text->text);
+    }
+    return texts;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/input/Key.h"
+#include "game/core/WokerType.h"
+
+namespace eng {
+class GameObject;
+class World;
+}  // namespace eng
+class FrameHost;
+class ItemID;
+class UnlockBox;
+class UnlockFirst;
+
+// Plays a running game the way a player does: every tap and press goes through the engine's
+// input as a touch going down and up at a point of the screen, found through the main camera
+// (the centre of a control, the middle of an object's collider). A target that is off screen,
+// or that something else covers at that point, is not tapped, and the returned message says so.
+// Every method returns "" on success or what went wrong.
+class GameDriver {
+public:
+    GameDriver(eng::World& world, FrameHost& host);
+
+    eng::World& world() const { return world_; }
+
+    // Frames of the fixed step.
+    void Frames(long long count);
+    // As many frames as make up `seconds` of game time (rounded to whole frames).
+    void Advance(double seconds);
+
+    std::string TapArea(int index);
+    std::string TapBox(int sceneNumber);
+    std::string TapWorkerBox(int grant);
+    std::string TapStation(WokerType kind, int index);
+    std::string TapSign(WokerType kind, int index);
+    // Screen pixels with the origin at the top-left corner, y down (as in a screenshot).
+    std::string TapPixel(const glm::vec2& pixel);
+    // Presses the control on the object of that name, at the centre of its rectangle.
+    std::string Press(const std::string& name);
+    std::string PressKey(eng::Key key);
+    // A finger goes down at `from`, moves in a straight line to `to` over `seconds` and lifts.
+    std::string Drag(const glm::vec2& from, const glm::vec2& to, double seconds);
+
+    // The targets by the script's numbering (nullptr when there is none).
+    static UnlockFirst* FindArea(int index);
+    static UnlockBox* FindBox(int sceneNumber);
+    static UnlockBox* FindWorkerBox(int grant);
+    static ItemID* FindStation(WokerType kind, int index);
+    // The named control when it is shown (active), else nullptr.
+    eng::GameObject* FindControl(const std::string& name) const;
+
+    // Whether a press of the named control would reach it now ("" when it would).
+    std::string CanPress(const std::string& name) const;
+    // Whether a tap on the object would reach it now ("" when it would).
+    std::string CanTap(const eng::GameObject& target, glm::vec2& screenPoint) const;
+
+    // The texts the player can see now, in creation order (one entry per text component).
+    std::vector<std::string> VisibleTexts() const;
+
+private:
+    // A touch down, a frame, a touch up and two frames, at an engine screen point.
+    void Touch(const glm::vec2& screenPoint);
+    std::string TapObject(const eng::GameObject& target, const std::string& what);
+    // The on-screen point of a widget's centre, or why there is none.
+    std::string WidgetPoint(const eng::GameObject& widget, glm::vec2& point) const;
+    std::string ReachesWidget(const eng::GameObject& widget, const glm::vec2& point) const;
+    bool OnScreen(const glm::vec3& screenPoint) const;
+
+    eng::World& world_;
+    FrameHost& host_;
+};

@@ -1,0 +1,144 @@
+// Taps and presses reach the game only through its input, at the point the player would touch.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/GameDriver.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/level/LevelData.h"
+#include "game/level/UnlockFirst.h"
+#include "game/wallet/SaveManager.h"
+#include "tests/driver/ShippedRun.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A button on its own screen canvas, `order` deciding which canvas is on top.
+eng::Button* MakeButton(eng::World& world, const std::string& name, int order, int* clicks) {
+    eng::GameObject* canvasObject = world.CreateObject(name + "-canvas");
+    canvasObject->AddComponent<eng::Canvas>()->sortingOrder = order;
+    eng::GameObject* o = world.CreateObject(name, &canvasObject->transform);
+    auto* rect = o->AddComponent<eng::RectTransform>();
+    rect->sizeDelta = {300.0f, 200.0f};
+    o->AddComponent<eng::Image>();
+    auto* button = o->AddComponent<eng::Button>();
+    button->onClick.AddListener([clicks] { ++*clicks; });
+    return button;
+}
+
+TEST(GameDriver, TappingAnAreaBuysItThroughTheInput) {
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    GameDriver& driver = game.run.driver();
+    driver.Advance(1.0);
+    const eng::BigInt before = SaveManager::instance->MyMoney();
+    ASSERT_EQ(driver.TapArea(0), "");
+    EXPECT_LT(SaveManager::instance->MyMoney(), before);
+    EXPECT_EQ(GameDriver::FindArea(0), nullptr) << "the bought area is gone";
+    EXPECT_TRUE(Has(driver.TapArea(0), "bought already"));
+    EXPECT_TRUE(Has(driver.TapArea(7), "the level has 3 areas (0 to 2)"));
+}
+
+TEST(GameDriver, ATapAtTheAreasPixelBuysItToo) {
+    // Script pixels count from the top-left corner, y down, as in a screenshot.
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    GameDriver& driver = game.run.driver();
+    driver.Advance(1.0);
+    const UnlockFirst* area = GameDriver::FindArea(0);
+    ASSERT_NE(area, nullptr);
+    glm::vec2 point{0.0f};
+    ASSERT_EQ(driver.CanTap(area->gameObject(), point), "");
+    const float height = float(eng::Screen::Of(driver.world()).height());
+    ASSERT_EQ(driver.TapPixel({point.x, height - point.y}), "");
+    EXPECT_EQ(GameDriver::FindArea(0), nullptr);
+    EXPECT_TRUE(Has(driver.TapPixel({-1.0f, 10.0f}), "outside the screen of 540 x 960"));
+}
+
+TEST(GameDriver, AnAreaBehindAPanelOrOffScreenIsNotTapped) {
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    GameDriver& driver = game.run.driver();
+    driver.Advance(1.0);
+    const eng::BigInt before = SaveManager::instance->MyMoney();
+
+    // A panel over the whole screen takes the touch.
+    eng::GameObject* canvas = driver.world().CreateObject("cover-canvas");
+    canvas->AddComponent<eng::Canvas>()->sortingOrder = 5;
+    eng::GameObject* panel = driver.world().CreateObject("cover", &canvas->transform);
+    auto* rect = panel->AddComponent<eng::RectTransform>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    panel->AddComponent<eng::Image>();
+    driver.Frames(1);
+    const std::string covered = driver.TapArea(0);
+    EXPECT_TRUE(Has(covered, "area 0: it is hidden behind \"cover\"")) << covered;
+    driver.world().Destroy(canvas);
+    driver.Frames(1);
+
+    // The camera turned away: the area is off screen.
+    eng::Camera* camera = eng::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->transform().SetPosition({60.0f, 16.0f, -13.0f});
+    const std::string away = driver.TapArea(0);
+    EXPECT_TRUE(Has(away, "area 0: it is off screen")) << away;
+    EXPECT_EQ(SaveManager::instance->MyMoney(), before) << "nothing was bought";
+    EXPECT_NE(GameDriver::FindArea(0), nullptr);
+}
+
+TEST(GameDriver, PressFindsAControlByNameAndOnlyWhenItCanBeReached) {
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    GameDriver& driver = game.run.driver();
+    int underClicks = 0;
+    int overClicks = 0;
+    eng::Button* under = MakeButton(driver.world(), "test-under", 10, &underClicks);
+    eng::Button* over = MakeButton(driver.world(), "test-over", 11, &overClicks);
+    driver.Frames(1);
+
+    // The upper control covers the lower one at its centre.
+    const std::string hidden = driver.Press("test-under");
+    EXPECT_TRUE(Has(hidden, "hidden behind \"test-over\"")) << hidden;
+    EXPECT_EQ(underClicks, 0);
+    ASSERT_EQ(driver.Press("test-over"), "");
+    EXPECT_EQ(overClicks, 1);
+
+    // Once the upper one is hidden, the lower one can be pressed; a hidden one cannot.
+    over->gameObject().SetActive(false);
+    ASSERT_EQ(driver.Press("test-under"), "");
+    EXPECT_EQ(underClicks, 1);
+    EXPECT_TRUE(Has(driver.Press("test-over"), "no control of that name is shown"));
+    EXPECT_EQ(overClicks, 1);
+    EXPECT_TRUE(Has(driver.Press("no-such-control"), "no control of that name is shown"));
+    (void)under;
+}
+
+TEST(GameDriver, WaitingAdvancesWholeFramesOfTheStep) {
+    struct Case {
+        double step;
+        double wait;
+        long long frames;
+    };
+    const Case cases[] = {
+        {1.0 / 120.0, 1.0, 120}, {1.0 / 30.0, 0.5, 15}, {0.1, 0.04, 0}, {0.1, 0.06, 1}};
+    for (const Case& c : cases) {
+        ShippedRun game(3, c.step);
+        ASSERT_TRUE(game.booted);
+        const long long before = game.run.world().clock().frameCount();
+        game.run.driver().Advance(c.wait);
+        EXPECT_EQ(game.run.world().clock().frameCount() - before, c.frames)
+            << "step " << c.step << " wait " << c.wait;
+    }
+}
+
+}  // namespace

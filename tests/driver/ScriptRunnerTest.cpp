@@ -1,0 +1,104 @@
+// Scripts play the shipped game: prints, expectations and the same run twice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/ScriptRunner.h"
+#include "engine/store/KeyValueStore.h"
+#include "tests/driver/ShippedRun.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ScriptRunner, PrintStoreWritesTheWholeSaveAsOneJsonLine) {
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    ASSERT_EQ(game.Play("wait 1\nprint store\n"), "");
+    const std::string out = game.out.str();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.front(), '{');
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << "exactly one line";
+    EXPECT_TRUE(Has(out, "\"Money\":\"20\"")) << "texts are quoted: " << out;
+    EXPECT_TRUE(Has(out, "\"level\":0")) << "integers are not";
+    EXPECT_EQ(eng::KeyValueStore::Current().Keys().size(),
+              size_t(std::count(out.begin(), out.end(), ':')))
+        << "one member per key";
+}
+
+TEST(ScriptRunner, PrintStateSaysWhereThePlayerStands) {
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    ASSERT_EQ(game.Play("wait 1\ntap area 0\nwait 0.5\ntap box 0\nwait 1\nprint state\n"), "");
+    EXPECT_EQ(game.out.str(),
+              "{\"level\":0,\"scene\":\"level0\",\"time\":2.55,\"money\":\"10\",\"customers\":0,"
+              "\"workers\":1,\"stations\":1}\n");
+}
+
+TEST(ScriptRunner, AFailedExpectationStopsTheScriptAndNamesItsLine) {
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"wait 1\nexpect store Money = 21\nwait 5\n", "line 2: expected Money = 21, but it is 20"},
+        {"wait 1\n\nexpect store nothing = 1\n",
+         "line 3: expected nothing = 1, but the save has no"},
+        {"wait 1\nexpect text 21\n", "line 2: no text \"21\" is shown (shown: 20 | "},
+        {"wait 1\ntap box 0\n", "line 2: box 0: it is not revealed yet"},
+        {"wait 1\ntap station m_wt1\n", "line 2: station m_wt1 0: there is no such station"},
+        {"wait 1\ntap sign m_wt2 0\n", "line 2: sign m_wt2 0: there is no such station"},
+    };
+    for (const Case& c : cases) {
+        ShippedRun game;
+        ASSERT_TRUE(game.booted);
+        const std::string failure = game.Play(c.script);
+        EXPECT_TRUE(Has(failure, c.says)) << c.script << " gave: " << failure;
+        EXPECT_LT(game.run.world().clock().time(), 2.0) << "nothing after the failed line ran";
+    }
+}
+
+TEST(ScriptRunner, ExpectationsThatHoldPass) {
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    EXPECT_EQ(game.Play("wait 1\n"
+                        "expect store Money = \"20\"\n"
+                        "expect store level = 0\n"
+                        "expect text 20\n"),
+              "");
+}
+
+TEST(ScriptRunner, TheSameSeedStepAndScriptGiveTheSameSaveByteForByte) {
+    const std::string script =
+        "wait 1\ntap area 0\nwait 0.5\ntap box 0\nwait 3\ntap area 2\nwait 0.5\ntap box 3\n"
+        "wait 240\nprint state\nprint store\n";
+    struct Case {
+        uint64_t seed;
+        double step;
+    };
+    for (const Case c : {Case{3, 1.0 / 120.0}, Case{11, 1.0 / 50.0}}) {
+        std::string outputs[2];
+        for (std::string& out : outputs) {
+            ShippedRun game(c.seed, c.step);
+            ASSERT_TRUE(game.booted);
+            ASSERT_EQ(game.Play(script), "");
+            out = game.out.str();
+        }
+        EXPECT_EQ(outputs[0], outputs[1]) << "seed " << c.seed;
+        EXPECT_TRUE(Has(outputs[0], "\"workers\":2"));
+    }
+    // And a different seed plays differently (customers' orders are drawn).
+    std::string other;
+    {
+        ShippedRun game(4);
+        ASSERT_EQ(game.Play(script), "");
+        other = game.out.str();
+    }
+    ShippedRun game(3);
+    ASSERT_EQ(game.Play(script), "");
+    EXPECT_NE(game.out.str(), other);
+}
+
+}  // namespace
