@@ -146,6 +146,25 @@ TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {
     EXPECT_FALSE(Log::HasError(""));
 }
 
+TEST_F(StoreTest, KeysAreListedInByteOrderWithTheirTypesAcrossAReopen) {
+    {
+        KeyValueStore s;
+        ASSERT_EQ(s.Open(path_).status, Status::Created);
+        EXPECT_TRUE(s.Keys().empty());
+        s.SetString("b", "2");
+        s.SetInt("a", 1);
+        s.SetInt("B", 0);
+        s.SetString("\xe9\xa1\xbe", "");  // a key outside ASCII sorts after every ASCII key
+        s.SetInt("b", 3);  // the last write decides the type
+    }
+    KeyValueStore s;
+    ASSERT_EQ(s.Open(path_).status, Status::Opened);
+    EXPECT_EQ(s.Keys(), (std::vector<std::string>{"B", "a", "b", "\xe9\xa1\xbe"}));
+    EXPECT_FALSE(s.IsText("b"));
+    EXPECT_TRUE(s.IsText("\xe9\xa1\xbe"));
+    EXPECT_FALSE(s.IsText("absent"));
+}
+
 TEST_F(StoreTest, CloseAndDestructionCommitWhatIsPending) {
     {
         KeyValueStore s;

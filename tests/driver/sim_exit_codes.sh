@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# idleward-sim ends with the code that says how the run went. Each case: the expected exit code,
+# a text that standard error must contain ("" for none), then the arguments.
+# Usage: sim_exit_codes.sh PATH/TO/idleward-sim SOURCE_DIR
+set -u
+sim="$1"
+src="$2"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+printf 'wait 1\nexpect store Money = 20\n' >"$tmp/good.play"
+printf 'wait 1\n\nwait forever\n' >"$tmp/syntax.play"
+printf 'wait 1\nexpect store Money = 21\n' >"$tmp/expect.play"
+mkdir "$tmp/not-a-file.html"
+
+check() {
+  local want="$1" says="$2"
+  shift 2
+  local err code
+  err="$("$sim" --quiet "$@" 2>&1 >/dev/null)"
+  code=$?
+  if [ "$code" != "$want" ]; then
+    echo "FAIL: idleward-sim $* exited $code, expected $want; it said: $err"
+    failures=$((failures + 1))
+  elif [ -n "$says" ] && [[ "$err" != *"$says"* ]]; then
+    echo "FAIL: idleward-sim $* did not say \"$says\"; it said: $err"
+    failures=$((failures + 1))
+  fi
+}
+
+check 0 "" --help
+check 0 "" --seconds 2
+check 0 "" --script "$tmp/good.play"
+check 2 "--seconds must be from 0 to 10000000, not \"inf\"" --seconds inf
+check 2 "--seconds must be" --seconds nan
+check 2 "--step must be" --step 0
+check 2 "unknown argument \"--frames\"" --frames 3
+check 2 "line 3: wait needs seconds" --script "$tmp/syntax.play"
+check 2 "cannot read the script" --script "$tmp/missing.play"
+check 2 "--until-level must be from 0 to 6 with this content" --until-level 7
+check 2 "--report: cannot write" --seconds 1 --report "$tmp/not-a-file.html"
+check 3 "line 2: expected Money = 21, but it is 20" --script "$tmp/expect.play"
+check 3 "level 1 was not entered" --until-level 1 --seconds 5
+check 1 "the game cannot start" --content "$tmp/no-content" --seconds 1
+check 1 "the game cannot start" --save "$tmp/not-a-file.html" --seconds 1
+
+# A save whose money is not a number: the game logs it and the run says so.
+"$sim" --quiet --seconds 1 --save "$tmp/save.db" >/dev/null 2>&1
+if command -v sqlite3 >/dev/null; then
+  sqlite3 "$tmp/save.db" "UPDATE kv SET text_value = 'twelve' WHERE key = 'Money'"
+  check 4 "error(s) were logged during the run" --seconds 1 --save "$tmp/save.db"
+else
+  echo "FAIL: sqlite3 is missing (scripts/install-deps installs it)"
+  failures=$((failures + 1))
+fi
+
+[ "$failures" = 0 ] && echo "all exit codes as expected"
+exit "$failures"
