@@ -23,7 +23,8 @@
 namespace {
 
 int BadArguments(const std::string& why) {
-    std::fprintf(stderr, "idleward-sim: %s\n%s", why.c_str(), SimOptions::Usage());
+    std::fprintf(stderr, "idleward-sim: %s (idleward-sim --help lists the arguments)\n",
+                 why.c_str());
     return 2;
 }
 

@@ -48,7 +48,9 @@ Renderer::~Renderer() = default;
 void Renderer::Attach(World& world) {
     if (world.Find<RendererAttached>()) return;
     world.Install<RendererAttached>(RendererAttached{this});
-    world.AddSystem(World::Phase::Render, [this](World& w) { Render(w); });
+    world.AddSystem(World::Phase::Render, [this](World& w) {
+        if (drawing) Render(w);
+    });
 }
 
 RenderView Renderer::ViewOf(World& world) const {

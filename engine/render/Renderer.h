@@ -44,6 +44,9 @@ public:
 
     // Makes the world draw itself through this renderer in its render phase (once per world).
     void Attach(World& world);
+    // While false the render phase draws nothing and the last picture stays: a run that only
+    // needs its last frame calls Render itself once at the end.
+    bool drawing = true;
 
     // Draws one frame of the world into the offscreen picture (the render phase calls it).
     void Render(World& world);
