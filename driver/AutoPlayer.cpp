@@ -84,6 +84,7 @@ bool AutoPlayer::OpenWaitingBox() {
         const UnlockBox* box = ref.get();
         if (!box || box->opened() || !box->gameObject().activeInHierarchy()) continue;
         if (recorder_) recorder_->NoteAction("box " + std::to_string(box->m_unLockSortID));
+        driver_.BringIntoView(box->gameObject());
         const std::string problem = driver_.TapBox(box->m_unLockSortID);
         if (problem.empty()) return true;
         Note(problem);
@@ -92,6 +93,7 @@ bool AutoPlayer::OpenWaitingBox() {
         const UnlockBox* box = ref.get();
         if (!box || box->opened()) continue;
         if (recorder_) recorder_->NoteAction("worker box " + std::to_string(box->m_addindex));
+        driver_.BringIntoView(box->gameObject());
         const std::string problem = driver_.TapWorkerBox(box->m_addindex);
         if (problem.empty()) return true;
         Note(problem);
@@ -100,6 +102,9 @@ bool AutoPlayer::OpenWaitingBox() {
 }
 
 bool AutoPlayer::BuyGrade(int kind) {
+    if (const ItemID* station = GameDriver::FindStation(WokerType(kind), 0)) {
+        driver_.BringIntoView(station->gameObject());
+    }
     const std::string problem = driver_.TapStation(WokerType(kind), 0);
     if (!problem.empty()) {
         Note(problem);
@@ -149,6 +154,9 @@ bool AutoPlayer::Buy(const Choice& choice) {
     if (recorder_) recorder_->NoteAction(choice.what);
     switch (choice.kind) {
         case Choice::Kind::Area: {
+            if (const UnlockFirst* area = GameDriver::FindArea(choice.index)) {
+                driver_.BringIntoView(area->gameObject());
+            }
             const std::string problem = driver_.TapArea(choice.index);
             if (!problem.empty()) Note(problem);
             return problem.empty();

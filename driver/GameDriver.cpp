@@ -301,6 +301,29 @@ std::string GameDriver::Drag(const glm::vec2& from, const glm::vec2& to, double 
     return "";
 }
 
+std::string GameDriver::BringIntoView(const eng::GameObject& target) {
+    const eng::Camera* camera = MainCamera(world_);
+    if (!camera) return "there is no camera";
+    const eng::Screen& screen = eng::Screen::Of(world_);
+    const float h = float(screen.height());
+    const glm::vec2 centre(float(screen.width()) * 0.5f, h * 0.5f);
+    const auto distance = [&] {
+        const glm::vec3 p = MainCamera(world_)->WorldToScreenPoint(target.transform.position());
+        return OnScreen(p) ? 0.0f : std::abs(p.y - centre.y) + std::abs(p.x - centre.x);
+    };
+    // The pan's direction is found by trying: a drag that brought the target no nearer is
+    // undone by going the other way.
+    float direction = 1.0f;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const float before = distance();
+        if (before == 0.0f) return "";
+        const float reach = h * 0.35f * direction;
+        Drag({centre.x, h * 0.5f + reach}, {centre.x, h * 0.5f - reach}, 0.25);
+        if (distance() >= before) direction = -direction;
+    }
+    return distance() == 0.0f ? "" : "it stays off screen however the view is dragged";
+}
+
 // --- what the player sees -------------------------------------------------------------------
 
 std::vector<std::string> GameDriver::VisibleTexts() const {

@@ -58,6 +58,10 @@ public:
     // Whether a tap on the object would reach it now ("" when it would).
     std::string CanTap(const eng::GameObject& target, glm::vec2& screenPoint) const;
 
+    // Drags the view (as a finger would) until the object is on screen; "" when it is, else why
+    // not. Scripts drag for themselves; the auto-player uses this.
+    std::string BringIntoView(const eng::GameObject& target);
+
     // The texts the player can see now, in creation order (one entry per text component).
     std::vector<std::string> VisibleTexts() const;
 

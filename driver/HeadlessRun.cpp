@@ -1,5 +1,6 @@
 #include "driver/HeadlessRun.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -94,8 +95,11 @@ std::string HeadlessRun::WriteReport() const {
     if (options_.report.empty()) return "";
     HtmlReport report;
     report.title = "Idleward balance report";
-    report.settings = "seed " + std::to_string(options_.seed) + ", step " +
-                      std::to_string(options_.step) + " s" +
+    const double rate = 1.0 / options_.step;
+    const std::string step = std::abs(rate - std::round(rate)) < 1e-6
+                                 ? "1/" + std::to_string(std::lround(rate))
+                                 : std::to_string(options_.step);
+    report.settings = "seed " + std::to_string(options_.seed) + ", step " + step + " s" +
                       (options_.autoplay ? ", auto-player" : "") +
                       (options_.script.empty() ? "" : ", script " + options_.script);
     return report.Write(options_.report, recorder_);

@@ -68,6 +68,16 @@ double NiceStep(double span, int ticks) {
     return 10.0 * power;
 }
 
+// A step of the time axis that reads well on a clock: 10 s, 15 s, 30 s, 1 min, 2 min, ...
+double TimeStep(double span, int ticks) {
+    static const double kSteps[] = {5,   10,   15,   30,   60,    120,   300,   600,
+                                    900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
+    for (const double s : kSteps) {
+        if (span / s <= ticks) return s;
+    }
+    return NiceStep(span, ticks);
+}
+
 struct Series {
     std::vector<double> x;  // game seconds since the level was entered
     std::vector<double> y;
@@ -103,7 +113,7 @@ std::string LineChart(const Series& s, const std::string& colour, const std::str
         svg += "<text x=\"" + Fixed(kLeft - 6) + "\" y=\"" + Fixed(Y(v) + 4) +
                "\" text-anchor=\"end\">" + Escape(Short(v)) + "</text>";
     }
-    const double xStep = NiceStep(xSpan, 8);
+    const double xStep = TimeStep(xSpan, 8);
     for (double t = 0.0; t <= xSpan + xStep * 0.01; t += xStep) {
         svg += "<text x=\"" + Fixed(X(t)) + "\" y=\"" + Fixed(kChartHeight - 8) +
                "\" text-anchor=\"middle\">" + HtmlReport::Duration(t) + "</text>";

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/camera/CameraMove.h"
 #include "game/level/LevelData.h"
 #include "game/level/UnlockFirst.h"
 #include "game/wallet/SaveManager.h"
@@ -139,6 +140,30 @@ TEST(GameDriver, WaitingAdvancesWholeFramesOfTheStep) {
         EXPECT_EQ(game.run.world().clock().frameCount() - before, c.frames)
             << "step " << c.step << " wait " << c.wait;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameDriver, AnAreaPannedOutOfViewIsDraggedBackIntoViewAndThenTapped) {
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    GameDriver& driver = game.run.driver();
+    driver.Advance(1.0);
+    CameraMove* pan = driver.world().FindObjectOfType<CameraMove>();
+    ASSERT_NE(pan, nullptr);
+    // A longer street than level 0's, with the view far down it.
+    pan->InitLimit(-60.0f, 60.0f);
+    glm::vec3 p = pan->transform().position();
+    pan->transform().SetPosition({p.x, p.y, p.z + 25.0f});
+    driver.Frames(2);
+    const UnlockFirst* area = GameDriver::FindArea(0);
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(Has(driver.TapArea(0), "off screen")) << "the view must start away from it";
+    EXPECT_EQ(driver.BringIntoView(area->gameObject()), "");
+    EXPECT_EQ(driver.TapArea(0), "");
+    EXPECT_EQ(GameDriver::FindArea(0), nullptr) << "bought";
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(HtmlReport, DurationsReadAsClockTimes) {
         double seconds;
         const char* text;
     };
-    const Case cases[] = {{0.0, "0:00"},    {59.4, "0:59"},       {59.6, "1:00"},
+    const Case cases[] = {{0.0, "0:00"},     {59.4, "0:59"},      {59.6, "1:00"},
                           {3599.0, "59:59"}, {3600.0, "1:00:00"}, {-5.0, "0:00"}};
     for (const Case& c : cases) EXPECT_EQ(HtmlReport::Duration(c.seconds), c.text) << c.seconds;
 }

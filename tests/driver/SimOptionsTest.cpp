@@ -11,8 +11,7 @@ namespace {
 TEST(SimOptions, GoodArgumentsAreRead) {
     const SimOptions::Parsed p = SimOptions::Parse(
         {"--seed", "42", "--step", "1/60", "--until-level", "1", "--seconds", "3600.5", "--save",
-         "s.db", "--script", "-", "--autoplay", "--report", "r.html", "--quiet", "--content",
-         "c"});
+         "s.db", "--script", "-", "--autoplay", "--report", "r.html", "--quiet", "--content", "c"});
     ASSERT_TRUE(p.ok()) << p.error;
     const SimOptions& o = p.options;
     EXPECT_EQ(o.seed, 42u);
@@ -59,14 +58,14 @@ TEST(SimOptions, OutOfRangeOrMalformedValuesNameTheArgumentAndItsRange) {
 }
 
 TEST(SimOptions, TheEdgesOfEachRangeAreAccepted) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--seconds", "0"},
-             {"--seconds", "10000000"},
-             {"--step", "0.0001"},
-             {"--step", "1"},
-             {"--seed", "9223372036854775807"},
-             {"--until-level", "0"},
-             {"--until-level", "99"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--seconds", "0"},
+                                               {"--seconds", "10000000"},
+                                               {"--step", "0.0001"},
+                                               {"--step", "1"},
+                                               {"--seed", "9223372036854775807"},
+                                               {"--until-level", "0"},
+                                               {"--until-level", "99"}}) {
         EXPECT_TRUE(SimOptions::Parse(args).ok()) << args[0] << " " << args[1];
     }
 }
