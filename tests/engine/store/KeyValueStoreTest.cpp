@@ -155,7 +155,7 @@ TEST_F(StoreTest, KeysAreListedInByteOrderWithTheirTypesAcrossAReopen) {
         s.SetInt("a", 1);
         s.SetInt("B", 0);
         s.SetString("\xe9\xa1\xbe", "");  // a key outside ASCII sorts after every ASCII key
-        s.SetInt("b", 3);  // the last write decides the type
+        s.SetInt("b", 3);                 // the last write decides the type
     }
     KeyValueStore s;
     ASSERT_EQ(s.Open(path_).status, Status::Opened);
