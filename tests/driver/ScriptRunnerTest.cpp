@@ -72,7 +72,7 @@ TEST(ScriptRunner, ExpectationsThatHoldPass) {
 
 TEST(ScriptRunner, TheSameSeedStepAndScriptGiveTheSameSaveByteForByte) {
     const std::string script =
-        "wait 1\ntap area 0\nwait 0.5\ntap box 0\nwait 3\ntap area 2\nwait 0.5\ntap box 3\n"
+        "wait 1\ntap area 0\nwait 0.5\ntap box 0\nwait 3\ntap area 2\nwait 0.5\ntap box 4\n"
         "wait 150\nprint state\nprint store\n";
     struct Case {
         uint64_t seed;
