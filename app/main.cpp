@@ -200,7 +200,7 @@ public:
         if (stopped()) return;
         loop_.PumpEvents();
         const glm::ivec2 size = window_.drawableSize();
-        eng::Screen::Of(world_).SetSize(size.x, size.y);
+        world_.Get<eng::Screen>().SetSize(size.x, size.y);
         world_.Frame(world_.clock().fixedStep());
         if (renderer_.drawing) renderer_.Present();
     }

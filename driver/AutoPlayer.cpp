@@ -41,14 +41,14 @@ void AutoPlayer::Note(const std::string& problem) {
     }
 }
 
-bool AutoPlayer::LevelComplete() {
-    const LevelData* level = LevelData::Find();
+bool AutoPlayer::LevelComplete() const {
+    const LevelData* level = LevelData::Find(driver_.world());
     return level && level->CheckIfAllMax();
 }
 
 std::vector<AutoPlayer::Choice> AutoPlayer::Choices() const {
     std::vector<Choice> choices;
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(driver_.world());
     if (!level) return choices;
     const double now = Now(driver_);
     // Areas: each unbought area at its price.
@@ -61,7 +61,7 @@ std::vector<AutoPlayer::Choice> AutoPlayer::Choices() const {
     // Grades: each kind that has a station and is below the top grade.
     if (now >= gradesBlockedUntil_) {
         for (int k = 0; k < kStationKindCount; ++k) {
-            const ItemID* station = GameDriver::FindStation(WokerType(k), 0);
+            const ItemID* station = driver_.FindStation(WokerType(k), 0);
             if (!station || level->CheckIfMax(station)) continue;
             choices.push_back({"grade " + WokerTypeName(WokerType(k)),
                                level->GetInfo(station, Info::m_upgradeNeedNum), Choice::Kind::Grade,
@@ -78,7 +78,7 @@ std::vector<AutoPlayer::Choice> AutoPlayer::Choices() const {
 }
 
 bool AutoPlayer::OpenWaitingBox() {
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(driver_.world());
     if (!level) return false;
     for (const auto& ref : level->m_allLocks) {
         const UnlockBox* box = ref.get();
@@ -102,7 +102,7 @@ bool AutoPlayer::OpenWaitingBox() {
 }
 
 bool AutoPlayer::BuyGrade(int kind) {
-    if (const ItemID* station = GameDriver::FindStation(WokerType(kind), 0)) {
+    if (const ItemID* station = driver_.FindStation(WokerType(kind), 0)) {
         driver_.BringIntoView(station->gameObject());
     }
     const std::string problem = driver_.TapStation(WokerType(kind), 0);
@@ -154,7 +154,7 @@ bool AutoPlayer::Buy(const Choice& choice) {
     if (recorder_) recorder_->NoteAction(choice.what);
     switch (choice.kind) {
         case Choice::Kind::Area: {
-            if (const UnlockFirst* area = GameDriver::FindArea(choice.index)) {
+            if (const UnlockFirst* area = driver_.FindArea(choice.index)) {
                 driver_.BringIntoView(area->gameObject());
             }
             const std::string problem = driver_.TapArea(choice.index);
@@ -173,7 +173,7 @@ bool AutoPlayer::Buy(const Choice& choice) {
 
 void AutoPlayer::Step() {
     // A level that has just been entered sets itself up on its first frames: look once it has.
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(driver_.world());
     const uint64_t levelId = level ? level->gameObject().id() : 0;
     if (levelId != levelSeen_) {
         levelSeen_ = levelId;

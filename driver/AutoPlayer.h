@@ -38,7 +38,7 @@ public:
     // What the player could not do and why, once per reason (for the run's summary).
     const std::vector<std::string>& problems() const { return problems_; }
     // Every box opened and every kind at the top grade.
-    static bool LevelComplete();
+    bool LevelComplete() const;
 
 private:
     bool OpenWaitingBox();

@@ -43,7 +43,7 @@ const eng::Canvas* RootCanvasOf(const eng::GameObject& o) {
 }
 
 const eng::Camera* MainCamera(const eng::World& world) {
-    const auto* cameras = world.GetService<eng::CameraSystem>();
+    const auto* cameras = world.Find<eng::CameraSystem>();
     return cameras ? cameras->mainCamera() : nullptr;
 }
 
@@ -67,14 +67,14 @@ void GameDriver::Advance(double seconds) {
 
 // --- targets --------------------------------------------------------------------------------
 
-UnlockFirst* GameDriver::FindArea(int index) {
-    const LevelData* level = LevelData::Find();
+UnlockFirst* GameDriver::FindArea(int index) const {
+    const LevelData* level = LevelData::Find(world_);
     if (!level || index < 0 || size_t(index) >= level->m_unlockFisrt.size()) return nullptr;
     return level->m_unlockFisrt[size_t(index)].get();
 }
 
-UnlockBox* GameDriver::FindBox(int sceneNumber) {
-    const LevelData* level = LevelData::Find();
+UnlockBox* GameDriver::FindBox(int sceneNumber) const {
+    const LevelData* level = LevelData::Find(world_);
     if (!level) return nullptr;
     for (const auto& ref : level->m_allLocks) {
         if (ref && ref->m_unLockSortID == sceneNumber && !ref->opened()) return ref.get();
@@ -82,8 +82,8 @@ UnlockBox* GameDriver::FindBox(int sceneNumber) {
     return nullptr;
 }
 
-UnlockBox* GameDriver::FindWorkerBox(int grant) {
-    const LevelData* level = LevelData::Find();
+UnlockBox* GameDriver::FindWorkerBox(int grant) const {
+    const LevelData* level = LevelData::Find(world_);
     if (!level) return nullptr;
     for (const auto& ref : level->m_allwokerBox) {
         if (ref && ref->m_addindex == grant) return ref.get();
@@ -91,8 +91,8 @@ UnlockBox* GameDriver::FindWorkerBox(int grant) {
     return nullptr;
 }
 
-ItemID* GameDriver::FindStation(WokerType kind, int index) {
-    const LevelData* level = LevelData::Find();
+ItemID* GameDriver::FindStation(WokerType kind, int index) const {
+    const LevelData* level = LevelData::Find(world_);
     const int k = int(kind);
     if (!level || k < 0 || k >= kStationKindCount || index < 0) return nullptr;
     int seen = 0;
@@ -109,10 +109,16 @@ eng::GameObject* GameDriver::FindControl(const std::string& name) const {
 
 // --- where a touch lands --------------------------------------------------------------------
 
+glm::vec2 GameDriver::ScreenSize() const {
+    const eng::Screen* screen = world_.Find<eng::Screen>();
+    return screen
+               ? glm::vec2(float(screen->width()), float(screen->height()))
+               : glm::vec2(float(eng::Screen::kDefaultWidth), float(eng::Screen::kDefaultHeight));
+}
+
 bool GameDriver::OnScreen(const glm::vec3& p) const {
-    const eng::Screen& screen = eng::Screen::Of(world_);
-    return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x < float(screen.width()) &&
-           p.y < float(screen.height());
+    const glm::vec2 size = ScreenSize();
+    return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x < size.x && p.y < size.y;
 }
 
 std::string GameDriver::CanTap(const eng::GameObject& target, glm::vec2& point) const {
@@ -126,7 +132,7 @@ std::string GameDriver::CanTap(const eng::GameObject& target, glm::vec2& point) 
     const glm::vec3 p = camera->WorldToScreenPoint(world);
     point = {p.x, p.y};
     if (!OnScreen(p)) return "it is off screen, at " + Where(point);
-    const eng::UISystem* ui = world_.GetService<eng::UISystem>();
+    const eng::UISystem* ui = world_.Find<eng::UISystem>();
     if (ui) {
         if (const eng::Graphic* g = ui->RaycastWidget(point)) {
             return "it is hidden behind \"" + g->gameObject().name + "\" at " + Where(point);
@@ -164,7 +170,7 @@ std::string GameDriver::WidgetPoint(const eng::GameObject& widget, glm::vec2& po
 }
 
 std::string GameDriver::ReachesWidget(const eng::GameObject& widget, const glm::vec2& point) const {
-    const eng::UISystem* ui = world_.GetService<eng::UISystem>();
+    const eng::UISystem* ui = world_.Find<eng::UISystem>();
     const eng::Graphic* g = ui ? ui->RaycastWidget(point) : nullptr;
     if (!g) return "nothing takes a touch at " + Where(point);
     if (!Within(g->gameObject(), widget)) {
@@ -184,7 +190,7 @@ std::string GameDriver::CanPress(const std::string& name) const {
 // --- touches --------------------------------------------------------------------------------
 
 void GameDriver::Touch(const glm::vec2& point) {
-    eng::Input* input = eng::Input::Of(world_);
+    eng::Input* input = world_.Find<eng::Input>();
     if (!input) return;
     input->InjectTouch(kFinger, eng::Input::TouchEvent::Down, point);
     host_.Frame();
@@ -201,7 +207,7 @@ std::string GameDriver::TapObject(const eng::GameObject& target, const std::stri
 }
 
 std::string GameDriver::TapArea(int index) {
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world_);
     const std::string what = "area " + std::to_string(index);
     if (!level) return what + ": no level is running";
     if (index < 0 || size_t(index) >= level->m_unlockFisrt.size()) {
@@ -249,11 +255,11 @@ std::string GameDriver::TapSign(WokerType kind, int index) {
 }
 
 std::string GameDriver::TapPixel(const glm::vec2& pixel) {
-    const eng::Screen& screen = eng::Screen::Of(world_);
-    const glm::vec2 point(pixel.x, float(screen.height()) - pixel.y);
+    const glm::vec2 size = ScreenSize();
+    const glm::vec2 point(pixel.x, size.y - pixel.y);
     if (!OnScreen({point, 1.0f})) {
-        return "tap " + Where(pixel) + ": outside the screen of " + std::to_string(screen.width()) +
-               " x " + std::to_string(screen.height());
+        return "tap " + Where(pixel) + ": outside the screen of " + std::to_string(int(size.x)) +
+               " x " + std::to_string(int(size.y));
     }
     Touch(point);
     return "";
@@ -270,7 +276,7 @@ std::string GameDriver::Press(const std::string& name) {
 }
 
 std::string GameDriver::PressKey(eng::Key key) {
-    eng::Input* input = eng::Input::Of(world_);
+    eng::Input* input = world_.Find<eng::Input>();
     if (!input) return "key: the game takes no input";
     input->InjectKey(key, true);
     host_.Frame();
@@ -280,9 +286,9 @@ std::string GameDriver::PressKey(eng::Key key) {
 }
 
 std::string GameDriver::Drag(const glm::vec2& from, const glm::vec2& to, double seconds) {
-    eng::Input* input = eng::Input::Of(world_);
+    eng::Input* input = world_.Find<eng::Input>();
     if (!input) return "drag: the game takes no input";
-    const float h = float(eng::Screen::Of(world_).height());
+    const float h = ScreenSize().y;
     const glm::vec2 a(from.x, h - from.y);
     const glm::vec2 b(to.x, h - to.y);
     const int64_t step = world_.clock().fixedStep();
@@ -304,9 +310,9 @@ std::string GameDriver::Drag(const glm::vec2& from, const glm::vec2& to, double 
 std::string GameDriver::BringIntoView(const eng::GameObject& target) {
     const eng::Camera* camera = MainCamera(world_);
     if (!camera) return "there is no camera";
-    const eng::Screen& screen = eng::Screen::Of(world_);
-    const float h = float(screen.height());
-    const glm::vec2 centre(float(screen.width()) * 0.5f, h * 0.5f);
+    const glm::vec2 size = ScreenSize();
+    const float h = size.y;
+    const glm::vec2 centre(size.x * 0.5f, h * 0.5f);
     const auto distance = [&] {
         const glm::vec3 p = MainCamera(world_)->WorldToScreenPoint(target.transform.position());
         return OnScreen(p) ? 0.0f : std::abs(p.y - centre.y) + std::abs(p.x - centre.x);

@@ -46,10 +46,10 @@ public:
     std::string Drag(const glm::vec2& from, const glm::vec2& to, double seconds);
 
     // The targets by the script's numbering (nullptr when there is none).
-    static UnlockFirst* FindArea(int index);
-    static UnlockBox* FindBox(int sceneNumber);
-    static UnlockBox* FindWorkerBox(int grant);
-    static ItemID* FindStation(WokerType kind, int index);
+    UnlockFirst* FindArea(int index) const;
+    UnlockBox* FindBox(int sceneNumber) const;
+    UnlockBox* FindWorkerBox(int grant) const;
+    ItemID* FindStation(WokerType kind, int index) const;
     // The named control when it is shown (active), else nullptr.
     eng::GameObject* FindControl(const std::string& name) const;
 
@@ -73,6 +73,8 @@ private:
     std::string WidgetPoint(const eng::GameObject& widget, glm::vec2& point) const;
     std::string ReachesWidget(const eng::GameObject& widget, const glm::vec2& point) const;
     bool OnScreen(const glm::vec3& screenPoint) const;
+    // The screen's size in pixels.
+    glm::vec2 ScreenSize() const;
 
     eng::World& world_;
     FrameHost& host_;

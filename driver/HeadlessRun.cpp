@@ -35,7 +35,7 @@ bool HeadlessRun::Boot() {
 }
 
 int HeadlessRun::level() const {
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world_);
     return level ? level->关卡id : -1;
 }
 
@@ -116,7 +116,7 @@ std::vector<std::string> HeadlessRun::RunErrors() {
 std::string HeadlessRun::Summary() const {
     std::ostringstream s;
     const Gamemanager* gm = Gamemanager::instance.get();
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world_);
     const SaveManager* wallet = SaveManager::instance.get();
     size_t stations = 0;
     if (level) {

@@ -41,6 +41,7 @@ public:
     void ShowProgress(bool show) { progress_ = show; }
 
     eng::World& world() { return world_; }
+    const eng::World& world() const { return world_; }
     GameDriver& driver() { return driver_; }
     RunRecorder& recorder() { return recorder_; }
     AutoPlayer& autoplayer() { return autoplayer_; }

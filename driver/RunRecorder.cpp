@@ -52,7 +52,7 @@ void RunRecorder::CountPeople(LevelRun& run) {
 void RunRecorder::Observe(eng::World& world) {
     const double dt = world.clock().deltaTime();
     time_ = world.clock().time();
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world);
     const SaveManager* wallet = SaveManager::instance.get();
     if (!level || !wallet) return;
     const eng::BigInt money = wallet->MyMoney();

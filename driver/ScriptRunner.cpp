@@ -85,7 +85,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
         case Kind::Drag:
             return driver_.Drag(c.from, c.to, c.seconds);
         case Kind::PrintStore:
-            out_ << StoreJson(eng::KeyValueStore::Current()) << '\n' << std::flush;
+            out_ << StoreJson(driver_.world().Get<eng::KeyValueStore>()) << '\n' << std::flush;
             return "";
         case Kind::PrintTexts:
             for (const std::string& t : driver_.VisibleTexts()) out_ << t << '\n';
@@ -110,7 +110,7 @@ std::string ScriptRunner::ExpectStore(const ScriptCommand& c) const {
     if (expected.size() >= 2 && expected.front() == '"' && expected.back() == '"') {
         expected = expected.substr(1, expected.size() - 2);
     }
-    if (!StoredText(eng::KeyValueStore::Current(), c.text, actual)) {
+    if (!StoredText(driver_.world().Get<eng::KeyValueStore>(), c.text, actual)) {
         return "expected " + c.text + " = " + expected + ", but the save has no " + c.text;
     }
     if (actual != expected) {
@@ -150,7 +150,7 @@ std::string ScriptRunner::StoreJson(const eng::KeyValueStore& store) {
 }
 
 std::string ScriptRunner::StateJson(const eng::World& world) {
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world);
     const Gamemanager* gm = Gamemanager::instance.get();
     const SaveManager* wallet = SaveManager::instance.get();
     size_t stations = 0;

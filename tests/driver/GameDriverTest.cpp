@@ -5,6 +5,7 @@
 
 #include "driver/GameDriver.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -44,7 +45,7 @@ TEST(GameDriver, TappingAnAreaBuysItThroughTheInput) {
     const eng::BigInt before = SaveManager::instance->MyMoney();
     ASSERT_EQ(driver.TapArea(0), "");
     EXPECT_LT(SaveManager::instance->MyMoney(), before);
-    EXPECT_EQ(GameDriver::FindArea(0), nullptr) << "the bought area is gone";
+    EXPECT_EQ(driver.FindArea(0), nullptr) << "the bought area is gone";
     EXPECT_TRUE(Has(driver.TapArea(0), "bought already"));
     EXPECT_TRUE(Has(driver.TapArea(7), "the level has 3 areas (0 to 2)"));
 }
@@ -55,13 +56,13 @@ TEST(GameDriver, ATapAtTheAreasPixelBuysItToo) {
     ASSERT_TRUE(game.booted);
     GameDriver& driver = game.run.driver();
     driver.Advance(1.0);
-    const UnlockFirst* area = GameDriver::FindArea(0);
+    const UnlockFirst* area = driver.FindArea(0);
     ASSERT_NE(area, nullptr);
     glm::vec2 point{0.0f};
     ASSERT_EQ(driver.CanTap(area->gameObject(), point), "");
-    const float height = float(eng::Screen::Of(driver.world()).height());
+    const float height = float(driver.world().Get<eng::Screen>().height());
     ASSERT_EQ(driver.TapPixel({point.x, height - point.y}), "");
-    EXPECT_EQ(GameDriver::FindArea(0), nullptr);
+    EXPECT_EQ(driver.FindArea(0), nullptr);
     EXPECT_TRUE(Has(driver.TapPixel({-1.0f, 10.0f}), "outside the screen of 540 x 960"));
 }
 
@@ -88,13 +89,13 @@ TEST(GameDriver, AnAreaBehindAPanelOrOffScreenIsNotTapped) {
     driver.Frames(1);
 
     // The camera turned away: the area is off screen.
-    eng::Camera* camera = eng::Camera::main();
+    eng::Camera* camera = driver.world().Get<eng::CameraSystem>().mainCamera();
     ASSERT_NE(camera, nullptr);
     camera->transform().SetPosition({60.0f, 16.0f, -13.0f});
     const std::string away = driver.TapArea(0);
     EXPECT_TRUE(Has(away, "area 0: it is off screen")) << away;
     EXPECT_EQ(SaveManager::instance->MyMoney(), before) << "nothing was bought";
-    EXPECT_NE(GameDriver::FindArea(0), nullptr);
+    EXPECT_NE(driver.FindArea(0), nullptr);
 }
 
 TEST(GameDriver, PressFindsAControlByNameAndOnlyWhenItCanBeReached) {
@@ -158,12 +159,12 @@ TEST(GameDriver, AnAreaPannedOutOfViewIsDraggedBackIntoViewAndThenTapped) {
     glm::vec3 p = pan->transform().position();
     pan->transform().SetPosition({p.x, p.y, p.z + 25.0f});
     driver.Frames(2);
-    const UnlockFirst* area = GameDriver::FindArea(0);
+    const UnlockFirst* area = driver.FindArea(0);
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(Has(driver.TapArea(0), "off screen")) << "the view must start away from it";
     EXPECT_EQ(driver.BringIntoView(area->gameObject()), "");
     EXPECT_EQ(driver.TapArea(0), "");
-    EXPECT_EQ(GameDriver::FindArea(0), nullptr) << "bought";
+    EXPECT_EQ(driver.FindArea(0), nullptr) << "bought";
 }
 
 }  // namespace

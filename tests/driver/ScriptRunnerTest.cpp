@@ -23,7 +23,7 @@ TEST(ScriptRunner, PrintStoreWritesTheWholeSaveAsOneJsonLine) {
     EXPECT_EQ(out.find('\n'), out.size() - 1) << "exactly one line";
     EXPECT_TRUE(Has(out, "\"Money\":\"20\"")) << "texts are quoted: " << out;
     EXPECT_TRUE(Has(out, "\"level\":0")) << "integers are not";
-    EXPECT_EQ(eng::KeyValueStore::Current().Keys().size(),
+    EXPECT_EQ(game.run.world().Get<eng::KeyValueStore>().Keys().size(),
               size_t(std::count(out.begin(), out.end(), ':')))
         << "one member per key";
 }
