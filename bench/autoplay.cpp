@@ -1,0 +1,89 @@
+// Game seconds per wall second of whole headless runs of the shipped game, release build:
+//  - the auto-player playing level 0 from a fresh save until the level is complete (every box
+//    open, every kind at the top grade), or for at most four game hours;
+//  - level 0 fully built by the auto-player, then left running at its customer cap.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "driver/AutoPlayer.h"
+#include "driver/HeadlessRun.h"
+#include "engine/log/Log.h"
+#include "game/flow/Gamemanager.h"
+#include "game/level/LevelData.h"
+
+namespace {
+
+constexpr double kGiveUpAfter = 4.0 * 3600.0;
+
+SimOptions Shipped() {
+    SimOptions o;
+    o.seed = 1;
+    o.contentRoot = std::string(IDLEWARD_SOURCE_DIR) + "/content";
+    return o;
+}
+
+// Plays until the level is complete or the time is up; returns whether it completed.
+bool PlayLevel(HeadlessRun& run) {
+    run.autoplayer().openNextLevel = false;
+    while (!run.autoplayer().LevelComplete() && run.world().clock().time() < kGiveUpAfter) {
+        run.autoplayer().Step();
+    }
+    return run.autoplayer().LevelComplete();
+}
+
+void BM_AutoplayLevel0ToCompletion(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    int completed = 0;
+    for (auto _ : state) {
+        eng::Log::Clear();
+        HeadlessRun run(Shipped());
+        if (!run.Boot()) {
+            state.SkipWithError("the game did not boot");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        completed += PlayLevel(run) ? 1 : 0;
+        wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gameSeconds += run.world().clock().time();
+    }
+    state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+    state.counters["game_s_to_complete"] = gameSeconds / double(state.iterations());
+    state.counters["completed"] = double(completed) / double(state.iterations());
+}
+BENCHMARK(BM_AutoplayLevel0ToCompletion)->Unit(benchmark::kSecond)->Iterations(2);
+
+void BM_BuiltLevelAtCustomerCap(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    eng::Log::Clear();
+    HeadlessRun run(Shipped());
+    if (!run.Boot()) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
+    PlayLevel(run);
+    run.driver().Advance(60.0);  // until the shop is full
+    int64_t present = 0;
+    for (auto _ : state) {
+        run.driver().Advance(1.0);
+        present += int64_t(Gamemanager::instance->m_cusList.size());
+    }
+    const LevelData* level = LevelData::Find(run.world());
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["customers_present"] = double(present) / double(state.iterations());
+    state.counters["customer_cap"] = level ? level->m_curMaxnum : 0;
+    state.counters["complete"] = run.autoplayer().LevelComplete() ? 1 : 0;
+    if (!HeadlessRun::RunErrors().empty()) {
+        state.SkipWithError(HeadlessRun::RunErrors().front().c_str());
+    }
+}
+BENCHMARK(BM_BuiltLevelAtCustomerCap)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
