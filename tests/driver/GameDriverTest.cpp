@@ -154,13 +154,14 @@ TEST(GameDriver, AnAreaPannedOutOfViewIsDraggedBackIntoViewAndThenTapped) {
     driver.Advance(1.0);
     CameraMove* pan = driver.world().FindObjectOfType<CameraMove>();
     ASSERT_NE(pan, nullptr);
-    // A longer street than level 0's, with the view far down it.
-    pan->InitLimit(-60.0f, 60.0f);
-    glm::vec3 p = pan->transform().position();
-    pan->transform().SetPosition({p.x, p.y, p.z + 25.0f});
-    driver.Frames(2);
+    // A longer street than level 0's, and the player's finger drags the view far down it.
+    pan->InitLimit(-200.0f, 200.0f);
     const UnlockFirst* area = driver.FindArea(0);
     ASSERT_NE(area, nullptr);
+    glm::vec2 point{0.0f};
+    for (int i = 0; i < 60 && !Has(driver.CanTap(area->gameObject(), point), "off screen"); ++i) {
+        driver.Drag({270.0f, 900.0f}, {270.0f, 100.0f}, 0.2);
+    }
     ASSERT_TRUE(Has(driver.TapArea(0), "off screen")) << "the view must start away from it";
     EXPECT_EQ(driver.BringIntoView(area->gameObject()), "");
     EXPECT_EQ(driver.TapArea(0), "");
