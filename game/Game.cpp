@@ -174,11 +174,10 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     eng::Random::Seed(options.seed);
 
     GameContent content;
-    Gamemanager probe;  // the tunables as the game manager will hold them
+    const GamemanagerTunables& tunables = content.game.gamemanager;
     try {
         content.game = GameConfig::Load("game");
-        GameConfig::Apply(content.game, &probe, nullptr);
-        content.maxLevelId = probe.最大关id;
+        content.maxLevelId = tunables.最大关id;
         content.designerView = options.designerView;
         LevelScene::Load("level0", content.maxLevelId);
         GameTemplates::Register(world);
@@ -198,7 +197,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         const int saved = store.GetInt(SaveKeys::kLevel);
         if (saved >= 1) {
             try {
-                LevelScene::Load(probe.SceneName(std::min(saved, probe.最大关id)),
+                LevelScene::Load(tunables.SceneName(std::min(saved, tunables.最大关id)),
                                  content.maxLevelId);
             } catch (const eng::AssetError& e) {
                 return Refuse(std::string("the game cannot start: ") + e.what());

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/assets/AssetError.h"
+#include "engine/assets/JsonAsset.h"
 
 namespace eng {
 
@@ -83,19 +85,17 @@ bool Assets::Exists(std::string_view relpath) {
 }
 
 JsonAsset Assets::LoadJson(std::string_view relpath) {
-    JsonAsset asset;
-    asset.file = Resolve(relpath);
-    if (!IsFile(asset.file)) throw AssetError(asset.file + ": file not found");
-    std::ifstream in(asset.file, std::ios::binary);
-    if (!in.is_open()) throw AssetError(asset.file + ": cannot be read");
+    const std::string file = Resolve(relpath);
+    if (!IsFile(file)) throw AssetError(file + ": file not found");
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) throw AssetError(file + ": cannot be read");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AssetError(asset.file + ": cannot be read");
+    if (in.bad()) throw AssetError(file + ": cannot be read");
     try {
-        asset.json = nlohmann::json::parse(text);
+        return JsonAsset(file, nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(asset.file + ": invalid JSON: " + ParserMessage(e));
+        throw AssetError(file + ": invalid JSON: " + ParserMessage(e));
     }
-    return asset;
 }
 
 }  // namespace eng

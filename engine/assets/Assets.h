@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/JsonAsset.h"
-
 namespace eng {
+
+class JsonAsset;
 
 // Assets loaded by path from the content folder. The folder is the one set with SetRoot;
 // until then it is $IDLEWARD_CONTENT, else ./content, else the source tree's content/.
@@ -21,7 +21,7 @@ public:
     static bool Exists(std::string_view relpath);
     // Loads and parses a JSON asset (relpath, or relpath + ".json"). Throws AssetError
     // "<file>: file not found", "<file>: cannot be read" or "<file>: invalid JSON: ..." with
-    // the parser's line and column.
+    // the parser's line and column. (Include JsonAsset.h to use the result.)
     static JsonAsset LoadJson(std::string_view relpath);
 };
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/math/BigInt.h"
 #include "game/flow/CustomerFac.h"
 #include "game/flow/Gamemanager.h"
@@ -35,7 +36,7 @@ private:
     std::set<std::string> known_;
 };
 
-void ReadGamemanager(Section& s, Gamemanager& gm) {
+void ReadGamemanager(Section& s, GamemanagerTunables& gm) {
     s.Field("医生初始移动速度", gm.医生初始移动速度);
     s.Field("病人出事移动速度", gm.病人出事移动速度);
     s.Field("顾客产生间隔", gm.顾客产生间隔);
@@ -120,7 +121,7 @@ void ReadGamemanager(Section& s, Gamemanager& gm) {
     if (gm.顾客产生间隔 <= 0.0f) r.Fail("顾客产生间隔", "must be above 0");
 }
 
-void ReadCustomerFac(Section& s, CustomerFac& fac) {
+void ReadCustomerFac(Section& s, CustomerFacTunables& fac) {
     s.Field("m_customerPre", fac.m_customerPre);
     s.Field("m_canCreate", fac.m_canCreate);
     s.Field("m_timer", fac.m_timer);
@@ -131,24 +132,28 @@ void ReadCustomerFac(Section& s, CustomerFac& fac) {
 
 }  // namespace
 
-eng::JsonAsset GameConfig::Load(std::string_view relpath) {
-    eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
-    Apply(asset, nullptr, nullptr);
-    return asset;
+GameTunables GameConfig::Load(std::string_view relpath) {
+    return Read(eng::Assets::LoadJson(relpath));
 }
 
-void GameConfig::Apply(const eng::JsonAsset& asset, Gamemanager* gm, CustomerFac* fac) {
+GameTunables GameConfig::Read(const eng::JsonAsset& asset) {
     eng::AssetReader root = asset.Reader();
-    Gamemanager gmProbe;
-    CustomerFac facProbe;
+    GameTunables tunables;
     Section gmSection(root.Child("Gamemanager"));
-    ReadGamemanager(gmSection, gm ? *gm : gmProbe);
+    ReadGamemanager(gmSection, tunables.gamemanager);
     if (root.Has("CustomerFac")) {
         Section facSection(root.Child("CustomerFac"));
-        ReadCustomerFac(facSection, fac ? *fac : facProbe);
+        ReadCustomerFac(facSection, tunables.customerFac.emplace());
     }
     for (const std::string& key : root.Keys()) {
         if (key != "Gamemanager" && key != "CustomerFac") root.Fail(key, "unknown section");
     }
     root.ThrowIfErrors();
+    return tunables;
+}
+
+void GameConfig::Apply(const GameTunables& tunables, Gamemanager* gm, CustomerFac* fac) {
+    if (gm) static_cast<GamemanagerTunables&>(*gm) = tunables.gamemanager;
+    if (fac && tunables.customerFac)
+        static_cast<CustomerFacTunables&>(*fac) = *tunables.customerFac;
 }

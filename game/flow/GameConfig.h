@@ -2,8 +2,11 @@
 
 #include <string_view>
 
-#include "engine/assets/JsonAsset.h"
+#include "game/flow/GameTunables.h"
 
+namespace eng {
+class JsonAsset;
+}
 class CustomerFac;
 class Gamemanager;
 
@@ -12,9 +15,10 @@ class Gamemanager;
 // Every problem is reported at once, each naming the file, the field and what is wrong.
 class GameConfig {
 public:
-    // Loads and checks the file; throws eng::AssetError when it cannot be used.
-    static eng::JsonAsset Load(std::string_view relpath = "game");
-    // Copies the file's values onto the game manager and the factory (either may be null, to
-    // only check); throws eng::AssetError listing every problem.
-    static void Apply(const eng::JsonAsset& asset, Gamemanager* gm, CustomerFac* fac);
+    // Loads, reads and checks the file; throws eng::AssetError listing every problem.
+    static GameTunables Load(std::string_view relpath = "game");
+    static GameTunables Read(const eng::JsonAsset& asset);
+    // Copies the values onto the game manager and the factory (either may be null); the factory
+    // keeps its own when the file has no section for it.
+    static void Apply(const GameTunables& tunables, Gamemanager* gm, CustomerFac* fac);
 };

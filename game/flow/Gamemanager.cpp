@@ -37,12 +37,6 @@ void Gamemanager::Update() {
     }
 }
 
-std::string Gamemanager::SceneName(int n) const {
-    std::string name = "level" + std::to_string(n);
-    if (方形排列 && (n == 4 || n == 6)) name += "_";
-    return name;
-}
-
 void Gamemanager::LoadCurLevel() {
     const int saved = world().Get<eng::KeyValueStore>().GetInt(SaveKeys::kLevel);
     // A negative saved level (a hand-edited save) opens the first level.

@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 #include "game/core/KindNames.h"
 #include "game/core/TaskType.h"
 #include "game/flow/GameConfig.h"
@@ -383,9 +384,9 @@ std::vector<ContentRules::Task> ContentRules::LoadTasks(int levelId,
 
 std::vector<std::string> ContentRules::CheckContent() {
     std::vector<std::string> out;
-    Gamemanager gm;
+    GamemanagerTunables gm;
     try {
-        GameConfig::Apply(GameConfig::Load("game"), &gm, nullptr);
+        gm = GameConfig::Load("game").gamemanager;
     } catch (const eng::AssetError& e) {
         out.push_back(e.what());
         return out;

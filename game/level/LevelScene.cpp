@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/camera/FollowRig.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/nav/NavWorld.h"

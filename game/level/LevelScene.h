@@ -11,7 +11,7 @@
 
 namespace eng {
 class World;
-struct JsonAsset;
+class JsonAsset;
 }  // namespace eng
 
 // One level scene as its file (content/scenes/NAME.json) describes it: the level object

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 
 namespace {
 

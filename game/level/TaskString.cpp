@@ -1,6 +1,7 @@
 #include "game/level/TaskString.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 
 TaskString TaskString::Load(std::string_view relpath) {
     const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);

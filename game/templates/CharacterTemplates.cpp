@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/graphics/CharacterLook.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/World.h"

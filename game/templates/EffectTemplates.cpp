@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/camera/BoxCollider.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/scene/World.h"

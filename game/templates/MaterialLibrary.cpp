@@ -1,6 +1,7 @@
 #include "game/templates/MaterialLibrary.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 #include "game/templates/MeshLook.h"
 
 std::map<std::string, eng::Material, std::less<>>& MaterialLibrary::Table() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

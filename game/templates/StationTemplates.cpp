@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/camera/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "game/core/KindNames.h"

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 
 namespace eng {
 namespace {
@@ -65,7 +67,7 @@ TEST_F(AssetsFiles, LoadsByPathWithOrWithoutTheJsonExtension) {
     for (const auto& c : cases) {
         const JsonAsset asset = Assets::LoadJson(c.rel);
         EXPECT_EQ(asset.file, root_ + c.file) << c.rel;
-        EXPECT_EQ(asset.json.dump(), c.dump) << c.rel;
+        EXPECT_EQ(asset.json().dump(), c.dump) << c.rel;
         EXPECT_TRUE(Assets::Exists(c.rel));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/World.h"
@@ -303,9 +304,7 @@ TEST(GameConfigFile, BadTunablesAreRefusedNamingFileFieldAndProblem) {
 
 TEST(ShippedContent, GameTunablesAndEveryLevelSceneReadCleanly) {
     eng::Assets::SetRoot(std::string(IDLEWARD_SOURCE_DIR) + "/content");
-    const eng::JsonAsset game = GameConfig::Load("game");
-    Gamemanager gm;
-    GameConfig::Apply(game, &gm, nullptr);
+    const GamemanagerTunables gm = GameConfig::Load("game").gamemanager;
     EXPECT_EQ(gm.最大关id, 6);
     EXPECT_EQ(gm.初始金额.size(), 7u);
     EXPECT_EQ(gm.机器最高等级.size(), 7u);
