@@ -17,6 +17,7 @@
 #include "game/camera/ViewFit.h"
 #include "game/level/UnlockFirst.h"
 #include "game/ui/CanvasFit.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool OnScreen(const glm::vec3& p, int w, int h) {
     return p.z > 0.0f && p.x >= 0.0f && p.x <= float(w) && p.y >= 0.0f && p.y <= float(h);
 }
 
-TEST(ScreenShape, FromFourByThreeToTwentyOneByNineLevelZerosWidthAndItsBarStayOnScreen) {
+TEST(ScreenShape, FromFourByThreeToTwentyOneByNineLevelZerosWidthItsBarAndPanelsStayOnScreen) {
     ShippedLevel game;
     ASSERT_TRUE(game.booted);
     // The shape changes while the game runs.
@@ -87,15 +88,25 @@ TEST(ScreenShape, FromFourByThreeToTwentyOneByNineLevelZerosWidthAndItsBarStayOn
                     << "area at x " << at.x << " edge " << dx << " -> " << p.x << ", " << p.y;
             }
         }
-        // Both balances of the bar, corner by corner.
+        // The balances and the gear of the bar and the open settings panel, corner by corner.
+        SettingsPanel* settings = game.world.FindObjectOfType<SettingsPanel>();
+        ASSERT_NE(settings, nullptr);
+        settings->Open();
         game.world.Get<eng::UISystem>().ApplyLayout();
-        for (const char* name : {"MoneyTextPill", "DiamondTextPill"}) {
+        for (const char* name :
+             {"MoneyTextPill", "DiamondTextPill", "hud-settings", "settings-panel"}) {
             const eng::GameObject* pill = game.world.Find(name);
             ASSERT_NE(pill, nullptr) << name;
             for (const glm::vec3& c : pill->GetComponent<eng::RectTransform>()->GetWorldCorners()) {
                 EXPECT_TRUE(OnScreen({c.x, c.y, 1.0f}, size.x, size.y)) << name;
             }
         }
+        settings->Close();
+        // Anything laid out for the 1080 x 1920 reference fits whole, on every shape.
+        const eng::Rect canvas =
+            game.world.Find("ScreenCanvas")->GetComponent<eng::RectTransform>()->rect();
+        EXPECT_GE(canvas.width, 1080.0f - 0.01f);
+        EXPECT_GE(canvas.height, 1920.0f - 0.01f);
     }
 }
 
