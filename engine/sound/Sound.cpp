@@ -57,6 +57,12 @@ int Sound::voiceCount() const {
     return int(voices_.size());
 }
 
+int Sound::voiceCount(std::string_view name) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return int(std::count_if(voices_.begin(), voices_.end(),
+                             [name](const Voice& v) { return v.name == name; }));
+}
+
 float Sound::SoftLimit(float x) {
     constexpr float kKnee = 0.5f;
     const float a = std::fabs(x);

@@ -38,6 +38,8 @@ public:
     // Writes the next `frames` samples of the mix into out.
     void Mix(float* out, int frames);
     int voiceCount() const;
+    // The voices of one clip.
+    int voiceCount(std::string_view name) const;
 
     // Keeps |x| below 1: unchanged up to the knee, then bent smoothly towards full scale.
     static float SoftLimit(float x);

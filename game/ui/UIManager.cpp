@@ -13,6 +13,7 @@
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "game/level/OneTaskData.h"
+#include "game/platform/GameSounds.h"
 #include "game/stations/ItemID.h"
 #include "game/ui/InfoSign.h"
 #include "game/ui/OneTask.h"
@@ -211,6 +212,7 @@ void UIManager::OnUpgradeBtn() {
         if (P <= Wallet() && !level->CheckIfMax(item)) {
             if (SaveManager* wallet = SaveManager::instance.get()) wallet->UpdateMoney(-P);
             level->UpGradeItem(item);
+            GameSounds::Play(world(), GameSounds::kUpgrade);
         }
     }
     UpdateLevelPanelInfo();

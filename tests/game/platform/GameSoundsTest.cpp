@@ -14,6 +14,7 @@
 #include "game/platform/GameSettings.h"
 #include "game/platform/GameSounds.h"
 #include "tests/game/fixtures/BootedGame.h"
+#include "tests/game/fixtures/PlayedGame.h"
 
 namespace {
 
@@ -84,6 +85,31 @@ TEST(GameSounds, ButtonPressesTick) {
     game.Frames(1);
     EXPECT_EQ(sound.voiceCount(), 1);
     EXPECT_GT(PeakOfNextTenth(sound), 0.05f);
+}
+
+TEST(GameSounds, BuyingAnAreaUnlocksAndAnUpgradeRisesButAButtonWithoutTheMoneyOnlyTicks) {
+    PlayedGame g;
+    g.Frames(1);
+    eng::Sound& sound = g.world.Get<eng::Sound>();
+    g.SetMoney("1000");
+    ItemID* station = g.BuildStation();  // taps an area and its box
+    ASSERT_NE(station, nullptr);
+    EXPECT_GE(sound.voiceCount(GameSounds::kUnlock), 1);
+    g.Seconds(1.0);
+    sound.SetEnabled(false);
+    sound.SetEnabled(true);
+    g.Tap(station->gameObject());
+    ASSERT_TRUE(g.Press("upgrade"));
+    EXPECT_EQ(sound.voiceCount(GameSounds::kUpgrade), 1);
+    EXPECT_EQ(sound.voiceCount(GameSounds::kButton), 1);
+    // Without the money the button still ticks, and nothing rises.
+    PeakOfNextTenth(sound);  // the device plays on past the tick's cooldown
+    sound.SetEnabled(false);
+    sound.SetEnabled(true);
+    g.SetMoney("0");
+    ASSERT_TRUE(g.Press("upgrade"));
+    EXPECT_EQ(sound.voiceCount(GameSounds::kUpgrade), 0);
+    EXPECT_EQ(sound.voiceCount(GameSounds::kButton), 1);
 }
 
 }  // namespace
