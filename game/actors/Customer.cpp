@@ -24,11 +24,9 @@ constexpr float kTakeOrderSeconds = 1.1f;
 constexpr float kRepeatWalkSeconds = 0.4f;
 constexpr float kLeaveSeconds = 10.0f;
 constexpr float kArcSeconds = 0.3f;
-constexpr float kHandOverStep = 0.1f;
 
 float StackSpacing() {
-    const Gamemanager* gm = Gamemanager::instance.get();
-    return gm ? gm->堆叠高度 : 0.37f;
+    return GamemanagerTunables::Or(Gamemanager::instance.get()).堆叠高度;
 }
 
 glm::vec3 PositionOf(const eng::Ref<eng::GameObject>& node) {
@@ -242,7 +240,7 @@ eng::Routine Customer::FlyTohand(std::shared_ptr<CropList> go) {
             crop->transform.SetParent(anchor, true);
             ThrowAnim(crop, CarryArc::StackSlot(k, spacing), kArcSeconds);
         }
-        co_await eng::Wait{kHandOverStep};
+        co_await eng::Wait{Customer::kHandOverStep};
         if (!self) co_return;
     }
     go->clear();

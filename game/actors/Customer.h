@@ -32,6 +32,9 @@ using CropList = std::vector<eng::Ref<eng::GameObject>>;
 // kind and between kinds); the worker starts them and owns them.
 class Customer : public eng::Component {
 public:
+    // Seconds between two crops flying into a customer's hands.
+    static constexpr float kHandOverStep = 0.1f;
+
     eng::Ref<eng::NavAgent> m_nav;
     eng::Ref<eng::Animator> m_ani;
     CustomerStatus m_status = CustomerStatus::m_walkTo;

@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/actors/CarryArc.h"
+#include "game/actors/Customer.h"
 #include "game/actors/Walking.h"
 #include "game/core/Info.h"
 #include "game/core/Linepos.h"
@@ -191,7 +192,7 @@ eng::Routine WokerAI::StartDoctoring() {
     m_status = WokerStatus::m_doctoring;
     const eng::Ref<Customer> customer = m_pairpos ? m_pairpos->m_curCus : nullptr;
     if (m_nav) m_nav->SetEnabled(false);
-    const float t = Manager() ? Manager()->收取庄家的速度 : 0.7f;
+    const float t = GamemanagerTunables::Or(Manager()).收取庄家的速度;
     if (m_tarItem && m_tarItem->m_ui) m_tarItem->m_ui->LoadNow(t);
     co_await eng::Wait{t};
     if (!self) co_return;
@@ -237,7 +238,7 @@ eng::Routine WokerAI::WokeFinish() {
     }
     moneynum = 0;
     m_tarItem.reset();
-    const float wait = float(m_takeObj->size()) * 0.1f + 0.5f;
+    const float wait = float(m_takeObj->size()) * Customer::kHandOverStep + 0.5f;
     co_await eng::Wait{wait};
     if (!self) co_return;
     if (customer) customer->Godie();
@@ -269,7 +270,7 @@ void WokerAI::FlyTohand(eng::GameObject* go) {
     const int k = int(m_takeObj->size());
     m_takeObj->push_back(go);
     go->transform.SetParent(m_holdpos ? &m_holdpos->transform : &transform(), true);
-    ThrowAnim(go, CarryArc::StackSlot(k, Manager() ? Manager()->堆叠高度 : 0.37f), kArcSeconds);
+    ThrowAnim(go, CarryArc::StackSlot(k, GamemanagerTunables::Or(Manager()).堆叠高度), kArcSeconds);
 }
 
 void WokerAI::ThrowAnim(eng::GameObject* tar, const glm::vec3& target, float time) {

@@ -13,8 +13,7 @@ namespace {
 
 // Pixels of finger movement to pan amount; the game manager's factor, or its default.
 float SwipeFactor() {
-    const Gamemanager* gm = Gamemanager::instance.get();
-    return gm ? gm->安卓滑动速度适配率 : Gamemanager().安卓滑动速度适配率;
+    return GamemanagerTunables::Or(Gamemanager::instance.get()).安卓滑动速度适配率;
 }
 
 }  // namespace

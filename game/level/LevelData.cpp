@@ -289,8 +289,7 @@ eng::BigInt LevelData::GradeValue(const eng::BigInt& base, float rate, int grade
 }
 
 float LevelData::ServiceTime(const ItemID* _item) const {
-    const Gamemanager* gm = Gamemanager::instance.get();
-    const float gain = gm ? gm->看病时间增益率 : 0.08f;
+    const float gain = GamemanagerTunables::Or(Gamemanager::instance.get()).看病时间增益率;
     const int steps = world().Get<eng::KeyValueStore>().GetInt(
         Key(SaveKeys::kMachineNeedTimeRate, 关卡id, KindNumber(_item->m_type)));
     const size_t i = size_t(GetIndexByType(_item->m_type));

@@ -46,8 +46,7 @@ void Waiting::Place() {
         SignFollow::PlaceOnScreen(gameObject(), *target);
         return;
     }
-    const Gamemanager* gm = Gamemanager::instance.get();
-    float h = gm ? gm->等待ui高度 : 2.0f;
+    float h = GamemanagerTunables::Or(Gamemanager::instance.get()).等待ui高度;
     if (m_higher) h += m_higherY;
     transform().SetPosition(target->transform.position() + glm::vec3(0.0f, h, 0.0f));
 }
