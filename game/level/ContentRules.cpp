@@ -22,6 +22,10 @@ constexpr float kRestGap = 0.7f;
 constexpr float kStationHalfX = 0.8f + 0.25f;
 constexpr float kStationHalfZ = 0.6f + 0.25f;
 constexpr float kServeDistance = 1.25f;
+// A station's body, and the room a worker needs to walk between two of them.
+constexpr float kStationWidth = 1.6f;
+constexpr float kStationDepth = 1.2f + 1.0f;
+constexpr float kAisle = 1.0f;
 // Where the point the camera follows stands at level start.
 constexpr float kFollowedPointZ = -2.0f;
 
@@ -274,9 +278,10 @@ void CheckSpacing(const LevelScene& s, std::vector<std::string>& out) {
     for (size_t i = 0; i < stations.size(); ++i) {
         for (size_t j = i + 1; j < stations.size(); ++j) {
             const eng::Vec3 a = stations[i].second, b = stations[j].second;
-            if (std::abs(a.x - b.x) < 1.7f && std::abs(a.z - b.z) < 1.3f) {
+            if (std::abs(a.z - b.z) < kStationDepth &&
+                std::abs(a.x - b.x) < kStationWidth + kAisle) {
                 out.push_back(Name(s) + ": the stations of " + stations[i].first + " and " +
-                              stations[j].first + " overlap");
+                              stations[j].first + " leave no way between them for a worker");
             }
         }
     }

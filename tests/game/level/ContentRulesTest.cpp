@@ -117,6 +117,13 @@ TEST(ContentRules, ABrokenLevelIsRefusedNamingTheLevelAndTheField) {
         {"a price that is not in the unit form",
          [](json&, auto& tasks) { tasks[0].digits = "12000"; },
          {"task 0", "one to three digits"}},
+        {"two stations of a row too close for a worker to pass",
+         [](json& j, auto&) {
+             auto& boxes = j["JustLevel"]["m_allLocks"];
+             boxes[1]["position"][0] = boxes[0]["position"][0].get<float>() + 2.2f;
+             boxes[1]["position"][2] = boxes[0]["position"][2];
+         },
+         {"level1", "m_allLocks/0 and m_allLocks/1", "no way between them"}},
         {"pan limits that leave out where the camera starts",
          [](json& j, auto&) {
              j["JustLevel"]["m_limitmin"] = -2.5;
