@@ -133,8 +133,9 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
                                     {1.0f, 0.76f, 0.2f, 1.0f}, 0.27f);
     wallet->diamondText = MakeBalance(world, "DiamondText", &screen->transform, "gem",
                                       {0.45f, 0.62f, 1.0f, 1.0f}, 0.73f);
-    UIPanels::Build(world, *ui, screen->transform);
+    UIPanels::BuildHud(world, *ui, screen->transform);
     SettingsPanel::Build(world, &screen->transform);
+    UIPanels::BuildPanels(world, *ui, screen->transform);
 }
 
 // A save that could not be read was kept aside and a new game began: say so on the screen for

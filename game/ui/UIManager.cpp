@@ -4,6 +4,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/camera/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -138,8 +139,29 @@ void UIManager::Update() {
     if (const eng::Camera* camera = cameras ? cameras->mainCamera() : nullptr) {
         const glm::vec3 p = camera->WorldToScreenPoint(tar->transform.position() + m_uiOffset);
         panel->transform.SetPosition({p.x, p.y, 0.0f});
+        KeepOnScreen(*panel, camera->WorldToScreenPoint(tar->transform.position()).y);
     }
     Phone();
+}
+
+void UIManager::KeepOnScreen(eng::GameObject& panel, float stationY) const {
+    const eng::Screen* screen = world().Find<eng::Screen>();
+    const eng::RectTransform* rect = panel.GetComponent<eng::RectTransform>();
+    if (!screen || !rect) return;
+    const auto c = rect->GetWorldCorners();  // pixels: bottom-left, top-left, top-right, ...
+    const float w = float(screen->width());
+    const float h = float(screen->height());
+    // Room kept free for the heads-up bar at the top, in pixels.
+    const float bar = kHudHeight * panel.transform.lossyScale().y;
+    // Centred on the point over the station, it is raised to stand on that point.
+    glm::vec3 shift(0.0f, (c[1].y - c[0].y) * 0.5f, 0.0f);
+    if (c[0].x < 0.0f) shift.x = -c[0].x;
+    if (c[2].x + shift.x > w) shift.x = w - c[2].x;
+    // Over a station near the top the panel hangs below it instead.
+    if (c[2].y + shift.y > h - bar)
+        shift.y = stationY - kBelowGap * panel.transform.lossyScale().y - c[2].y;
+    if (c[0].y + shift.y < 0.0f) shift.y = -c[0].y;
+    panel.transform.SetPosition(panel.transform.position() + shift);
 }
 
 void UIManager::Phone() {

@@ -68,9 +68,9 @@ public:
     eng::Ref<eng::GameObject> m_worldCanvas;
     // World offset from the chosen station to the point the upgrade panel hovers over.
     glm::vec3 m_uiOffset{0.0f};
-    // Unlit stars and the unusable next-level button; lit stars.
+    // Unlit stars and the unusable next-level button; lit stars (the star pictures are gold).
     eng::Color m_gray{0.5f, 0.5f, 0.5f, 1.0f};
-    eng::Color m_purple{0.6f, 0.35f, 0.95f, 1.0f};
+    eng::Color m_purple = eng::Color::White();
     // The station node the upgrade panel follows; empty while it is closed.
     eng::Ref<eng::GameObject> m_upgradeTar;
     // The live task rows, in creation order.
@@ -117,6 +117,12 @@ public:
     eng::Routine UpdateShowInfo(std::string str);
     // The tap-outside test.
     void Phone();
+    // Moves the panel placed over a station (whose screen height is stationY) so that it stays
+    // whole on the screen and clear of the heads-up bar.
+    void KeepOnScreen(eng::GameObject& panel, float stationY) const;
+    // The heads-up bar's height and the gap left below a station, in reference pixels.
+    static constexpr float kHudHeight = 240.0f;
+    static constexpr float kBelowGap = 60.0f;
 
     // Next-level panel.
     void CheckIFNextRed();

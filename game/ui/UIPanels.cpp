@@ -20,6 +20,7 @@ const eng::Color kGreen{0.27f, 0.74f, 0.4f, 1.0f};
 const eng::Color kBlue{0.3f, 0.55f, 0.92f, 1.0f};
 const eng::Color kRed{0.93f, 0.25f, 0.22f, 1.0f};
 const eng::Color kGold{1.0f, 0.76f, 0.2f, 1.0f};
+const eng::Color kPurple{0.6f, 0.35f, 0.95f, 1.0f};
 const eng::Color kWhite = eng::Color::White();
 
 eng::GameObject* Rect(eng::World& w, const std::string& name, eng::Transform* parent,
@@ -124,36 +125,36 @@ eng::GameObject* HudControl(eng::World& w, const std::string& name, eng::Transfo
 
 void BuildUpgradePanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     const glm::vec2 size{920.0f, 620.0f};
-    // The pivot is the bottom middle: the panel stands on the point over the station.
-    eng::GameObject* panel = Rect(w, "UpgradePanel", &screen, size, {0.0f, 0.0f}, {0.5f, 0.0f});
+    // The pop-ups start at 340 above the centre, just over the top edge, and rise from there.
+    eng::GameObject* panel = Rect(w, "UpgradePanel", &screen, size, {0.0f, 0.0f});
     Img(panel, kCard, "panel", true);
     ui.m_upgradePanel = panel;
     ui.m_panelRect = panel->GetComponent<eng::RectTransform>();
     eng::Transform* p = &panel->transform;
-    ui.m_levelText = Txt(w, "grade", p, {800.0f, 80.0f}, {0.0f, 550.0f}, 64.0f, kInk);
-    eng::GameObject* stars = Rect(w, "stars", p, {700.0f, 90.0f}, {0.0f, 465.0f});
+    ui.m_levelText = Txt(w, "grade", p, {800.0f, 80.0f}, {0.0f, 240.0f}, 64.0f, kInk);
+    eng::GameObject* stars = Rect(w, "stars", p, {700.0f, 90.0f}, {0.0f, 155.0f});
     auto* row = stars->AddComponent<eng::LayoutGroup>();
     row->direction = eng::LayoutGroup::Direction::Horizontal;
     row->spacing = 18.0f;
     row->childAlignment = eng::Alignment::MiddleCenter;
     ui.m_xingContent = stars;
-    Img(w, "progress", p, {720.0f, 40.0f}, {0.0f, 395.0f}, {0.86f, 0.84f, 0.9f, 1.0f}, "rounded");
+    Img(w, "progress", p, {720.0f, 40.0f}, {0.0f, 85.0f}, {0.86f, 0.84f, 0.9f, 1.0f}, "rounded");
     eng::Image* fill =
-        Img(w, "progressFill", p, {708.0f, 28.0f}, {0.0f, 395.0f}, ui.m_purple, "rounded");
+        Img(w, "progressFill", p, {708.0f, 28.0f}, {0.0f, 85.0f}, kPurple, "rounded");
     fill->fillMethod = eng::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     ui.m_rateImg = fill;
-    Img(w, "incomeIcon", p, {80.0f, 80.0f}, {-370.0f, 295.0f}, kGold, "coin");
-    ui.m_profitNum = Txt(w, "income", p, {300.0f, 80.0f}, {-170.0f, 295.0f}, 56.0f, kInk,
+    Img(w, "incomeIcon", p, {80.0f, 80.0f}, {-370.0f, -15.0f}, kGold, "coin");
+    ui.m_profitNum = Txt(w, "income", p, {300.0f, 80.0f}, {-170.0f, -15.0f}, 56.0f, kInk,
                          eng::Alignment::MiddleLeft);
-    Img(w, "timeIcon", p, {80.0f, 80.0f}, {90.0f, 295.0f}, kBlue, "clock");
-    ui.m_needTime = Txt(w, "time", p, {260.0f, 80.0f}, {270.0f, 295.0f}, 56.0f, kInk,
+    Img(w, "timeIcon", p, {80.0f, 80.0f}, {90.0f, -15.0f}, kBlue, "clock");
+    ui.m_needTime = Txt(w, "time", p, {260.0f, 80.0f}, {270.0f, -15.0f}, 56.0f, kInk,
                         eng::Alignment::MiddleLeft);
-    Txt(w, "hint", p, {800.0f, 50.0f}, {0.0f, 225.0f}, 34.0f, kSoftInk,
+    Txt(w, "hint", p, {800.0f, 50.0f}, {0.0f, -85.0f}, 34.0f, kSoftInk,
         eng::Alignment::MiddleCenter, "income per service      service time");
     eng::Ref<UIManager> ref = &ui;
     eng::Button* b =
-        Btn(w, "upgrade", p, {760.0f, 160.0f}, {0.0f, 110.0f}, kGreen, "rounded", [ref] {
+        Btn(w, "upgrade", p, {760.0f, 160.0f}, {0.0f, -200.0f}, kGreen, "rounded", [ref] {
             if (ref) ref->OnUpgradeBtn();
         });
     Txt(w, "label", &b->transform(), {320.0f, 100.0f}, {-190.0f, 0.0f}, 56.0f, kWhite,
@@ -176,8 +177,8 @@ void BuildNextLevelPanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     Txt(w, "title", c, {700.0f, 100.0f}, {0.0f, 420.0f}, 70.0f, kInk, eng::Alignment::MiddleCenter,
         "Next level");
     CloseButton(w, card, size, panel);
-    ui.m_nowLevel = Img(w, "now", c, {300.0f, 300.0f}, {-240.0f, 150.0f}, kBlue, "heart");
-    ui.m_nextLevel = Img(w, "next", c, {300.0f, 300.0f}, {240.0f, 150.0f}, kGreen, "heart");
+    ui.m_nowLevel = Img(w, "now", c, {300.0f, 300.0f}, {-240.0f, 150.0f}, kWhite, "heart");
+    ui.m_nextLevel = Img(w, "next", c, {300.0f, 300.0f}, {240.0f, 150.0f}, kWhite, "heart");
     ui.m_nowText = Txt(w, "nowName", c, {400.0f, 70.0f}, {-240.0f, -40.0f}, 46.0f, kInk);
     ui.m_nextText = Txt(w, "nextName", c, {400.0f, 70.0f}, {240.0f, -40.0f}, 46.0f, kInk);
     Txt(w, "arrow", c, {120.0f, 120.0f}, {0.0f, 150.0f}, 90.0f, kSoftInk,
@@ -219,10 +220,11 @@ eng::GameObject* BuildTaskRow(eng::World& w) {
     OneTask* row = root->AddComponent<OneTask>();
     eng::Transform* t = &root->transform;
     Img(w, "iconBack", t, {150.0f, 150.0f}, {-385.0f, 0.0f}, kWhite, "circle");
-    row->m_tyimage = Img(w, "icon", t, {100.0f, 100.0f}, {-385.0f, 0.0f}, kBlue, "");
-    row->m_taskName = Txt(w, "name", t, {520.0f, 70.0f}, {-30.0f, 42.0f}, 44.0f, kInk,
+    row->m_tyimage = Img(w, "icon", t, {100.0f, 100.0f}, {-385.0f, 0.0f}, kWhite, "");
+    // Name and description end short of the button.
+    row->m_taskName = Txt(w, "name", t, {470.0f, 70.0f}, {-55.0f, 42.0f}, 44.0f, kInk,
                           eng::Alignment::MiddleLeft);
-    row->m_taskState = Txt(w, "state", t, {520.0f, 90.0f}, {-30.0f, -40.0f}, 30.0f, kSoftInk,
+    row->m_taskState = Txt(w, "state", t, {470.0f, 90.0f}, {-55.0f, -40.0f}, 30.0f, kSoftInk,
                            eng::Alignment::MiddleLeft);
     eng::Ref<OneTask> ref = row;
     eng::Button* b = Btn(w, "task", t, {270.0f, 140.0f}, {330.0f, 0.0f}, kGreen, "rounded", [ref] {
@@ -249,8 +251,7 @@ void UIPanels::RegisterTemplates(eng::World& world) {
     world.RegisterTemplate("star", [](eng::World& w) { return BuildStar(w); });
 }
 
-void UIPanels::Build(eng::World& w, UIManager& ui, eng::Transform& screen) {
-    // The heads-up controls first, so that the panels draw over them.
+void UIPanels::BuildHud(eng::World& w, UIManager& ui, eng::Transform& screen) {
     eng::Ref<UIManager> ref = &ui;
     ui.m_redDot = HudControl(w, "hud-levels", screen, 0.5f, 0.0f, "star", "Next", [ref] {
         if (!ref) return;
@@ -266,6 +267,9 @@ void UIPanels::Build(eng::World& w, UIManager& ui, eng::Transform& screen) {
         if (ref->m_taskPanel) ref->m_taskPanel->SetActive(true);
         ref->UpdateTaskStatus();
     });
+}
+
+void UIPanels::BuildPanels(eng::World& w, UIManager& ui, eng::Transform& screen) {
     BuildUpgradePanel(w, ui, screen);
     BuildNextLevelPanel(w, ui, screen);
     BuildTaskPanel(w, ui, screen);

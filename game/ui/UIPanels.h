@@ -15,5 +15,8 @@ class UIManager;
 class UIPanels {
 public:
     static void RegisterTemplates(eng::World& world);
-    static void Build(eng::World& world, UIManager& ui, eng::Transform& screen);
+    // The heads-up controls, then (once every other heads-up control is made, so that the
+    // panels draw over them all) the panels.
+    static void BuildHud(eng::World& world, UIManager& ui, eng::Transform& screen);
+    static void BuildPanels(eng::World& world, UIManager& ui, eng::Transform& screen);
 };

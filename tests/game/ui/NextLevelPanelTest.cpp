@@ -135,7 +135,8 @@ TEST(NextLevelPanel, AtTheLastLevelItReadsMaxShowsTheSamePictureAndGoesNowhere) 
     UIManager* ui = t.MakeUI();
     eng::GameObject* screen = t.world.CreateObject("Screen");
     screen->AddComponent<eng::Canvas>();
-    UIPanels::Build(t.world, *ui, screen->transform);
+    UIPanels::BuildHud(t.world, *ui, screen->transform);
+    UIPanels::BuildPanels(t.world, *ui, screen->transform);
     LevelData* level = t.MakeLevel(6);
     t.store.SetInt("level", 6);
     t.world.RunFrames(1);

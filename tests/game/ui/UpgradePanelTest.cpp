@@ -213,3 +213,29 @@ TEST(UpgradePanel, ClosingItHidesEveryLivePopupAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UpgradePanel, ItStaysWholeOnTheScreenAndClearOfTheHeadsUpBar) {
+    PanelGame g;
+    g.Tap(g.station->gameObject());
+    struct Case {
+        glm::vec3 offset;  // where the station seems to stand, relative to where it is
+    };
+    // Near the top, at the left and right edges, and near the bottom of the screen.
+    for (const Case c :
+         {Case{{0.0f, 0.0f, 0.0f}}, Case{{0.0f, 0.0f, 8.0f}}, Case{{-6.0f, 0.0f, 0.0f}},
+          Case{{6.0f, 0.0f, 0.0f}}, Case{{0.0f, 0.0f, -9.0f}}}) {
+        g.ui().m_uiOffset = glm::vec3(0.0f, 1.2f, 0.0f) + c.offset;
+        g.Frames(1);
+        const auto r = g.ui().m_panelRect->GetWorldCorners();
+        const float scale = g.ui().m_upgradePanel->transform.lossyScale().y;
+        EXPECT_GE(r[0].x, -0.5f) << c.offset.x << " " << c.offset.z;
+        EXPECT_LE(r[2].x, 540.5f) << c.offset.x << " " << c.offset.z;
+        EXPECT_GE(r[0].y, -0.5f) << c.offset.x << " " << c.offset.z;
+        EXPECT_LE(r[2].y, 960.0f - UIManager::kHudHeight * scale + 0.5f)
+            << c.offset.x << " " << c.offset.z;
+    }
+}
+
+}  // namespace
