@@ -135,6 +135,25 @@ TEST(TaskPanel, TheWorkerTaskPutsTwoBoxesOnTheIdleSpotsAtOnce) {
     EXPECT_EQ(g.store().GetInt(K("tatal_wokernum", 0)), 2);
 }
 
+TEST(TaskPanel, TheTasksKeyIsWrittenAfterItsReward) {
+    TaskGame g;
+    g.Seconds(1.0);
+    // A worker box that notes, as it is made by the reward, what the task's key holds then.
+    std::vector<int> keyWhileRewarding;
+    g.world.RegisterTemplate("probe_box", [&keyWhileRewarding](eng::World& w) {
+        keyWhileRewarding.push_back(w.Get<eng::KeyValueStore>().GetInt("task01"));
+        eng::GameObject* box = w.CreateObject("ProbeBox");
+        box->AddComponent<UnlockBox>();
+        return box;
+    });
+    Gamemanager::instance->m_boxpre = "probe_box";
+    g.Pay("1000");
+    ASSERT_TRUE(g.Press("hud-tasks"));
+    ASSERT_TRUE(g.Press("task-1"));
+    EXPECT_EQ(keyWhileRewarding, (std::vector<int>{0, 0})) << "two boxes, both before the key";
+    EXPECT_EQ(g.store().GetInt("task01"), 1);
+}
+
 TEST(TaskPanel, ADoneTaskNeverComesBackAfterARestart) {
     TempDir dir;
     const std::string save = dir.File("save.db");
