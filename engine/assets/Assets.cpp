@@ -91,9 +91,16 @@ JsonAsset Assets::LoadJson(std::string_view relpath) {
     if (!in.is_open()) throw AssetError(file + ": cannot be read");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw AssetError(file + ": cannot be read");
+    // Content files are a few kilobytes; one this large is not content.
+    constexpr size_t kLargest = 16u << 20;
+    if (text.size() > kLargest) {
+        throw AssetError(file + ": " + std::to_string(text.size()) +
+                         " bytes, larger than any content file may be (16 MB)");
+    }
     try {
         return JsonAsset(file, nlohmann::json::parse(text));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double (1e999).
         throw AssetError(file + ": invalid JSON: " + ParserMessage(e));
     }
 }

@@ -125,7 +125,10 @@ public:
     }
     template <class T, class... Args>
     T& Install(Phase phase, Args&&... args) {
-        auto [service, stepped] = Installed<T>(std::forward<Args>(args)...);
+        // Not a structured binding: Clang 14 (the web build) cannot capture one.
+        const auto installed = Installed<T>(std::forward<Args>(args)...);
+        T& service = installed.first;
+        bool* stepped = installed.second;
         if (!*stepped) {
             *stepped = true;
             AddSystem(phase, [&service](World& w) { service.Step(w); });

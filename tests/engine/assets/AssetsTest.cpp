@@ -91,6 +91,8 @@ TEST_F(AssetsFiles, SyntaxErrorNamesFileAndPosition) {
     Write("bad.json", "{\n  \"a\": 1,\n  \"b\": [1 2]\n}\n");
     Write("trailing.json", "{\"a\": 1,}");
     Write("empty.json", "");
+    Write("huge.json", "{\"顾客产生间隔\": 1e999}");
+    Write("large.json", "[" + std::string(17u << 20, ' ') + "]");
     const struct {
         const char* rel;
         const char* fragment;
@@ -98,6 +100,7 @@ TEST_F(AssetsFiles, SyntaxErrorNamesFileAndPosition) {
         {"bad", "line 3, column"},
         {"trailing", "line 1, column"},
         {"empty", "line 1, column 1"},
+        {"huge", "number overflow parsing '1e999'"},
     };
     for (const auto& c : cases) {
         const std::string error = LoadError(c.rel);
@@ -105,6 +108,8 @@ TEST_F(AssetsFiles, SyntaxErrorNamesFileAndPosition) {
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
         EXPECT_EQ(error.find("[json.exception"), std::string::npos) << error;
     }
+    EXPECT_NE(LoadError("large").find("large.json: 17825794 bytes, larger than"),
+              std::string::npos);
 }
 
 TEST_F(AssetsFiles, ReaderOverALoadedFileNamesIt) {
