@@ -12,12 +12,18 @@
 #include "game/level/UnlockBox.h"
 #include "game/level/UnlockFirst.h"
 #include "game/stations/ItemID.h"
+#include "game/ui/OneTask.h"
+#include "game/ui/UIManager.h"
 #include "game/wallet/SaveManager.h"
 
 namespace {
 
 // Game seconds a purchase path that failed is left alone before it is tried again.
 constexpr double kRetryAfter = 30.0;
+bool Shown(const eng::Ref<eng::GameObject>& panel) {
+    return panel && panel->activeInHierarchy();
+}
+
 // Game seconds given to the game after an action (a box opens in 0.2 s, panels slide in).
 constexpr double kSettle = 0.3;
 
@@ -68,6 +74,16 @@ std::vector<AutoPlayer::Choice> AutoPlayer::Choices() const {
                                k});
         }
     }
+    // Tasks: each row of the task panel at its price, numbered as the panel lists them.
+    const UIManager* ui = UIManager::instance.get();
+    if (ui && now >= tasksBlockedUntil_) {
+        int listed = 0;
+        for (const auto& row : ui->m_tasks) {
+            if (!row) continue;
+            choices.push_back({"task " + std::to_string(row->m_taskid), row->m_needmoneynum,
+                               Choice::Kind::Task, listed++});
+        }
+    }
     // The next level, once this one is complete.
     if (openNextLevel && now >= nextLevelBlockedUntil_ && level->CheckIfAllMax()) {
         choices.push_back({"next level", level->GetMaxNeedNum(), Choice::Kind::NextLevel, 0});
@@ -77,9 +93,38 @@ std::vector<AutoPlayer::Choice> AutoPlayer::Choices() const {
     return choices;
 }
 
+int AutoPlayer::OpenUpgradeKind() const {
+    const UIManager* ui = UIManager::instance.get();
+    if (!ui || !Shown(ui->m_upgradePanel) || !ui->m_curChoseItem) return -1;
+    return int(ui->m_curChoseItem->m_type);
+}
+
+void AutoPlayer::ClosePanels() {
+    const UIManager* ui = UIManager::instance.get();
+    if (!ui) return;
+    if (Shown(ui->m_taskPanel) || Shown(ui->m_nextlevelPanel)) {
+        if (const std::string p = driver_.Press("close"); !p.empty()) Note("closing a panel: " + p);
+        driver_.Advance(kSettle);
+    }
+    if (Shown(ui->m_upgradePanel)) {
+        // The upgrade panel closes on a tap beside it, once it has been open a moment.
+        for (int i = 0; i < 12 && !ui->m_canhide; ++i) driver_.Advance(0.1);
+        if (const std::string p = driver_.TapNothing(); !p.empty()) Note("closing a panel: " + p);
+        driver_.Advance(kSettle);
+    }
+}
+
 bool AutoPlayer::OpenWaitingBox() {
     const LevelData* level = LevelData::Find(driver_.world());
     if (!level) return false;
+    const auto waiting = [](const eng::Ref<UnlockBox>& ref) {
+        return ref && !ref->opened() && ref->gameObject().activeInHierarchy();
+    };
+    if (std::none_of(level->m_allLocks.begin(), level->m_allLocks.end(), waiting) &&
+        std::none_of(level->m_allwokerBox.begin(), level->m_allwokerBox.end(), waiting)) {
+        return false;
+    }
+    ClosePanels();
     for (const auto& ref : level->m_allLocks) {
         const UnlockBox* box = ref.get();
         if (!box || box->opened() || !box->gameObject().activeInHierarchy()) continue;
@@ -102,21 +147,25 @@ bool AutoPlayer::OpenWaitingBox() {
 }
 
 bool AutoPlayer::BuyGrade(int kind) {
-    if (const ItemID* station = driver_.FindStation(WokerType(kind), 0)) {
-        driver_.BringIntoView(station->gameObject());
+    // The panel stays open between grades of one kind, as a player keeps pressing its button.
+    if (OpenUpgradeKind() != kind) {
+        ClosePanels();
+        if (const ItemID* station = driver_.FindStation(WokerType(kind), 0)) {
+            driver_.BringIntoView(station->gameObject());
+        }
+        const std::string problem = driver_.TapStation(WokerType(kind), 0);
+        if (!problem.empty()) {
+            Note(problem);
+            return false;
+        }
+        driver_.Advance(kSettle);
     }
-    const std::string problem = driver_.TapStation(WokerType(kind), 0);
-    if (!problem.empty()) {
-        Note(problem);
-        return false;
-    }
-    driver_.Advance(kSettle);
     if (const std::string p = driver_.Press("upgrade"); !p.empty()) {
         Note("grades: the upgrade panel did not open (" + p + ")");
         gradesBlockedUntil_ = Now(driver_) + kRetryAfter;
+        ClosePanels();
         return false;
     }
-    if (!driver_.Press("close").empty()) Note("grades: the upgrade panel has no close control");
     return true;
 }
 
@@ -129,8 +178,12 @@ bool AutoPlayer::BuyTask(int index) {
     }
     driver_.Advance(kSettle);
     const std::string p = driver_.Press(row);
-    if (!p.empty()) Note("tasks: " + p);
-    driver_.Press("close");
+    if (!p.empty()) {
+        Note("tasks: " + p);
+        tasksBlockedUntil_ = Now(driver_) + kRetryAfter;
+    }
+    driver_.Advance(kSettle);
+    ClosePanels();
     return p.empty();
 }
 
@@ -151,6 +204,7 @@ bool AutoPlayer::OpenNextLevel() {
 }
 
 bool AutoPlayer::Buy(const Choice& choice) {
+    if (choice.kind != Choice::Kind::Grade) ClosePanels();
     if (recorder_) recorder_->NoteAction(choice.what);
     switch (choice.kind) {
         case Choice::Kind::Area: {

@@ -42,6 +42,11 @@ public:
 
 private:
     bool OpenWaitingBox();
+    // Closes the open panel as a player would: its close control, or a tap beside the upgrade
+    // panel once it lets itself be closed.
+    void ClosePanels();
+    // The kind whose upgrade panel is open, or -1.
+    int OpenUpgradeKind() const;
     bool Buy(const Choice& choice);
     bool BuyGrade(int kind);
     bool BuyTask(int index);

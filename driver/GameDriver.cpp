@@ -275,6 +275,25 @@ std::string GameDriver::Press(const std::string& name) {
     return "";
 }
 
+std::string GameDriver::TapNothing() {
+    const eng::Camera* camera = MainCamera(world_);
+    const eng::UISystem* ui = world_.Find<eng::UISystem>();
+    if (!camera || !ui) return "tap: there is no camera";
+    const glm::vec2 size = ScreenSize();
+    // From the bottom of the screen up, where the floor is nearest and emptiest.
+    for (float y = size.y * 0.05f; y < size.y * 0.95f; y += 24.0f) {
+        for (float x = size.x * 0.1f; x < size.x * 0.9f; x += 24.0f) {
+            const glm::vec2 p(x, y);
+            eng::RaycastHit hit;
+            if (ui->RaycastWidget(p)) continue;
+            if (eng::Physics::Raycast(world_, camera->ScreenPointToRay(p), hit)) continue;
+            Touch(p);
+            return "";
+        }
+    }
+    return "tap: every spot of the screen takes a touch";
+}
+
 std::string GameDriver::PressKey(eng::Key key) {
     eng::Input* input = world_.Find<eng::Input>();
     if (!input) return "key: the game takes no input";

@@ -42,6 +42,9 @@ public:
     // Presses the control on the object of that name, at the centre of its rectangle.
     std::string Press(const std::string& name);
     std::string PressKey(eng::Key key);
+    // Taps a spot where nothing takes the touch (no control, nothing to tap in the scene): how a
+    // player closes a panel that closes on a tap beside it.
+    std::string TapNothing();
     // A finger goes down at `from`, moves in a straight line to `to` over `seconds` and lifts.
     std::string Drag(const glm::vec2& from, const glm::vec2& to, double seconds);
 

@@ -223,6 +223,7 @@ std::string LevelSection(const LevelRun& run, double now) {
             ", earned " + Escape(Short(run.earned)) + "; " + std::to_string(run.served) +
             " customers served; waited " + HtmlReport::Duration(run.waitingForMoney) +
             " for money; workers idle " + Fixed(100.0 * run.idleShare(), 0) + "% of the time.</p>";
+    if (run.samples.size() < 2) return html + "</section>";
     html += "<h3>Money</h3>" + LineChart(MoneyOverTime(run), "#d08a1e", "money", span, markers);
     html += "<h3>Income per minute</h3>" +
             LineChart(IncomePerMinute(run), "#2f7d5b", "income per minute", span, markers);

@@ -1,6 +1,8 @@
 // Scripts play the shipped game: prints, expectations and the same run twice.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "driver/ScriptRunner.h"
@@ -99,6 +101,23 @@ TEST(ScriptRunner, TheSameSeedStepAndScriptGiveTheSameSaveByteForByte) {
     ShippedRun game(3);
     ASSERT_EQ(game.Play(script), "");
     EXPECT_NE(game.out.str(), other);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptRunner, TheCommittedScriptPlaysLevelZeroByHandToItsFirstUpgrade) {
+    std::ifstream file(std::string(IDLEWARD_SOURCE_DIR) +
+                       "/tests/driver/scripts/level0-first-upgrade.play");
+    ASSERT_TRUE(file);
+    std::ostringstream text;
+    text << file.rdbuf();
+    ShippedRun game(0);
+    ASSERT_TRUE(game.booted);
+    EXPECT_EQ(game.Play(text.str()), "");
+    EXPECT_TRUE(Has(game.out.str(), "\"money\":\"12\",\"customers\":")) << game.out.str();
+    EXPECT_TRUE(HeadlessRun::RunErrors().empty());
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ check() {
 check 0 "" --help
 check 0 "" --seconds 2
 check 0 "" --script "$tmp/good.play"
+check 0 "" --script "$src/tests/driver/scripts/level0-first-upgrade.play"
 check 2 "--seconds must be from 0 to 10000000, not \"inf\"" --seconds inf
 check 2 "--seconds must be" --seconds nan
 check 2 "--step must be" --step 0
