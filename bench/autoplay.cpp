@@ -68,13 +68,15 @@ void BM_BuiltLevelAtCustomerCap(benchmark::State& state) {
     PlayLevel(run);
     run.driver().Advance(60.0);  // until the shop is full
     int64_t present = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         run.driver().Advance(1.0);
         present += int64_t(Gamemanager::instance->m_cusList.size());
     }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const LevelData* level = LevelData::Find(run.world());
-    state.counters["game_s_per_wall_s"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["game_s_per_wall_s"] = double(state.iterations()) / wall;
     state.counters["customers_present"] = double(present) / double(state.iterations());
     state.counters["customer_cap"] = level ? level->m_curMaxnum : 0;
     state.counters["complete"] = run.autoplayer().LevelComplete() ? 1 : 0;
