@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/Customer.h"
+#include "tests/game/fixtures/GameTestWorld.h"
 #include "tests/game/fixtures/PlayedGame.h"
 
 namespace {
@@ -47,6 +48,37 @@ TEST(LevelChange, ACustomerSpawnedAsTheLevelIsLeftDoesNotCountInTheNextLevel) {
     EXPECT_EQ(g.world.FindObjectsOfType<Customer>().size(), 2u);
     for (const auto& c : gm->m_cusList) EXPECT_TRUE(c);
     for (const auto& c : gm->m_waitForDoc) EXPECT_TRUE(c);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelChange, CustomersGoneWithoutLeavingAreDroppedBeforeTheCapIsCompared) {
+    struct Case {
+        int goneListed;  // gone customers in the list of customers present
+        int goneQueued;  // of which also in the queue
+    };
+    for (const Case c : {Case{1, 0}, Case{1, 1}, Case{2, 2}}) {
+        GameTestWorld t;
+        Gamemanager* gm = t.MakeManager();
+        LevelData* level = t.MakeLevel(0);
+        t.world.RunFrames(1);
+        t.AddStation(level, WokerType::m_wt1);
+        level->m_curMaxnum = 2;
+        for (int i = 0; i < c.goneListed; ++i) {
+            Customer* gone = t.MakeCustomer(CustomerStatus::m_walkToWait);
+            gm->m_cusList.push_back(&gone->gameObject());
+            if (i < c.goneQueued) gm->m_waitForDoc.push_back(gone);
+            t.world.Destroy(&gone->gameObject());
+        }
+        t.world.RunFrames(1);
+        gm->m_canCreate = true;
+        gm->CheckAndCreateCustomer2();
+        EXPECT_TRUE(gm->m_cusList.empty()) << c.goneListed;
+        EXPECT_TRUE(gm->m_waitForDoc.empty()) << c.goneQueued;
+        EXPECT_TRUE(gm->m_canCreate) << "below the cap, spawning stays on";
+    }
 }
 
 }  // namespace
