@@ -109,6 +109,21 @@ TEST(Upgrade, TheSecondMessageFollowsTheFirstByFourTenthsOfASecond) {
     EXPECT_TRUE(PopupTexts(g.ui()).empty());
 }
 
+TEST(Upgrade, ThreePopupsStartedInOneFrameShowOneThenTheOtherTwoStacked) {
+    UpgradeGame g;
+    g.ui().ShowUpgradePanel(true, g.station);
+    for (const char* text : {"a", "b", "c"}) g.ui().UpdateShowInfo(text);
+    EXPECT_EQ(PopupTexts(g.ui()), std::vector<std::string>{"a"});
+    g.Seconds(0.35);
+    EXPECT_EQ(PopupTexts(g.ui()).size(), 1u);
+    g.Seconds(0.1);
+    ASSERT_EQ(PopupTexts(g.ui()), (std::vector<std::string>{"a", "b", "c"}));
+    std::vector<float> y;
+    for (const auto& pop : g.ui().m_infoObj) y.push_back(pop->transform.localPosition().y);
+    EXPECT_GE(y[1] - y[2], 95.0f - 1e-3f);
+    EXPECT_GE(y[0] - y[1], 95.0f - 1e-3f);
+}
+
 TEST(Upgrade, ReachingTenWithNoHiddenBoxLeftStillDoublesAndShowsBothMessages) {
     UpgradeGame g;
     g.level()->UnlockAll();
