@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/showcase/ShowcaseScene.h"
 #include "driver/FrameHost.h"
 #include "driver/GameDriver.h"
 #include "driver/ScriptParser.h"
@@ -23,7 +24,6 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ShowcaseScene.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
 #include "engine/runtime/ExitSignals.h"
@@ -48,7 +48,7 @@ struct LaunchOptions {
     bool seedGiven = false;  // otherwise every run draws differently
     bool fullscreen = false;
     bool stats = false;     // start with the F3 statistics shown
-    bool showcase = false;  // the engine's test clinic instead of the game
+    bool showcase = false;  // the frame benchmark's showcase clinic instead of the game
     bool designer = false;  // start with the designer view of the level's markers (F2)
     int samples = 4;        // multisampling: 1 (off), 2 or 4
     bool help = false;
@@ -164,13 +164,14 @@ bool Writable(const std::string& path) {
     return ok;
 }
 
-// Builds what the window shows: the game (or, with --showcase, the engine's test clinic).
+// Builds what the window shows: the game (or, with --showcase, the frame benchmark's showcase
+// clinic).
 bool StartGame(eng::World& world, const LaunchOptions& options) {
     if (options.showcase) {
         eng::Random::Seed(options.seed);
         // The test clinic keeps nothing: an in-memory save stands in for the player's.
         world.Install<eng::KeyValueStore>().Open(eng::KeyValueStore::kInMemory);
-        eng::ShowcaseScene::Build(world);
+        ShowcaseScene::Build(world);
         return true;
     }
     GameOptions game;

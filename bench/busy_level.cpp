@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/time/Clock.h"
-#include "tests/game/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyLevel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/game/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyLevel.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -10,10 +10,10 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/showcase/ShowcaseScene.h"
 #include "engine/camera/Screen.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ShowcaseScene.h"
 #include "engine/render/Window.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -29,11 +29,11 @@ void BM_RenderFrame(benchmark::State& state) {
     eng::World world;
     world.Install<eng::KeyValueStore>().Open(eng::KeyValueStore::kInMemory);
     renderer.Attach(world);
-    eng::ShowcaseScene::Options options;
+    ShowcaseScene::Options options;
     options.machines = 15;
     options.characters = 20;
     options.worldSigns = 60;
-    eng::ShowcaseScene::Build(world, options);
+    ShowcaseScene::Build(world, options);
     world.Install<eng::Screen>().SetSize(540, 960);
     const int64_t step = world.clock().fixedStep();
     const auto frame = [&] {

@@ -21,7 +21,7 @@
 #include "engine/render/Window.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
-#include "tests/game/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyLevel.h"
 
 namespace {
 

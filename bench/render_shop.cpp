@@ -15,7 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
-#include "tests/game/scenarios/ShopRig.h"
+#include "tests/fixtures/ShopRig.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/log/Log.h"
-#include "tests/game/scenarios/ShopRig.h"
+#include "tests/fixtures/ShopRig.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UITestScene.h"
+#include "tests/engine/ui/UITestScene.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "UITestScene.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "tests/engine/ui/UITestScene.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "UITestScene.h"
 #include "engine/camera/BoxCollider.h"
+#include "tests/engine/ui/UITestScene.h"
 
 namespace {
 

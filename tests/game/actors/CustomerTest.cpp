@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/NeedTypeSgin.h"
-#include "tests/game/scenarios/ShopRig.h"
+#include "tests/fixtures/ShopRig.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../fixtures/GameTestWorld.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/tween/Tweens.h"
@@ -9,6 +8,7 @@
 #include "game/actors/Hair.h"
 #include "game/actors/WashObj.h"
 #include "game/templates/MaterialLibrary.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 

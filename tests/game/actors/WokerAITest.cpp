@@ -7,7 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/ui/Waiting.h"
-#include "tests/game/scenarios/ShopRig.h"
+#include "tests/fixtures/ShopRig.h"
 
 namespace {
 

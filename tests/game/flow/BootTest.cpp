@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CustomerFac.h"
-#include "tests/game/fixtures/BootedGame.h"
+#include "tests/fixtures/BootedGame.h"
 
 namespace {
 

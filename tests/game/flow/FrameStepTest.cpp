@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/game/fixtures/GameTestWorld.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 

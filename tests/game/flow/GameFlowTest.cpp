@@ -2,7 +2,7 @@
 
 #include "game/actors/WokerAI.h"
 #include "game/flow/CustomerFac.h"
-#include "tests/game/fixtures/GameTestWorld.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 

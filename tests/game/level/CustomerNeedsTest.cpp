@@ -4,7 +4,7 @@
 #include <set>
 
 #include "game/actors/CusNeeds.h"
-#include "tests/game/fixtures/GameTestWorld.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 

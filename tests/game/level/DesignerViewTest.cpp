@@ -11,7 +11,7 @@
 #include "game/level/DesignerView.h"
 #include "game/level/LevelData.h"
 #include "game/level/UnlockBox.h"
-#include "tests/game/fixtures/BootedGame.h"
+#include "tests/fixtures/BootedGame.h"
 
 // The fixture's level 0: two queue spots, two idle spots, one service pair, two station boxes,
 // the first worker's box and one first-unlock area.

@@ -12,15 +12,15 @@
 #include "engine/scene/World.h"
 #include "game/flow/GameConfig.h"
 #include "game/level/LevelScene.h"
-#include "tests/game/fixtures/BootedGame.h"
+#include "tests/fixtures/BootedGame.h"
 
 namespace {
 
 using nlohmann::json;
 
 json FixtureLevel(int id) {
-    std::ifstream in(std::string(IDLEWARD_SOURCE_DIR) +
-                     "/tests/game/fixtures/content/scenes/level" + std::to_string(id) + ".json");
+    std::ifstream in(std::string(IDLEWARD_SOURCE_DIR) + "/tests/fixtures/content/scenes/level" +
+                     std::to_string(id) + ".json");
     return json::parse(in);
 }
 
@@ -192,8 +192,8 @@ struct SpoiltContent {
     TempDir dir;
     std::filesystem::path root = dir.path / "content";
     SpoiltContent() {
-        std::filesystem::copy(std::string(IDLEWARD_SOURCE_DIR) + "/tests/game/fixtures/content",
-                              root, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::string(IDLEWARD_SOURCE_DIR) + "/tests/fixtures/content", root,
+                              std::filesystem::copy_options::recursive);
     }
     ~SpoiltContent() { eng::Assets::SetRoot(""); }
     void Write(const std::string& rel, const json& j) const {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/WokerAI.h"
-#include "tests/game/fixtures/GameTestWorld.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 

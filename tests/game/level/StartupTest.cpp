@@ -4,7 +4,7 @@
 
 #include "engine/camera/FollowRig.h"
 #include "game/level/UnlockFirst.h"
-#include "tests/game/fixtures/BootedGame.h"
+#include "tests/fixtures/BootedGame.h"
 
 namespace {
 

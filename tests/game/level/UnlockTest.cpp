@@ -9,7 +9,7 @@
 #include "game/actors/WokerAI.h"
 #include "game/level/UnlockFirst.h"
 #include "game/templates/UnlockTemplates.h"
-#include "tests/game/fixtures/BootedGame.h"
+#include "tests/fixtures/BootedGame.h"
 
 // The fixture's level 0: starting money 20, base unlock price 10, one kind (m_wt1); one
 // first-unlock area of m_wt1; two hidden station boxes of m_wt1 (box 0 facing down at (0, 0, 2),

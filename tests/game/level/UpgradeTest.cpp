@@ -9,7 +9,7 @@
 #include "engine/nav/NavAgent.h"
 #include "game/actors/WokerAI.h"
 #include "game/level/OneTaskData.h"
-#include "tests/game/fixtures/PlayedGame.h"
+#include "tests/fixtures/PlayedGame.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/time/Clock.h"
 #include "game/flow/Gamemanager.h"
 #include "game/platform/GameSettings.h"
-#include "tests/game/fixtures/BootedGame.h"
+#include "tests/fixtures/BootedGame.h"
 
 namespace {
 

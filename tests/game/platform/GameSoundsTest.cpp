@@ -13,8 +13,8 @@
 #include "game/flow/Gamemanager.h"
 #include "game/platform/GameSettings.h"
 #include "game/platform/GameSounds.h"
-#include "tests/game/fixtures/BootedGame.h"
-#include "tests/game/fixtures/PlayedGame.h"
+#include "tests/fixtures/BootedGame.h"
+#include "tests/fixtures/PlayedGame.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/device/DeviceBridge.h"
 #include "engine/scene/World.h"
 #include "game/platform/MultiHaptic.h"
-#include "tests/game/fixtures/GameTestWorld.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 

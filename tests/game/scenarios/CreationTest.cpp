@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ShopRig.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/ui/Text.h"
 #include "game/level/UnlockBox.h"
+#include "tests/fixtures/ShopRig.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/Customer.h"
-#include "tests/game/fixtures/GameTestWorld.h"
-#include "tests/game/fixtures/PlayedGame.h"
+#include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/PlayedGame.h"
 
 namespace {
 

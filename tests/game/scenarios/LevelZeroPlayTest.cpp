@@ -16,7 +16,7 @@
 #include "game/ui/OneTask.h"
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveManager.h"
-#include "tests/game/fixtures/Finger.h"
+#include "tests/fixtures/Finger.h"
 
 namespace {
 

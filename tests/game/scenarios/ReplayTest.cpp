@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "tests/game/fixtures/BusyLevel.h"
-#include "tests/game/fixtures/GameTestWorld.h"
+#include "tests/fixtures/BusyLevel.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ShopRig.h"
 #include "game/core/Info.h"
 #include "game/ui/NeedTypeSgin.h"
+#include "tests/fixtures/ShopRig.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "StationRig.h"
+#include "tests/fixtures/StationRig.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "StationRig.h"
 #include "engine/anim/Animator.h"
 #include "game/ui/SignUI.h"
+#include "tests/fixtures/StationRig.h"
 
 namespace {
 

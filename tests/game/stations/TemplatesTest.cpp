@@ -6,7 +6,6 @@
 #include <fstream>
 #include <set>
 
-#include "StationRig.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetError.h"
 #include "engine/camera/BoxCollider.h"
@@ -21,6 +20,7 @@
 #include "game/ui/InfoSign.h"
 #include "game/ui/NeedTypeSgin.h"
 #include "game/ui/SignUI.h"
+#include "tests/fixtures/StationRig.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "game/ui/UIPanels.h"
-#include "tests/game/fixtures/PlayedGame.h"
+#include "tests/fixtures/PlayedGame.h"
 
 namespace {
 

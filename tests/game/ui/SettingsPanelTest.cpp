@@ -14,7 +14,7 @@
 #include "game/flow/Gamemanager.h"
 #include "game/platform/GameSettings.h"
 #include "game/ui/SettingsPanel.h"
-#include "tests/game/fixtures/BootedGame.h"
+#include "tests/fixtures/BootedGame.h"
 
 namespace {
 

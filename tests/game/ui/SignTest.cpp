@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SignRig.h"
+#include "tests/fixtures/SignRig.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "game/level/TaskData.h"
 #include "game/ui/OneTask.h"
-#include "tests/game/fixtures/PlayedGame.h"
+#include "tests/fixtures/PlayedGame.h"
 
 namespace {
 

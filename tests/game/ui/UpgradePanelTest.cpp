@@ -6,7 +6,7 @@
 
 #include "game/core/Info.h"
 #include "game/level/OneTaskData.h"
-#include "tests/game/fixtures/PlayedGame.h"
+#include "tests/fixtures/PlayedGame.h"
 
 namespace {
 

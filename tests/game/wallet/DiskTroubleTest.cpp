@@ -11,7 +11,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Text.h"
-#include "tests/game/fixtures/BootedGame.h"
+#include "tests/fixtures/BootedGame.h"
 
 namespace {
 

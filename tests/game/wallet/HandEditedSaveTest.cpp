@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/SaveNotice.h"
 #include "game/wallet/SavedRanges.h"
-#include "tests/game/fixtures/BootedGame.h"
+#include "tests/fixtures/BootedGame.h"
 
 namespace {
 

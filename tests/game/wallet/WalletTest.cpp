@@ -2,7 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/wallet/SaveKeys.h"
-#include "tests/game/fixtures/GameTestWorld.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
 namespace eng {
-
 class World;
+}
 
-// A small clinic built from engine parts only, for the windowed program before the game is
-// wired in, the render test and the frame benchmark: pastel floor tiles and low walls, machines
+// A small clinic built from engine parts only, for the frame benchmark and the windowed
+// program's --showcase: pastel floor tiles and low walls, machines
 // of five kinds with their crops, doctors and patients, signs and bars over them in a world
 // canvas, a money bar and a task panel on the screen, a puff and sparkles.
 class ShowcaseScene {
@@ -18,8 +18,6 @@ public:
     };
 
     // Installs the engine services (input, widgets, camera, light) and builds the clinic.
-    static void Build(World& world, const Options& options);
-    static void Build(World& world) { Build(world, Options{}); }
+    static void Build(eng::World& world, const Options& options);
+    static void Build(eng::World& world) { Build(world, Options{}); }
 };
-
-}  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/render/ShowcaseScene.h"
+#include "bench/showcase/ShowcaseScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace eng {
+using namespace eng;
 
 namespace {
 
@@ -433,5 +433,3 @@ void ShowcaseScene::Build(World& world, const Options& options) {
     }
     ScreenUi(world);
 }
-
-}  // namespace eng
