@@ -22,7 +22,7 @@
 
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SavedRanges.h"
-#include "tests/game/fixtures/PlayedGame.h"
+#include "tests/fixtures/PlayedGame.h"
 
 namespace {
 

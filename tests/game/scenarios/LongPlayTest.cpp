@@ -19,7 +19,7 @@
 #include "game/core/Linepos.h"
 #include "game/core/PairPos.h"
 #include "game/wallet/SaveManager.h"
-#include "tests/game/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyLevel.h"
 
 namespace {
 
