@@ -121,3 +121,19 @@ TEST(ScriptRunner, TheCommittedScriptPlaysLevelZeroByHandToItsFirstUpgrade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptRunner, AStationsUpgradeSignOpensItsPanelToo) {
+    ShippedRun game(0);
+    ASSERT_TRUE(game.booted);
+    EXPECT_TRUE(Has(game.Play("wait 1\ntap area 0\nwait 0.5\ntap box 0\nwait 30\n"
+                              "expect text Level 1\n"),
+                    "line 6: no text \"Level 1\" is shown"))
+        << "the panel is closed before the sign is tapped";
+    EXPECT_EQ(game.Play("tap sign m_wt1\nwait 0.5\nexpect text Level 1\npress upgrade\nwait 0.5\n"
+                        "expect store machine_curgrade00 = 2\n"),
+              "");
+}
+
+}  // namespace
