@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/math/BigInt.h"
+#include "game/core/ContentLimits.h"
 #include "game/flow/CustomerFac.h"
 #include "game/flow/Gamemanager.h"
 
@@ -35,6 +36,24 @@ private:
     eng::AssetReader r_;
     std::set<std::string> known_;
 };
+
+// Sane limits: far beyond what the game needs, far below what would hang it.
+void CheckLimits(eng::AssetReader& r, const GamemanagerTunables& gm) {
+    using L = ContentLimits;
+    L::Range(r, "最大关id", gm.最大关id, 0, L::kLargestLevelId);
+    for (size_t i = 0; i < gm.机器最高等级.size(); ++i)
+        L::Range(r, "机器最高等级/" + std::to_string(i), gm.机器最高等级[i], 1, L::kLargestGrade);
+    L::Positive(r, "医生初始移动速度", gm.医生初始移动速度, L::kFastestSpeed);
+    L::Positive(r, "病人出事移动速度", gm.病人出事移动速度, L::kFastestSpeed);
+    L::Positive(r, "收取庄家的速度", gm.收取庄家的速度, L::kFastestSpeed);
+    L::Positive(r, "顾客产生间隔", gm.顾客产生间隔, L::kLongestTime);
+    L::Positive(r, "距离判定", gm.距离判定, 10.0);
+    L::Positive(r, "地块大小", gm.地块大小, 100.0);
+    L::Range(r, "店员移速增益率", gm.店员移速增益率, 0.0, 10.0);
+    L::Range(r, "看病时间增益率", gm.看病时间增益率, 0.0, 0.99);
+    L::Range(r, "m_timer", gm.m_timer, 0.0, L::kLongestTime);
+    L::Range(r, "m_timer2", gm.m_timer2, 0.0, L::kLongestTime);
+}
 
 void ReadGamemanager(Section& s, GamemanagerTunables& gm) {
     s.Field("医生初始移动速度", gm.医生初始移动速度);
@@ -119,6 +138,7 @@ void ReadGamemanager(Section& s, GamemanagerTunables& gm) {
     if (!eng::BigInt::Parse(gm.单次加钱))
         r.Fail("单次加钱", "is not a decimal integer: \"" + gm.单次加钱 + "\"");
     if (gm.顾客产生间隔 <= 0.0f) r.Fail("顾客产生间隔", "must be above 0");
+    CheckLimits(r, gm);
 }
 
 void ReadCustomerFac(Section& s, CustomerFacTunables& fac) {
@@ -128,6 +148,10 @@ void ReadCustomerFac(Section& s, CustomerFacTunables& fac) {
     s.Field("m_createDeltime", fac.m_createDeltime);
     s.Field("m_max", fac.m_max);
     s.ReportUnknown();
+    ContentLimits::Range(s.reader(), "m_timer", fac.m_timer, 0.0, ContentLimits::kLongestTime);
+    ContentLimits::Positive(s.reader(), "m_createDeltime", fac.m_createDeltime,
+                            ContentLimits::kLongestTime);
+    ContentLimits::Range(s.reader(), "m_max", fac.m_max, 0, ContentLimits::kMostCustomers);
 }
 
 }  // namespace

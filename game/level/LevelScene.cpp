@@ -9,6 +9,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/World.h"
+#include "game/core/ContentLimits.h"
 #include "game/core/KindNames.h"
 #include "game/core/Linepos.h"
 #include "game/core/PairPos.h"
@@ -42,6 +43,7 @@ public:
         return r_.Child(name);
     }
     void Fail(std::string_view name, std::string_view problem) { r_.Fail(name, problem); }
+    eng::AssetReader& reader() { return r_; }
     void ReportUnknown() {
         for (const std::string& key : r_.Keys()) {
             if (!known_.count(key)) r_.Fail(key, "unknown field");
@@ -81,6 +83,60 @@ WokerType StationKind(Fields& f, std::string_view name, bool required) {
         return WokerType::m_wt1;
     }
     return *kind;
+}
+
+// Sane limits on the level's values: nothing negative that must not be, nothing far away,
+// no list long enough to flood the save with keys.
+void CheckLimits(eng::AssetReader& r, const LevelScene& s) {
+    using L = ContentLimits;
+    L::Range(r, "m_maxCusNum", s.m_maxCusNum, 0, L::kMostCustomers);
+    L::Range(r, "单设备最大数量", s.单设备最大数量, 0, int(L::kMostPerLevel));
+    L::Range(r, "m_machineMaxGrade", s.m_machineMaxGrade, 1, L::kLargestGrade);
+    L::Range(r, "单体等级收益涨幅", s.单体等级收益涨幅, 0.0, 100.0);
+    L::Range(r, "m_limitmin", s.m_limitmin, -L::kFarthest, s.m_limitmax);
+    L::Range(r, "m_limitmax", s.m_limitmax, s.m_limitmin, L::kFarthest);
+    for (size_t i = 0; i < s.初始治理所需时间.size(); ++i) {
+        L::Positive(r, "初始治理所需时间/" + std::to_string(i), s.初始治理所需时间[i],
+                    L::kLongestTime);
+    }
+    const struct {
+        const char* name;
+        const std::vector<std::string>& prices;
+    } prices[] = {
+        {"解锁金额", s.解锁金额}, {"初始售价", s.初始售价}, {"初始升级花费", s.初始升级花费}};
+    for (const auto& p : prices) {
+        for (size_t i = 0; i < p.prices.size(); ++i) {
+            if (p.prices[i].size() > 100) {
+                r.Fail(std::string(p.name) + "/" + std::to_string(i),
+                       "has " + std::to_string(p.prices[i].size()) +
+                           " characters; a price has at most 100 digits");
+            }
+        }
+    }
+    L::Position(r, "position", s.position);
+    L::Position(r, "m_cusInitPos", s.m_cusInitPos);
+    L::Position(r, "m_cusEndpos", s.m_cusEndpos);
+    auto spots = [&](const char* name, const std::vector<eng::Vec3>& list) {
+        L::Count(r, name, list.size(), L::kMostPerLevel);
+        for (size_t i = 0; i < list.size(); ++i)
+            L::Position(r, std::string(name) + "/" + std::to_string(i), list[i]);
+    };
+    spots("m_customerLinePos", s.m_customerLinePos);
+    spots("m_doctorIdlePos", s.m_doctorIdlePos);
+    L::Count(r, "m_pairPos", s.m_pairPos.size(), L::kMostPerLevel);
+    for (size_t i = 0; i < s.m_pairPos.size(); ++i) {
+        L::Position(r, "m_pairPos/" + std::to_string(i) + "/m_cusPos", s.m_pairPos[i].m_cusPos);
+        L::Position(r, "m_pairPos/" + std::to_string(i) + "/m_wokerPos", s.m_pairPos[i].m_wokerPos);
+    }
+    if (s.m_firstwoker) L::Position(r, "m_firstwoker/position", s.m_firstwoker->position);
+    L::Count(r, "m_allLocks", s.m_allLocks.size(), L::kMostPerLevel);
+    for (size_t i = 0; i < s.m_allLocks.size(); ++i)
+        L::Position(r, "m_allLocks/" + std::to_string(i) + "/position", s.m_allLocks[i].position);
+    L::Count(r, "m_unlockFisrt", s.m_unlockFisrt.size(), L::kMostPerLevel);
+    for (size_t i = 0; i < s.m_unlockFisrt.size(); ++i) {
+        L::Position(r, "m_unlockFisrt/" + std::to_string(i) + "/position",
+                    s.m_unlockFisrt[i].position);
+    }
 }
 
 LevelScene::Box ReadBox(eng::AssetReader reader) {
@@ -242,6 +298,7 @@ void ReadLevel(Fields& f, LevelScene& s, int maxLevelId) {
         c.ReportUnknown();
         s.m_cinecamera = rig;
     }
+    CheckLimits(f.reader(), s);
     f.ReportUnknown();
 }
 
@@ -270,7 +327,12 @@ LevelScene LevelScene::Read(const eng::JsonAsset& asset, const std::string& scen
     ReadLevel(level, s, maxLevelId);
     if (top.Has("objects")) {
         eng::AssetReader objects = top.Child("objects");
-        for (size_t i = 0; i < objects.Size(); ++i) s.objects.push_back(ReadProp(objects.Index(i)));
+        ContentLimits::Count(top.reader(), "objects", objects.Size(), ContentLimits::kMostProps);
+        for (size_t i = 0; i < objects.Size() && i < ContentLimits::kMostProps; ++i) {
+            s.objects.push_back(ReadProp(objects.Index(i)));
+            ContentLimits::Position(objects, std::to_string(i) + "/position",
+                                    s.objects.back().position);
+        }
     }
     top.ReportUnknown();
     root.ThrowIfErrors();

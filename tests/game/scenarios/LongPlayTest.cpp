@@ -67,7 +67,9 @@ TEST(LongPlay, TheBusyShopKeepsItsInvariantsForHours) {
     long rssAtOneHour = 0;
     int failures = 0;
     auto fail = [&](const std::string& what) {
-        if (++failures <= 10) ADD_FAILURE() << "at " << shop.world.clock().time() << " s: " << what;
+        if (++failures <= 10) {
+            ADD_FAILURE() << "at " << shop.world.clock().time() << " s: " << what;
+        }
     };
     for (int second = 1; second <= int(seconds) && failures == 0; ++second) {
         shop.world.RunFrames(120);
