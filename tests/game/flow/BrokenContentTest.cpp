@@ -14,7 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "game/Game.h"
-#include "tests/game/fixtures/GameTestWorld.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 

@@ -114,7 +114,9 @@ TEST(LongPlay, TheBusyShopKeepsItsInvariantsForHours) {
     }
     std::printf("%.2f game hours: peak RSS %ld KB at one hour, %ld KB at the end; money %s\n",
                 Hours(), rssAtOneHour, PeakRssKb(), SaveManager::NumDispose(money, 1).c_str());
-    if (rssAtOneHour > 0) EXPECT_LT(PeakRssKb(), rssAtOneHour + rssAtOneHour / 5 + 20 * 1024);
+    if (rssAtOneHour > 0) {
+        EXPECT_LT(PeakRssKb(), rssAtOneHour + rssAtOneHour / 5 + 20 * 1024);
+    }
 }
 
 }  // namespace
