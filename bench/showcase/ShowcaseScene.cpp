@@ -218,11 +218,10 @@ void Bar(World& w, Transform* canvas, glm::vec3 where, float fill) {
 }
 
 std::string Money(int n) {
-    if (n >= 1000) {
-        const int tenths = (n % 1000) / 100;
-        return std::to_string(n / 1000) + (tenths ? "." + std::to_string(tenths) : "") + "K";
-    }
-    return std::to_string(n);
+    if (n < 1000) return std::to_string(n);
+    std::string text = std::to_string(n / 1000);
+    if (const int tenths = (n % 1000) / 100) text.append(".").append(std::to_string(tenths));
+    return text.append("K");
 }
 
 void Floor(World& w) {
@@ -369,7 +368,7 @@ void ShowcaseScene::Build(World& world, const Options& options) {
         }
         if (signCount < maxSigns) {
             Sign(world, signs, {x, 2.3f, -2.1f}, kKinds[p % 5].icon,
-                 "X" + std::to_string(1 + p % 3), Rgb(60, 64, 80));
+                 std::string("X").append(std::to_string(1 + p % 3)), Rgb(60, 64, 80));
             ++signCount;
         }
     }
@@ -389,7 +388,7 @@ void ShowcaseScene::Build(World& world, const Options& options) {
             Character(world, false, k + 3, {x, 0, z}, 10.0f * float(k % 3) - 10.0f);
             if (signCount < maxSigns && k % 2 == 0) {
                 Sign(world, signs, {x, 2.3f, z}, kKinds[k % 5].icon,
-                     "X" + std::to_string(1 + k % 3), Rgb(60, 64, 80));
+                     std::string("X").append(std::to_string(1 + k % 3)), Rgb(60, 64, 80));
                 ++signCount;
             }
         }
@@ -405,7 +404,8 @@ void ShowcaseScene::Build(World& world, const Options& options) {
     }
     // The money just paid over the first patient.
     if (signCount < maxSigns) {
-        Sign(world, signs, {-3.2f, 3.5f, -1.4f}, "coin", "+" + Money(250), Rgb(220, 150, 20));
+        Sign(world, signs, {-3.2f, 3.5f, -1.4f}, "coin", std::string("+").append(Money(250)),
+             Rgb(220, 150, 20));
         ++signCount;
     }
     // Extra signs when a count was asked for (the benchmark's crowd of signs).

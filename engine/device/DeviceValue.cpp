@@ -17,7 +17,7 @@ std::string DeviceValueText(const DeviceValue& value) {
         }
         std::string operator()(const std::string& v) const { return "\"" + v + "\""; }
         std::string operator()(DeviceObject v) const {
-            return v ? "#" + std::to_string(v.id) : "null";
+            return v ? std::string("#").append(std::to_string(v.id)) : "null";
         }
     };
     return std::visit(Text{}, value);

@@ -208,7 +208,7 @@ eng::Routine Gamemanager::PayEffect(eng::Vec3 showworldpos, eng::BigInt num) {
     if (coin) {
         if (eng::Transform* first = coin->transform.GetChild(0)) {
             if (eng::Text* text = first->gameObject().GetComponent<eng::Text>()) {
-                text->text = "+" + SaveManager::NumDispose(num, 1);
+                text->text = std::string("+").append(SaveManager::NumDispose(num, 1));
             }
         }
         const eng::Camera* camera = world().Get<eng::CameraSystem>().mainCamera();

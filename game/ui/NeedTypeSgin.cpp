@@ -32,7 +32,7 @@ void NeedTypeSgin::SetSpr2(const CusNeeds& _need) {
             m_imageType[i]->icon = gm->m_customerTypeSpr[kind];
         }
         if (i < m_needNum.size() && m_needNum[i] && i < _need.m_neednums.size()) {
-            m_needNum[i]->text = "X" + std::to_string(_need.m_neednums[i]);
+            m_needNum[i]->text = std::string("X").append(std::to_string(_need.m_neednums[i]));
         }
     }
 }

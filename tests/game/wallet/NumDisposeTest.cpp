@@ -11,7 +11,9 @@ eng::BigInt Big(const std::string& text) {
 }
 
 std::string Pow10(int n) {
-    return "1" + std::string(size_t(n), '0');
+    std::string digits(size_t(n) + 1, '0');
+    digits[0] = '1';
+    return digits;
 }
 
 TEST(NumDispose, ShortFormOfAmounts) {
