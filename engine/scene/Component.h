@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Life.h"
 #include "engine/time/Routine.h"
 
@@ -37,6 +38,8 @@ public:
     bool alive() const { return IsAlive(life_); }
     bool isActiveAndEnabled() const;
     const LifePtr& life() const { return life_; }
+    // Its own class's tag (see ComponentType; nullptr unless added with AddComponent).
+    ComponentType::Tag typeTag() const { return typeTag_; }
 
     // Routines: a member-function routine already belongs to its component; StartCoroutine hands
     // any routine (also one of another component) to this one.
@@ -59,6 +62,7 @@ private:
     void ScheduleCall(float seconds, std::function<void()> fn);
 
     GameObject* owner_ = nullptr;
+    ComponentType::Tag typeTag_ = nullptr;
     LifePtr life_ = std::make_shared<Life>();
     LifePtr routineLife_ = std::make_shared<Life>();  // renewed by StopAllCoroutines
     LifePtr invokeLife_ = std::make_shared<Life>();   // renewed by CancelInvoke

@@ -38,6 +38,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->typeTag_ = ComponentType::Of<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -45,7 +46,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+            if (T* t = ComponentType::Cast<T>(c.get(), c->typeTag()); t && c->alive()) return t;
         }
         return nullptr;
     }
@@ -65,7 +66,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+            if (T* t = ComponentType::Cast<T>(c.get(), c->typeTag()); t && c->alive())
+                out.push_back(t);
         }
         for (Transform* child : transform.children()) {
             child->gameObject().GetComponentsInChildren(out, includeInactive);

@@ -69,7 +69,8 @@ public:
         for (const auto& o : objects_) {
             if (!o->alive() || (!includeInactive && !o->activeInHierarchy())) continue;
             for (const auto& c : o->components()) {
-                if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+                if (T* t = ComponentType::Cast<T>(c.get(), c->typeTag()); t && c->alive())
+                    out.push_back(t);
             }
         }
         return out;

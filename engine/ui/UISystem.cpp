@@ -38,8 +38,10 @@ void CollectWidgets(const Transform& node, std::vector<Graphic*>& graphics,
     if (!o.alive() || !o.activeSelf() || Collapsed(node)) return;
     for (const auto& c : o.components()) {
         if (!c->alive() || !c->enabled) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics.push_back(g);
-        if (auto* b = dynamic_cast<Button*>(c.get()); b && buttons) buttons->push_back(b);
+        if (auto* g = ComponentType::Cast<Graphic>(c.get(), c->typeTag())) graphics.push_back(g);
+        if (buttons) {
+            if (auto* b = ComponentType::Cast<Button>(c.get(), c->typeTag())) buttons->push_back(b);
+        }
     }
     for (const Transform* child : node.children()) CollectWidgets(*child, graphics, buttons);
 }
@@ -166,7 +168,8 @@ Button* UISystem::ButtonAbove(Graphic* graphic) const {
     for (Transform* t = &graphic->transform(); t; t = t->parent()) {
         GameObject& o = t->gameObject();
         for (const auto& c : o.components()) {
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->isActiveAndEnabled()) return b;
+            auto* b = ComponentType::Cast<Button>(c.get(), c->typeTag());
+            if (b && b->isActiveAndEnabled()) return b;
         }
         if (Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->isRoot()) break;
     }
@@ -272,7 +275,7 @@ const UIDrawList& UISystem::ComputeLayout() {
                 item.unitsPerLocal = glm::length(glm::vec3(m[0]));
                 float x1 = r.x + r.width;
                 float y1 = r.y + r.height;
-                if (const auto* image = dynamic_cast<const Image*>(g)) {
+                if (const auto* image = ComponentType::Cast<Image>(g, g->typeTag())) {
                     item.kind = UIDrawItem::Kind::Image;
                     item.icon = image->icon;
                     item.fillAmount = image->fillAmount();
@@ -284,7 +287,7 @@ const UIDrawList& UISystem::ComputeLayout() {
                         y1 = r.y + r.height * item.fillAmount;
                         item.uv.w = item.fillAmount;
                     }
-                } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+                } else if (const auto* text = ComponentType::Cast<Text>(g, g->typeTag())) {
                     if (text->text.empty()) continue;
                     item.kind = UIDrawItem::Kind::Text;
                     item.text = text->text;
