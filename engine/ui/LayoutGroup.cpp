@@ -1,7 +1,9 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace eng {
 
@@ -15,6 +17,10 @@ void ForEachLaidOutChild(const GameObject& object, F&& f) {
     }
 }
 }  // namespace
+
+void LayoutGroup::Awake() {
+    world().Install<UISystem>().Register(this);
+}
 
 bool LayoutGroup::Apply() {
     const RectTransform* own = gameObject().GetComponent<RectTransform>();

@@ -34,6 +34,8 @@ public:
     // Lays the children out now if anything changed; returns whether it did.
     bool Apply();
 
+    void Awake() override;
+
 private:
     void Arrange();
     std::vector<double> signature_;

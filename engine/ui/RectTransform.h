@@ -50,10 +50,33 @@ public:
     // Keeps anchoredPosition when the parent's rectangle has changed size since the last call
     // under the same parent (the layout pass calls it; there is no need to call it by hand).
     void SyncWithParent();
+    // The same with the parent's rectangle given (the layout pass hands it down).
+    void SyncWithParent(const Rect& parentRect);
+    // rect() inside a parent rectangle.
+    Rect RectIn(const Rect& parentRect) const;
+
+    // For the layout pass (UISystem), which runs only when something it depends on changed:
+    // whether the anchors, pivot, size, parent or active flag differ from when NoteLaidOut was
+    // last called.
+    bool ChangedSinceLayout() const;
+    void NoteLaidOut();
+
+    void Awake() override;
 
 private:
+    struct Layout {
+        glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, sizeDelta{0.0f};
+        const Transform* parent = nullptr;
+        bool active = false;
+        bool operator==(const Layout&) const = default;
+    };
+    Layout CurrentLayout() const;
     glm::vec2 AnchorReference() const;
+    glm::vec2 AnchorReferenceIn(const Rect& parentRect) const;
     void RememberReference();
+    void RememberReference(const Rect& parentRect);
+
+    Layout laidOut_;
 
     glm::vec2 reference_{0.0f};  // anchor reference point at the last sync
     uint64_t parentAtSync_ = 0;  // id of the parent object at the last sync (0: none)

@@ -4,7 +4,9 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace eng {
 
@@ -12,6 +14,7 @@ bool RectTransformUtility::ScreenPointToLocalPoint(const RectTransform& rect,
                                                    const glm::vec2& screenPoint,
                                                    const Camera* camera, glm::vec2& local,
                                                    float& distance) {
+    if (const UISystem* ui = rect.world().Find<UISystem>()) ui->LayOutIfChanged();
     const Ray ray = camera ? camera->ScreenPointToRay(screenPoint)
                            : Ray{{screenPoint, 0.0f}, {0.0f, 0.0f, 1.0f}};
     return RayToLocalPoint(rect, ray, camera == nullptr, local, distance);

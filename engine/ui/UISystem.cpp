@@ -23,27 +23,46 @@ namespace eng {
 
 namespace {
 
-// True when the object's rectangle plane has collapsed (scaled to zero along x or y); its
-// children have collapsed with it.
-bool Collapsed(const Transform& t) {
-    const glm::mat4 m = t.localToWorldMatrix();
+// True when a rectangle plane with this local-to-world matrix has collapsed (scaled to zero
+// along x or y); its children have collapsed with it.
+bool Collapsed(const glm::mat4& m) {
     return glm::length(glm::cross(glm::vec3(m[0]), glm::vec3(m[1]))) < 1e-12f;
 }
 
 // The widgets of a canvas in drawing order: a parent before its children, siblings in order,
 // a node's components in the order they were added. Inactive and collapsed subtrees are left out.
-void CollectWidgets(const Transform& node, std::vector<Graphic*>& graphics,
-                    std::vector<Button*>* buttons) {
+// world is the node's local-to-world matrix, handed down from its parent's; with matrices, each
+// graphic's is kept beside it.
+void CollectWidgets(const Transform& node, const glm::mat4& world, std::vector<Graphic*>& graphics,
+                    std::vector<glm::mat4>* matrices, std::vector<Button*>* buttons) {
     const GameObject& o = node.gameObject();
-    if (!o.alive() || !o.activeSelf() || Collapsed(node)) return;
+    if (!o.alive() || !o.activeSelf() || Collapsed(world)) return;
     for (const auto& c : o.components()) {
         if (!c->alive() || !c->enabled) continue;
-        if (auto* g = ComponentType::Cast<Graphic>(c.get(), c->typeTag())) graphics.push_back(g);
+        if (auto* g = ComponentType::Cast<Graphic>(c.get(), c->typeTag())) {
+            graphics.push_back(g);
+            if (matrices) matrices->push_back(world);
+        }
         if (buttons) {
             if (auto* b = ComponentType::Cast<Button>(c.get(), c->typeTag())) buttons->push_back(b);
         }
     }
-    for (const Transform* child : node.children()) CollectWidgets(*child, graphics, buttons);
+    for (const Transform* child : node.children())
+        CollectWidgets(*child, world * child->localMatrix(), graphics, matrices, buttons);
+}
+
+void CollectWidgets(const Transform& root, std::vector<Graphic*>& graphics,
+                    std::vector<glm::mat4>* matrices, std::vector<Button*>* buttons) {
+    CollectWidgets(root, root.localToWorldMatrix(), graphics, matrices, buttons);
+}
+
+// The canvas with no canvas above it that holds an object (or is on it), or nullptr.
+const Canvas* RootCanvasOf(const GameObject& o) {
+    const Canvas* top = nullptr;
+    for (const Transform* t = &o.transform; t; t = t->parent()) {
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) top = c;
+    }
+    return top;
 }
 
 Color Multiply(const Color& a, const Color& b) {
@@ -61,6 +80,17 @@ glm::vec3 At(const glm::mat4& m, float x, float y, bool flat) {
 void UISystem::Register(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
         canvases_.emplace_back(canvas);
+    widgetsChanged_ = true;
+}
+
+void UISystem::Register(RectTransform* rect) {
+    rects_.emplace_back(rect);
+    widgetsChanged_ = true;
+}
+
+void UISystem::Register(LayoutGroup* group) {
+    groups_.emplace_back(group);
+    widgetsChanged_ = true;
 }
 
 std::vector<Canvas*> UISystem::RootCanvases(bool screen) const {
@@ -79,43 +109,99 @@ std::vector<Canvas*> UISystem::RootCanvases(bool screen) const {
     return out;
 }
 
-void UISystem::ApplyLayout() {
-    canvases_.erase(
-        std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) { return !c; }),
-        canvases_.end());
-    const Screen* found = world_.Find<Screen>();
-    const Screen screen = found ? *found : Screen();
+bool UISystem::Prune() {
+    const auto dead = [](const auto& ref) { return !ref; };
+    const size_t before = canvases_.size() + rects_.size() + groups_.size();
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), dead), canvases_.end());
+    rects_.erase(std::remove_if(rects_.begin(), rects_.end(), dead), rects_.end());
+    groups_.erase(std::remove_if(groups_.begin(), groups_.end(), dead), groups_.end());
+    return canvases_.size() + rects_.size() + groups_.size() != before;
+}
+
+bool UISystem::LayoutChanged() const {
+    if (widgetsChanged_) return true;
+    for (const Ref<RectTransform>& ref : rects_) {
+        // A widget destroyed since the last pass is a change too.
+        const RectTransform* rect = ref.get();
+        if (!rect || rect->ChangedSinceLayout()) return true;
+    }
+    return false;
+}
+
+void UISystem::TurnToCamera(const std::vector<Canvas*>& worlds) const {
     const CameraSystem* cameras = world_.Find<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
-    // Pre-order: a node keeps its anchored position, then its layout group places its children
-    // (which remember that placement), then the children follow.
-    auto visit = [](auto& self, Transform& node) -> void {
+    if (!camera) return;
+    const glm::quat turn = camera->transform().rotation();
+    for (Canvas* canvas : worlds) {
+        if (!canvas->faceCamera) continue;
+        // Every direct child gets the same local turn: the camera's, seen from the canvas.
+        const glm::vec3 euler =
+            Transform::QuatToEuler(glm::inverse(canvas->transform().rotation()) * turn);
+        for (Transform* child : canvas->transform().children()) child->SetLocalEulerAngles(euler);
+    }
+}
+
+void UISystem::LayOut(const std::vector<Canvas*>& screens, const std::vector<Canvas*>& worlds) {
+    ++layoutPasses_;
+    // Pre-order, each node given its parent's rectangle: a node keeps its anchored position,
+    // then its layout group places its children (which remember that placement), then the
+    // children follow.
+    auto visit = [](auto& self, Transform& node, const Rect& parentRect) -> void {
         GameObject& o = node.gameObject();
         if (!o.alive() || !o.activeSelf()) return;
-        if (RectTransform* rect = o.GetComponent<RectTransform>()) rect->SyncWithParent();
+        Rect own;
+        if (RectTransform* rect = o.GetComponent<RectTransform>()) {
+            rect->SyncWithParent(parentRect);
+            own = rect->RectIn(parentRect);
+        }
         if (LayoutGroup* group = o.GetComponent<LayoutGroup>(); group && group->enabled)
             group->Apply();
-        for (Transform* child : node.children()) self(self, *child);
+        for (Transform* child : node.children()) self(self, *child, own);
     };
-    for (bool screenSpace : {true, false}) {
-        for (Canvas* canvas : RootCanvases(screenSpace)) {
-            Transform& root = canvas->transform();
-            if (screenSpace) canvas->PlaceOnScreen(screen);
+    for (const std::vector<Canvas*>* roots : {&screens, &worlds}) {
+        for (Canvas* canvas : *roots) {
             if (LayoutGroup* group = canvas->gameObject().GetComponent<LayoutGroup>();
                 group && group->enabled) {
                 group->Apply();
             }
-            for (Transform* child : root.children()) {
-                if (!screenSpace && canvas->faceCamera && camera) {
-                    child->SetRotation(camera->transform().rotation());
-                }
-                visit(visit, *child);
-            }
+            const RectTransform* rect = canvas->gameObject().GetComponent<RectTransform>();
+            const Rect own = rect ? rect->rect() : Rect{};
+            for (Transform* child : canvas->transform().children()) visit(visit, *child, own);
         }
+    }
+    for (const Ref<RectTransform>& ref : rects_) {
+        if (RectTransform* rect = ref.get()) rect->NoteLaidOut();
+    }
+    widgetsChanged_ = false;
+}
+
+void UISystem::ApplyLayout() {
+    if (Prune()) widgetsChanged_ = true;
+    const Screen* found = world_.Find<Screen>();
+    const Screen screen = found ? *found : Screen();
+    const std::vector<Canvas*> screens = RootCanvases(true), worlds = RootCanvases(false);
+    for (Canvas* canvas : screens) canvas->PlaceOnScreen(screen);
+    TurnToCamera(worlds);
+    if (LayoutChanged()) {
+        LayOut(screens, worlds);
+        return;
+    }
+    // Nothing moved: only the layout groups look at their children (their order, say).
+    for (const Ref<LayoutGroup>& ref : groups_) {
+        LayoutGroup* group = ref.get();
+        if (!group || !group->enabled || !group->gameObject().activeInHierarchy()) continue;
+        const Canvas* canvas = RootCanvasOf(group->gameObject());
+        if (canvas && canvas->isActiveAndEnabled()) group->Apply();
     }
 }
 
+void UISystem::LayOutIfChanged() const {
+    if (LayoutChanged()) const_cast<UISystem*>(this)->ApplyLayout();
+}
+
 Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
+    LayOutIfChanged();
     std::vector<Graphic*> graphics;
     auto hits = [](Graphic* g, const Ray& ray, bool screen, float& distance) {
         if (!g->raycastTarget) return false;
@@ -129,7 +215,7 @@ Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
     std::vector<Canvas*> screens = RootCanvases(true);
     for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
         graphics.clear();
-        CollectWidgets((*it)->transform(), graphics, nullptr);
+        CollectWidgets((*it)->transform(), graphics, nullptr, nullptr);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             float distance = 0.0f;
             if (hits(*g, straight, true, distance)) return *g;
@@ -144,7 +230,7 @@ Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
     float bestDistance = 0.0f;
     for (Canvas* canvas : RootCanvases(false)) {
         graphics.clear();
-        CollectWidgets(canvas->transform(), graphics, nullptr);
+        CollectWidgets(canvas->transform(), graphics, nullptr, nullptr);
         for (Graphic* g : graphics) {
             float distance = 0.0f;
             if (!hits(g, ray, false, distance)) continue;
@@ -251,14 +337,17 @@ const UIDrawList& UISystem::ComputeLayout() {
     drawList_.screenWidth = screen.width();
     drawList_.screenHeight = screen.height();
     std::vector<Graphic*> graphics;
+    std::vector<glm::mat4> matrices;
     std::vector<Button*> buttons;
     for (bool screenSpace : {false, true}) {
         std::vector<UIDrawItem>& out = screenSpace ? drawList_.screen : drawList_.world;
         for (Canvas* canvas : RootCanvases(screenSpace)) {
             graphics.clear();
+            matrices.clear();
             buttons.clear();
-            CollectWidgets(canvas->transform(), graphics, &buttons);
-            for (Graphic* g : graphics) {
+            CollectWidgets(canvas->transform(), graphics, &matrices, &buttons);
+            for (size_t i = 0; i < graphics.size(); ++i) {
+                Graphic* g = graphics[i];
                 const RectTransform* rect = g->rectTransform();
                 if (!rect) continue;
                 Color color = g->color;
@@ -267,7 +356,7 @@ const UIDrawList& UISystem::ComputeLayout() {
                 }
                 if (color.a <= 0.0f) continue;
                 const Rect r = rect->rect();
-                const glm::mat4 m = g->transform().localToWorldMatrix();
+                const glm::mat4& m = matrices[i];
                 UIDrawItem item;
                 item.object = &g->gameObject();
                 item.color = color;

@@ -14,6 +14,8 @@ class Camera;
 class Canvas;
 class GameObject;
 class Graphic;
+class LayoutGroup;
+class RectTransform;
 class World;
 
 // The world's widgets: layout, hit tests, button clicks and taps on colliders.
@@ -26,6 +28,12 @@ class World;
 // any) and never reaches the scene behind; one that begins over no widget is cast from the main
 // camera against the BoxColliders and calls OnTap on every enabled component of the nearest hit
 // object. A pressed button is clicked when its touch ends over it.
+//
+// The layout pass runs only when something it depends on has changed: a widget's anchors,
+// pivot, size, parent or active flag, the set of widgets, or the screen (canvases and layout
+// groups are kept up to date on every step: screen canvases are placed, the children of a
+// camera-facing world canvas turned, layout groups re-check their children). Hit tests lay out
+// first if anything changed since the last pass, so a tap always meets up-to-date rectangles.
 //
 // The renderer calls ComputeLayout once per frame to get the draw list.
 class UISystem {
@@ -40,8 +48,14 @@ public:
     // sortingOrder down, then world canvases by distance from the main camera.
     Graphic* RaycastWidget(const glm::vec2& screenPoint) const;
 
-    // Places screen canvases, keeps anchored positions after size changes, runs layout groups.
+    // Places screen canvases, keeps anchored positions after size changes, runs layout groups
+    // (the anchored positions only when something changed since the last pass).
     void ApplyLayout();
+    // ApplyLayout if anything changed since the last pass: what a hit test or a rectangle's
+    // corners asked for between steps call, so that they meet the layout as it would be now.
+    void LayOutIfChanged() const;
+    // How many times the anchored positions were gone through (for tests and benchmarks).
+    long long layoutPasses() const { return layoutPasses_; }
     // ApplyLayout, then the draw list; the reference stays valid until the next call.
     const UIDrawList& ComputeLayout();
 
@@ -54,6 +68,8 @@ public:
     std::function<void(Button&)> onAnyClick;
 
     void Register(Canvas* canvas);
+    void Register(RectTransform* rect);
+    void Register(LayoutGroup* group);
 
 private:
     struct Press {
@@ -62,11 +78,21 @@ private:
     };
 
     std::vector<Canvas*> RootCanvases(bool screen) const;
+    // Drops what was destroyed; true if anything was.
+    bool Prune();
+    bool LayoutChanged() const;
+    void LayOut(const std::vector<Canvas*>& screens, const std::vector<Canvas*>& worlds);
+    void TurnToCamera(const std::vector<Canvas*>& worlds) const;
+
     Button* ButtonAbove(Graphic* graphic) const;
     void DispatchTaps(const glm::vec2& screenPoint) const;
 
     World& world_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<RectTransform>> rects_;
+    std::vector<Ref<LayoutGroup>> groups_;
+    bool widgetsChanged_ = true;  // widgets were added since the last pass
+    long long layoutPasses_ = 0;
     std::vector<Press> presses_;
     std::vector<Ref<Button>> pressedShown_;  // buttons whose pressed tint the last step set
     UIDrawList drawList_;

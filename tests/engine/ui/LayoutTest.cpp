@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/ui/LayoutGroup.h"
@@ -224,3 +225,117 @@ TEST_F(LayoutTest, GroupLaysOutAgainOnlyWhenSomethingChanged) {
 }
 
 }  // namespace
+
+// A stretched panel (its parent's full width) with a widget pinned to its top-right corner.
+class DirtyLayoutTest : public LayoutTest {
+protected:
+    RectTransform* panel = MakePanel();
+    RectTransform* pinned = MakePinnedIn(panel);
+    RectTransform* MakePanel() {
+        RectTransform* p = MakeRect("panel", nullptr, {0, 400});
+        p->anchorMin = {0, 0.5f};
+        p->anchorMax = {1, 0.5f};
+        return p;
+    }
+    RectTransform* MakePinnedIn(RectTransform* parent) {
+        RectTransform* r = MakeRect("pinned", &parent->transform(), {100, 100});
+        r->anchorMin = r->anchorMax = r->pivot = {1, 1};
+        r->SetAnchoredPosition({-10, -10});
+        return r;
+    }
+    long long PassesOver(int frames) {
+        const long long before = ui.layoutPasses();
+        world.RunFrames(frames);
+        return ui.layoutPasses() - before;
+    }
+};
+
+TEST_F(DirtyLayoutTest, ThePassRunsOnlyWhenSomethingItDependsOnChanged) {
+    Frame();
+    EXPECT_EQ(PassesOver(10), 0) << "nothing changed";
+    // Each of these changes one thing the pass depends on; one pass follows, then none.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"a size", [&] { panel->sizeDelta.x = -100; }},
+        {"an anchor", [&] { pinned->anchorMin.x = 0.5f; }},
+        {"a pivot",
+         [&] {
+             pinned->pivot = {0.5f, 0.5f};
+         }},
+        {"an active flag", [&] { pinned->gameObject().SetActive(false); }},
+        {"a parent", [&] { pinned->transform().SetParent(&canvas->transform(), false); }},
+        {"a new widget",
+         [&] {
+             MakeRect("new", nullptr, {10, 10});
+         }},
+        {"a destroyed widget", [&] { world.Destroy(&panel->gameObject()); }},
+        {"the screen", [&] { world.Install<eng::Screen>().SetSize(600, 1000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(PassesOver(1), 1);
+        EXPECT_EQ(PassesOver(5), 0);
+    }
+}
+
+TEST_F(DirtyLayoutTest, ATapOrACornerRightAfterAChangeMeetsTheLayoutAsItIsNow) {
+    Frame();
+    // The panel loses 200 units of width between steps; the pinned widget follows its corner at
+    // once for whoever asks, before the next step's pass.
+    panel->sizeDelta.x = -200;
+    const float scale = canvas->scaleFactor(world.Install<eng::Screen>());
+    const glm::vec3 corner = pinned->GetWorldCorners()[2];
+    EXPECT_NEAR(corner.x, 540 - (100 + 10) * scale, 1e-2f);
+    ExpectNear2(pinned->anchoredPosition(), {-10, -10});
+
+    // A widget only there after a change is hit at once.
+    eng::Image* image = MakeImage("image", &pinned->transform(), {100, 100});
+    image->rectTransform()->anchorMin = image->rectTransform()->anchorMax = {0.5f, 0.5f};
+    panel->sizeDelta.x = -400;
+    const glm::vec2 middle(540 - (200 + 10 + 50) * scale, 480 + (200 - 10 - 50) * scale);
+    EXPECT_EQ(ui.RaycastWidget(middle), image);
+}
+
+TEST_F(DirtyLayoutTest, AWidgetHiddenWhileItsParentChangedKeepsItsAnchoredPositionWhenShown) {
+    Frame();
+    pinned->gameObject().SetActive(false);
+    Frame();
+    panel->sizeDelta.x = -300;
+    world.RunFrames(3);
+    pinned->gameObject().SetActive(true);
+    Frame();
+    ExpectNear2(pinned->anchoredPosition(), {-10, -10});
+}
+
+TEST_F(DirtyLayoutTest, CameraFacingSignsTurnWithTheCameraWhenNothingElseChanged) {
+    eng::GameObject* signs = world.CreateObject("signs");
+    auto* worldCanvas = signs->AddComponent<eng::Canvas>();
+    worldCanvas->renderMode = eng::Canvas::RenderMode::WorldSpace;
+    worldCanvas->faceCamera = true;
+    RectTransform* sign = MakeRect("sign", &signs->transform, {1, 1});
+    Frame();
+    const long long passes = ui.layoutPasses();
+    camera->transform().SetEulerAngles({30, 20, 0});
+    Frame();
+    EXPECT_EQ(ui.layoutPasses(), passes);
+    const glm::quat want = camera->transform().rotation(), got = sign->transform().rotation();
+    EXPECT_NEAR(std::fabs(glm::dot(want, got)), 1.0f, 1e-5f);
+}
+
+TEST_F(DirtyLayoutTest, AGroupWhoseSpacingChangedLaysItsRowsOutAgainWithoutAPass) {
+    RectTransform* list = MakeRect("list", nullptr, {300, 300});
+    auto* group = list->gameObject().AddComponent<eng::LayoutGroup>();
+    MakeRect("first", &list->transform(), {100, 50});
+    RectTransform* second = MakeRect("second", &list->transform(), {100, 50});
+    Frame();
+    const float before = second->transform().localPosition().y;
+    const long long passes = ui.layoutPasses();
+    group->spacing = 20;
+    Frame();
+    EXPECT_NEAR(second->transform().localPosition().y, before - 20, 1e-4f);
+    EXPECT_EQ(ui.layoutPasses(), passes) << "the group re-checks itself; widgets did not change";
+}
