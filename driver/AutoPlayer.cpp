@@ -177,6 +177,7 @@ bool AutoPlayer::BuyTask(int index) {
         return false;
     }
     driver_.Advance(kSettle);
+    if (const std::string e = driver_.ScrollIntoView(row); !e.empty()) Note("tasks: " + e);
     const std::string p = driver_.Press(row);
     if (!p.empty()) {
         Note("tasks: " + p);

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/KindNames.h"
@@ -45,6 +46,21 @@ const eng::Canvas* RootCanvasOf(const eng::GameObject& o) {
 const eng::Camera* MainCamera(const eng::World& world) {
     const auto* cameras = world.Find<eng::CameraSystem>();
     return cameras ? cameras->mainCamera() : nullptr;
+}
+
+// The scrolled list that holds an object, or nullptr.
+const eng::ScrollRect* ListOf(const eng::GameObject& o) {
+    for (const eng::Transform* t = o.transform.parent(); t; t = t->parent()) {
+        const auto* list = t->gameObject().GetComponent<eng::ScrollRect>();
+        if (list && list->isActiveAndEnabled()) return list;
+    }
+    return nullptr;
+}
+
+// A screen rectangle's lowest and highest y (screen canvas: world y is pixels).
+glm::vec2 SpanY(const eng::RectTransform& rect) {
+    const auto c = rect.GetWorldCorners();
+    return {std::min(c[0].y, c[1].y), std::max(c[0].y, c[1].y)};
 }
 
 bool Within(const eng::GameObject& o, const eng::GameObject& ancestor) {
@@ -170,6 +186,14 @@ std::string GameDriver::WidgetPoint(const eng::GameObject& widget, glm::vec2& po
 }
 
 std::string GameDriver::ReachesWidget(const eng::GameObject& widget, const glm::vec2& point) const {
+    if (const eng::ScrollRect* list = ListOf(widget)) {
+        const auto* area = list->gameObject().GetComponent<eng::RectTransform>();
+        const glm::vec2 span = area ? SpanY(*area) : glm::vec2(point.y);
+        if (point.y < span.x || point.y > span.y) {
+            return "it is scrolled out of view in \"" + list->gameObject().name + "\" (at " +
+                   Where(point) + "); drag the list first";
+        }
+    }
     const eng::UISystem* ui = world_.Find<eng::UISystem>();
     const eng::Graphic* g = ui ? ui->RaycastWidget(point) : nullptr;
     if (!g) return "nothing takes a touch at " + Where(point);
@@ -347,6 +371,40 @@ std::string GameDriver::BringIntoView(const eng::GameObject& target) {
         if (distance() >= before) direction = -direction;
     }
     return distance() == 0.0f ? "" : "it stays off screen however the view is dragged";
+}
+
+std::string GameDriver::ScrollIntoView(const std::string& name) {
+    const eng::GameObject* control = FindControl(name);
+    if (!control) return "no control named \"" + name + "\" is shown";
+    const eng::ScrollRect* list = ListOf(*control);
+    const auto* area = list ? list->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    const auto* rect = control->GetComponent<eng::RectTransform>();
+    if (!area || !rect) return "";
+    const float h = ScreenSize().y;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const glm::vec2 span = SpanY(*area), own = SpanY(*rect);
+        const float centre = (own.x + own.y) * 0.5f;
+        // Keep the whole control inside the list when it fits, its centre otherwise.
+        const float margin = std::min((own.y - own.x) * 0.5f + 4.0f, (span.y - span.x) * 0.5f);
+        float need = 0.0f;  // how far the control must move up (screen pixels, y up)
+        if (centre < span.x + margin) need = span.x + margin - centre;
+        if (centre > span.y - margin) need = span.y - margin - centre;
+        if (need == 0.0f) return "";
+        // A finger moves the content as far as it moves beyond the slop; one drag stays inside
+        // the list.
+        const float units = glm::length(glm::vec3(list->transform().localToWorldMatrix()[1]));
+        const float slop = list->dragSlop * units + 2.0f;
+        const float reach = (span.y - span.x) * 0.8f;
+        const float move = std::clamp(need + (need > 0 ? slop : -slop), -reach, reach);
+        const float x = (area->GetWorldCorners()[0].x + area->GetWorldCorners()[2].x) * 0.5f;
+        const float mid = (span.x + span.y) * 0.5f;
+        const float before = list->offset();
+        Drag({x, h - (mid - move * 0.5f)}, {x, h - (mid + move * 0.5f)}, 0.25);
+        if (list->offset() == before) {
+            return "the list \"" + list->gameObject().name + "\" does not scroll any further";
+        }
+    }
+    return "it stays out of view however the list is dragged";
 }
 
 // --- what the player sees -------------------------------------------------------------------

@@ -64,6 +64,10 @@ public:
     // Drags the view (as a finger would) until the object is on screen; "" when it is, else why
     // not. Scripts drag for themselves; the auto-player uses this.
     std::string BringIntoView(const eng::GameObject& target);
+    // Drags the list that holds the named control (a finger dragging inside the list) until the
+    // control's centre is well inside the list's area; "" when it is (or the control is in no
+    // list), else why not.
+    std::string ScrollIntoView(const std::string& name);
 
     // The texts the player can see now, in creation order (one entry per text component).
     std::vector<std::string> VisibleTexts() const;

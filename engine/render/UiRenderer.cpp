@@ -180,10 +180,41 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+bool UiRenderer::Clip(glm::vec3 p[4], glm::vec2 uv[4]) const {
+    glm::vec2 lo(p[0]), hi(p[0]);
+    for (int i = 1; i < 4; ++i) {
+        lo = glm::min(lo, glm::vec2(p[i]));
+        hi = glm::max(hi, glm::vec2(p[i]));
+    }
+    if (hi.x <= clip_.x || lo.x >= clip_.z || hi.y <= clip_.y || lo.y >= clip_.w) return false;
+    // Upright: bottom-left, top-left, top-right, bottom-right share their edges' coordinates.
+    const bool upright = p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y &&
+                         p[1].y == p[2].y && p[0].x < p[3].x && p[0].y < p[1].y;
+    if (!upright) return true;
+    const float x0 = std::max(lo.x, clip_.x), x1 = std::min(hi.x, clip_.z);
+    const float y0 = std::max(lo.y, clip_.y), y1 = std::min(hi.y, clip_.w);
+    const auto at = [&](float x, float y) {
+        const float s = (x - lo.x) / (hi.x - lo.x), t = (y - lo.y) / (hi.y - lo.y);
+        const glm::vec2 bottom = glm::mix(uv[0], uv[3], s), top = glm::mix(uv[1], uv[2], s);
+        return glm::mix(bottom, top, t);
+    };
+    const glm::vec2 cut[4] = {at(x0, y0), at(x0, y1), at(x1, y1), at(x1, y0)};
+    const float z = p[0].z;
+    p[0] = {x0, y0, z};
+    p[1] = {x0, y1, z};
+    p[2] = {x1, y1, z};
+    p[3] = {x1, y0, z};
+    for (int i = 0; i < 4; ++i) uv[i] = cut[i];
+    return true;
+}
+
 void UiRenderer::AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color,
                          const glm::vec4& shape, const glm::vec4& extra) {
+    glm::vec3 cp[4] = {p[0], p[1], p[2], p[3]};
+    glm::vec2 cuv[4] = {uv[0], uv[1], uv[2], uv[3]};
+    if (clipping_ && !Clip(cp, cuv)) return;
     // Corners bottom-left, top-left, top-right, bottom-right: two triangles.
-    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({p[i], uv[i], color, shape, extra});
+    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({cp[i], cuv[i], color, shape, extra});
 }
 
 void UiRenderer::AddShape(const std::array<glm::vec3, 4>& c, const glm::vec4& color,
@@ -267,12 +298,15 @@ void UiRenderer::AddText(const UIDrawItem& item, bool world) {
 void UiRenderer::Build(const std::vector<UIDrawItem>& items, bool world) {
     vertices_.clear();
     for (const UIDrawItem& item : items) {
+        clipping_ = item.clipped;
+        clip_ = item.clip;
         if (item.kind == UIDrawItem::Kind::Image) {
             AddImage(item);
         } else {
             AddText(item, world);
         }
     }
+    clipping_ = false;
 }
 
 void UiRenderer::Flush(const glm::mat4& matrix, FrameStats& stats) {

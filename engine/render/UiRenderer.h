@@ -18,6 +18,8 @@ namespace eng {
 // shadow), icons painted by IconPainter, and text from the signed-distance font, each shape
 // smoothed by its distance field so edges are crisp at any size. World items are drawn over the
 // 3D scene through the camera; screen items over everything in pixels. One draw call per list.
+// A clipped item's quads are cut to its clip rectangle on the CPU (upright quads exactly, their
+// coordinates cut with them; a turned quad is dropped when wholly outside, else drawn whole).
 class UiRenderer {
 public:
     // Throws std::runtime_error when a font is missing. fontCache: the font atlas's cache file
@@ -49,6 +51,8 @@ private:
                   bool shadow);
     void AddQuad(const glm::vec3 p[4], const glm::vec2 uv[4], const glm::vec4& color,
                  const glm::vec4& shape, const glm::vec4& extra);
+    // Cuts an upright quad to clip_; false when nothing of it is left.
+    bool Clip(glm::vec3 p[4], glm::vec2 uv[4]) const;
     void Flush(const glm::mat4& matrix, FrameStats& stats);
 
     FontAtlas font_;
@@ -58,6 +62,8 @@ private:
     int iconColumns_ = 8, iconWidth_ = 0, iconHeight_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
+    bool clipping_ = false;  // the item being built is cut to clip_
+    glm::vec4 clip_{0.0f};
     std::vector<FontAtlas::Quad> glyphs_;
     std::unordered_set<std::string> warned_;
 };

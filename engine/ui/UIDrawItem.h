@@ -32,6 +32,9 @@ struct UIDrawItem {
     const GameObject* object = nullptr;  // the widget's object, valid until the frame ends
     std::array<glm::vec3, 4> corners{};
     Color color = Color::White();
+    // A screen item under a RectMask is drawn only inside clip (min x, min y, max x, max y).
+    bool clipped = false;
+    glm::vec4 clip{0.0f};
     // Image
     std::string icon;  // empty: a flat coloured quad
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};

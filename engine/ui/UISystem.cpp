@@ -15,8 +15,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
@@ -65,6 +67,20 @@ const Canvas* RootCanvasOf(const GameObject& o) {
     return top;
 }
 
+// True when the ray passes inside every mask above the graphic (its own object's included).
+bool Unmasked(const Graphic& g, const Ray& ray, bool screen) {
+    for (const Transform* t = &g.transform(); t; t = t->parent()) {
+        const RectMask* mask = t->gameObject().GetComponent<RectMask>();
+        if (mask && mask->enabled && !mask->Admits(ray, screen)) return false;
+    }
+    return true;
+}
+
+// True when two bounds (min x, min y, max x, max y) overlap.
+bool Overlap(const glm::vec4& a, const glm::vec4& b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
+
 Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -91,6 +107,10 @@ void UISystem::Register(RectTransform* rect) {
 void UISystem::Register(LayoutGroup* group) {
     groups_.emplace_back(group);
     widgetsChanged_ = true;
+}
+
+void UISystem::Register(RectMask* mask) {
+    if (std::find(masks_.begin(), masks_.end(), mask) == masks_.end()) masks_.emplace_back(mask);
 }
 
 std::vector<Canvas*> UISystem::RootCanvases(bool screen) const {
@@ -208,7 +228,7 @@ Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
         const RectTransform* rect = g->rectTransform();
         glm::vec2 local;
         return rect && RectTransformUtility::RayToLocalPoint(*rect, ray, screen, local, distance) &&
-               rect->rect().Contains(local);
+               rect->rect().Contains(local) && Unmasked(*g, ray, screen);
     };
     // Screen canvases: the widget drawn last under the point, top canvas first.
     const Ray straight{{screenPoint, 0.0f}, {0.0f, 0.0f, 1.0f}};
@@ -262,6 +282,33 @@ Button* UISystem::ButtonAbove(Graphic* graphic) const {
     return nullptr;
 }
 
+ScrollRect* UISystem::ScrollAbove(Graphic* graphic) const {
+    if (!graphic) return nullptr;
+    for (Transform* t = &graphic->transform(); t; t = t->parent()) {
+        GameObject& o = t->gameObject();
+        if (ScrollRect* s = o.GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return s;
+        if (Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->isRoot()) break;
+    }
+    return nullptr;
+}
+
+bool UISystem::FollowDrag(const Touch& touch) {
+    auto drag = std::find_if(drags_.begin(), drags_.end(),
+                             [&touch](const Drag& d) { return d.fingerId == touch.fingerId; });
+    ScrollRect* scroll = drag != drags_.end() ? drag->scroll.get() : nullptr;
+    if (!scroll) return false;
+    // Screen pixels per unit of the viewport.
+    const float units = glm::length(glm::vec3(scroll->transform().localToWorldMatrix()[1]));
+    if (units <= 0.0f) return false;
+    const glm::vec2 moved = (touch.position - drag->start) / units;
+    const float slop = scroll->dragSlop;
+    if (!drag->moving && glm::length(moved) > slop) drag->moving = true;
+    if (!drag->moving) return false;
+    const float beyond = moved.y > slop ? moved.y - slop : moved.y < -slop ? moved.y + slop : 0.0f;
+    scroll->SetOffset(drag->startOffset + beyond);
+    return true;
+}
+
 void UISystem::DispatchTaps(const glm::vec2& screenPoint) const {
     const CameraSystem* cameras = world_.Find<CameraSystem>();
     const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
@@ -288,14 +335,28 @@ void UISystem::Step() {
         });
         if (touch.phase == TouchPhase::Began) {
             if (press != presses_.end()) presses_.erase(press);
+            drags_.erase(
+                std::remove_if(drags_.begin(), drags_.end(),
+                               [&touch](const Drag& d) { return d.fingerId == touch.fingerId; }),
+                drags_.end());
             if (Graphic* widget = RaycastWidget(touch.position)) {
                 Button* button = ButtonAbove(widget);
                 if (button && button->interactable)
                     presses_.push_back({touch.fingerId, Ref<Button>(button)});
+                if (ScrollRect* scroll = ScrollAbove(widget)) {
+                    drags_.push_back({touch.fingerId, Ref<ScrollRect>(scroll), touch.position,
+                                      scroll->offset(), false});
+                }
             } else {
                 DispatchTaps(touch.position);
             }
-        } else if (press != presses_.end() && touch.phase == TouchPhase::Ended) {
+            continue;
+        }
+        if (FollowDrag(touch) && press != presses_.end()) {
+            presses_.erase(press);
+            press = presses_.end();
+        }
+        if (press != presses_.end() && touch.phase == TouchPhase::Ended) {
             Button* button = press->button.get();
             if (button && button->interactable &&
                 ButtonAbove(RaycastWidget(touch.position)) == button) {
@@ -304,6 +365,13 @@ void UISystem::Step() {
             presses_.erase(press);
         }
     }
+    // Drags whose finger has lifted or whose list is gone end.
+    drags_.erase(std::remove_if(drags_.begin(), drags_.end(),
+                                [input](const Drag& d) {
+                                    const Touch* t = input->FindTouch(d.fingerId);
+                                    return !d.scroll || !t || t->phase == TouchPhase::Ended;
+                                }),
+                 drags_.end());
     // Presses whose finger or button is gone are dropped; the rest set the pressed tint.
     presses_.erase(std::remove_if(presses_.begin(), presses_.end(),
                                   [input](const Press& p) {
@@ -329,8 +397,25 @@ void UISystem::Step() {
     }
 }
 
+bool UISystem::ClipOf(const Graphic& graphic, glm::vec4& clip) const {
+    bool any = false;
+    for (const Transform* t = &graphic.transform(); t; t = t->parent()) {
+        const RectMask* mask = t->gameObject().GetComponent<RectMask>();
+        if (!mask || !mask->enabled) continue;
+        const glm::vec4 b = mask->WorldBounds();
+        clip = any ? glm::vec4(std::max(clip.x, b.x), std::max(clip.y, b.y), std::min(clip.z, b.z),
+                               std::min(clip.w, b.w))
+                   : b;
+        any = true;
+    }
+    return any;
+}
+
 const UIDrawList& UISystem::ComputeLayout() {
     ApplyLayout();
+    masks_.erase(
+        std::remove_if(masks_.begin(), masks_.end(), [](const Ref<RectMask>& m) { return !m; }),
+        masks_.end());
     drawList_.clear();
     const Screen* found = world_.Find<Screen>();
     const Screen screen = found ? *found : Screen();
@@ -387,6 +472,16 @@ const UIDrawList& UISystem::ComputeLayout() {
                 }
                 item.corners = {At(m, r.x, r.y, screenSpace), At(m, r.x, y1, screenSpace),
                                 At(m, x1, y1, screenSpace), At(m, x1, r.y, screenSpace)};
+                if (screenSpace && !masks_.empty() && ClipOf(*g, item.clip)) {
+                    item.clipped = true;
+                    glm::vec4 bounds{item.corners[0].x, item.corners[0].y, item.corners[0].x,
+                                     item.corners[0].y};
+                    for (const glm::vec3& c : item.corners) {
+                        bounds = {std::min(bounds.x, c.x), std::min(bounds.y, c.y),
+                                  std::max(bounds.z, c.x), std::max(bounds.w, c.y)};
+                    }
+                    if (!Overlap(bounds, item.clip)) continue;
+                }
                 out.push_back(std::move(item));
             }
         }

@@ -16,6 +16,9 @@ class GameObject;
 class Graphic;
 class LayoutGroup;
 class RectTransform;
+class RectMask;
+class ScrollRect;
+struct Touch;
 class World;
 
 // The world's widgets: layout, hit tests, button clicks and taps on colliders.
@@ -27,7 +30,10 @@ class World;
 // that begins over a raycast-target widget presses the nearest button above that widget (if
 // any) and never reaches the scene behind; one that begins over no widget is cast from the main
 // camera against the BoxColliders and calls OnTap on every enabled component of the nearest hit
-// object. A pressed button is clicked when its touch ends over it.
+// object. A pressed button is clicked when its touch ends over it. A touch that begins under a
+// ScrollRect may become a drag of its content (see ScrollRect): a dragging finger presses
+// nothing. Widgets under a RectMask take touches only inside it, and on screen canvases are
+// drawn only inside it.
 //
 // The layout pass runs only when something it depends on has changed: a widget's anchors,
 // pivot, size, parent or active flag, the set of widgets, or the screen (canvases and layout
@@ -70,11 +76,20 @@ public:
     void Register(Canvas* canvas);
     void Register(RectTransform* rect);
     void Register(LayoutGroup* group);
+    void Register(RectMask* mask);
 
 private:
     struct Press {
         int fingerId;
         Ref<Button> button;
+    };
+
+    struct Drag {
+        int fingerId;
+        Ref<ScrollRect> scroll;
+        glm::vec2 start;    // screen point where the finger went down
+        float startOffset;  // the content's offset then
+        bool moving;        // past the slop: a drag, not a press
     };
 
     std::vector<Canvas*> RootCanvases(bool screen) const;
@@ -85,6 +100,11 @@ private:
     void TurnToCamera(const std::vector<Canvas*>& worlds) const;
 
     Button* ButtonAbove(Graphic* graphic) const;
+    ScrollRect* ScrollAbove(Graphic* graphic) const;
+    // Moves the content of this finger's drag; true while the finger drags (past the slop).
+    bool FollowDrag(const Touch& touch);
+    // The screen bounds every mask above the graphic leaves it; false when none is above it.
+    bool ClipOf(const Graphic& graphic, glm::vec4& clip) const;
     void DispatchTaps(const glm::vec2& screenPoint) const;
 
     World& world_;
@@ -94,6 +114,8 @@ private:
     bool widgetsChanged_ = true;  // widgets were added since the last pass
     long long layoutPasses_ = 0;
     std::vector<Press> presses_;
+    std::vector<Drag> drags_;
+    std::vector<Ref<RectMask>> masks_;
     std::vector<Ref<Button>> pressedShown_;  // buttons whose pressed tint the last step set
     UIDrawList drawList_;
 };

@@ -66,6 +66,9 @@ eng::Text* MakeRow(eng::World& world, eng::Transform* panel, const std::string& 
     eng::Image* pill =
         MakeImage(world, name, panel, "rounded", kOff, {0.5f, 1.0f}, {240.0f, 110.0f}, {230.0f, y});
     MakeButton(pill, std::move(onClick));
+    // A taller invisible target, short of the next row (rows are 150 apart).
+    MakeImage(world, name + "-hit", &pill->transform(), "", {1.0f, 1.0f, 1.0f, 0.0f}, {0.5f, 0.5f},
+              {240.0f, 140.0f}, {0.0f, 0.0f});
     eng::Text* value =
         MakeText(world, name + "-value", &pill->transform(), "", 50.0f,
                  eng::Alignment::MiddleCenter, {0.5f, 0.5f}, {240.0f, 110.0f}, {0.0f, 0.0f});
@@ -99,6 +102,10 @@ SettingsPanel* SettingsPanel::Build(eng::World& world, eng::Transform* screenCan
         MakeImage(world, "hud-settings", holder, "circle", {1.0f, 1.0f, 1.0f, 0.92f}, {1.0f, 1.0f},
                   {96.0f, 96.0f}, {-58.0f, -110.0f});
     MakeButton(gearBack, [self] { self->IsOpen() ? self->Close() : self->Open(); });
+    // An invisible target from the screen's top edge to below the gear, as wide as the space
+    // between the last balance and the screen's right edge.
+    MakeImage(world, "hud-settings-hit", &gearBack->transform(), "", {1.0f, 1.0f, 1.0f, 0.0f},
+              {0.5f, 0.5f}, {108.0f, 214.0f}, {4.0f, -3.0f});
     MakeImage(world, "hud-settings-icon", &gearBack->transform(), "gear", eng::Color::White(),
               {0.5f, 0.5f}, {76.0f, 76.0f}, {0.0f, 0.0f})
         ->raycastTarget = false;

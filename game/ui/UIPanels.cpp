@@ -6,7 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ui/OneTask.h"
 #include "game/ui/UIManager.h"
@@ -70,6 +72,12 @@ eng::Button* Btn(eng::World& w, const std::string& name, eng::Transform* parent,
     return button;
 }
 
+// An invisible rectangle under a button's object that takes touches for it: a target bigger
+// than the picture, for a thumb.
+void HitArea(eng::World& w, eng::Button* b, glm::vec2 size, glm::vec2 at = {0.0f, 0.0f}) {
+    Img(Rect(w, "hit", &b->transform(), size, at), {1.0f, 1.0f, 1.0f, 0.0f}, "", true);
+}
+
 eng::Image& ImageOf(eng::Button* b) {
     return *b->gameObject().GetComponent<eng::Image>();
 }
@@ -97,12 +105,14 @@ void CloseButton(eng::World& w, eng::GameObject* card, glm::vec2 cardSize, eng::
                 if (target) target->SetActive(false);
             });
     Img(w, "icon", &b->transform(), {70.0f, 70.0f}, {0.0f, 0.0f}, kWhite, "cross");
+    HitArea(w, b, {160.0f, 160.0f});
 }
 
 // A round control on the heads-up bar, as tall as the balances, with its label below and its
-// red marker at the top right.
+// red marker at the top right. It takes touches from the screen's top edge down to the bottom
+// of its label, hitWidth wide (as wide as the gap between its neighbours allows).
 eng::GameObject* HudControl(eng::World& w, const std::string& name, eng::Transform& screen,
-                            float anchorX, float x, const std::string& icon,
+                            float anchorX, float x, float hitWidth, const std::string& icon,
                             const std::string& label, std::function<void()> fn) {
     eng::GameObject* slot = w.CreateObject(name + "-slot", &screen);
     auto* rt = slot->AddComponent<eng::RectTransform>();
@@ -112,6 +122,8 @@ eng::GameObject* HudControl(eng::World& w, const std::string& name, eng::Transfo
     eng::Button* b = Btn(w, name, &slot->transform, {112.0f, 112.0f}, {0.0f, 20.0f},
                          {1.0f, 1.0f, 1.0f, 0.95f}, "circle", std::move(fn));
     Img(w, "icon", &b->transform(), {72.0f, 72.0f}, {0.0f, 0.0f}, kWhite, icon);
+    // The button's centre is 110 below the top edge; the label ends 215 below it.
+    HitArea(w, b, {hitWidth, 214.0f}, {0.0f, -3.0f});
     eng::GameObject* pill = Rect(w, "labelBack", &slot->transform, {116.0f, 42.0f}, {0.0f, -62.0f});
     Img(pill, {1.0f, 1.0f, 1.0f, 0.9f}, "rounded");
     Txt(w, "label", &pill->transform, {116.0f, 40.0f}, {0.0f, 0.0f}, 28.0f, kInk,
@@ -192,20 +204,31 @@ void BuildNextLevelPanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     ui.m_upgraedLevelBtn = &ImageOf(b);
     ui.m_upgraedLevelBtnText = Txt(w, "label", &b->transform(), {640.0f, 120.0f}, {0.0f, 0.0f},
                                    64.0f, kWhite, eng::Alignment::MiddleCenter, "Upgrade");
-    ui.m_upgraedLevelNeedText =
-        Txt(w, "price", &b->transform(), {640.0f, 120.0f}, {0.0f, 0.0f}, 64.0f, kWhite);
+    // The price, shown in place of the label, with its coin (a child, shown and hidden with it).
+    ui.m_upgraedLevelNeedText = Txt(w, "price", &b->transform(), {400.0f, 120.0f}, {150.0f, 0.0f},
+                                    64.0f, kWhite, eng::Alignment::MiddleLeft);
+    Img(w, "coin", &ui.m_upgraedLevelNeedText->transform(), {86.0f, 86.0f}, {-260.0f, 0.0f}, kGold,
+        "coin");
     panel->SetActive(false);
 }
 
+// The task panel: a list of rows that a finger drags up and down, clipped to the list's area.
+// The list shows six rows and the top of a seventh, so a longer list shows that it goes on.
 void BuildTaskPanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
-    const glm::vec2 size{1010.0f, 1500.0f};
+    const glm::vec2 size{1010.0f, 1600.0f};
+    const glm::vec2 listSize{960.0f, 1400.0f};
     eng::GameObject* card = nullptr;
     eng::GameObject* panel = Modal(w, "TaskPanel", screen, size, &card);
     ui.m_taskPanel = panel;
-    Txt(w, "title", &card->transform, {700.0f, 100.0f}, {0.0f, 660.0f}, 70.0f, kInk,
+    Txt(w, "title", &card->transform, {700.0f, 100.0f}, {0.0f, 710.0f}, 70.0f, kInk,
         eng::Alignment::MiddleCenter, "Tasks");
     CloseButton(w, card, size, panel);
-    eng::GameObject* content = Rect(w, "rows", &card->transform, {960.0f, 1300.0f}, {0.0f, -60.0f});
+    eng::GameObject* list = Rect(w, "list", &card->transform, listSize, {0.0f, -60.0f});
+    Img(list, {1.0f, 1.0f, 1.0f, 0.0f}, "", true);  // catches drags between the rows
+    list->AddComponent<eng::RectMask>();
+    auto* scroll = list->AddComponent<eng::ScrollRect>();
+    eng::GameObject* content = Rect(w, "rows", &list->transform, listSize, {0.0f, 0.0f});
+    scroll->content = content->GetComponent<eng::RectTransform>();
     auto* column = content->AddComponent<eng::LayoutGroup>();
     column->spacing = 18.0f;
     column->childAlignment = eng::Alignment::UpperCenter;
@@ -253,20 +276,21 @@ void UIPanels::RegisterTemplates(eng::World& world) {
 
 void UIPanels::BuildHud(eng::World& w, UIManager& ui, eng::Transform& screen) {
     eng::Ref<UIManager> ref = &ui;
-    ui.m_redDot = HudControl(w, "hud-levels", screen, 0.5f, 0.0f, "star", "Next", [ref] {
+    ui.m_redDot = HudControl(w, "hud-levels", screen, 0.5f, 0.0f, 136.0f, "star", "Next", [ref] {
         if (!ref) return;
         ref->ShowUpgradePanel(false, nullptr);
         if (ref->m_taskPanel) ref->m_taskPanel->SetActive(false);
         if (ref->m_nextlevelPanel) ref->m_nextlevelPanel->SetActive(true);
         ref->UpdateNextPanel();
     });
-    ui.m_redDotTask = HudControl(w, "hud-tasks", screen, 0.0f, 58.0f, "tick", "Tasks", [ref] {
-        if (!ref) return;
-        ref->ShowUpgradePanel(false, nullptr);
-        if (ref->m_nextlevelPanel) ref->m_nextlevelPanel->SetActive(false);
-        if (ref->m_taskPanel) ref->m_taskPanel->SetActive(true);
-        ref->UpdateTaskStatus();
-    });
+    ui.m_redDotTask =
+        HudControl(w, "hud-tasks", screen, 0.0f, 58.0f, 112.0f, "tick", "Tasks", [ref] {
+            if (!ref) return;
+            ref->ShowUpgradePanel(false, nullptr);
+            if (ref->m_nextlevelPanel) ref->m_nextlevelPanel->SetActive(false);
+            if (ref->m_taskPanel) ref->m_taskPanel->SetActive(true);
+            ref->UpdateTaskStatus();
+        });
 }
 
 void UIPanels::BuildPanels(eng::World& w, UIManager& ui, eng::Transform& screen) {
