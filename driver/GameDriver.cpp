@@ -181,11 +181,6 @@ std::string GameDriver::WidgetPoint(const eng::GameObject& widget, glm::vec2& po
         p.z = 1.0f;
     }
     point = {p.x, p.y};
-    if (!OnScreen(p)) return "it is off screen, at " + Where(point);
-    return "";
-}
-
-std::string GameDriver::ReachesWidget(const eng::GameObject& widget, const glm::vec2& point) const {
     if (const eng::ScrollRect* list = ListOf(widget)) {
         const auto* area = list->gameObject().GetComponent<eng::RectTransform>();
         const glm::vec2 span = area ? SpanY(*area) : glm::vec2(point.y);
@@ -194,6 +189,11 @@ std::string GameDriver::ReachesWidget(const eng::GameObject& widget, const glm::
                    Where(point) + "); drag the list first";
         }
     }
+    if (!OnScreen(p)) return "it is off screen, at " + Where(point);
+    return "";
+}
+
+std::string GameDriver::ReachesWidget(const eng::GameObject& widget, const glm::vec2& point) const {
     const eng::UISystem* ui = world_.Find<eng::UISystem>();
     const eng::Graphic* g = ui ? ui->RaycastWidget(point) : nullptr;
     if (!g) return "nothing takes a touch at " + Where(point);

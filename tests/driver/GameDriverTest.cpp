@@ -8,6 +8,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
 #include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -17,6 +18,7 @@
 #include "game/level/UnlockFirst.h"
 #include "game/wallet/SaveManager.h"
 #include "tests/driver/ShippedRun.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 
@@ -169,3 +171,34 @@ TEST(GameDriver, AnAreaPannedOutOfViewIsDraggedBackIntoViewAndThenTapped) {
 }
 
 }  // namespace
+
+// The shipped last level lists nine tasks, more than its task panel shows at once.
+TEST(GameDriver, ARowScrolledOutOfTheTaskListIsRefusedUntilTheListIsDraggedToIt) {
+    TempDir dir;
+    const std::string save = (dir.path / "save.db").string();
+    {
+        eng::KeyValueStore store;
+        ASSERT_TRUE(store.Open(save).ok());
+        store.SetInt("level", 6);
+    }
+    SimOptions options = ShippedRun::Options(3, 1.0 / 120.0);
+    options.savePath = save;
+    HeadlessRun run(options);
+    ASSERT_TRUE(run.Boot());
+    GameDriver& driver = run.driver();
+    driver.Advance(1.0);
+    ASSERT_EQ(driver.Press("hud-tasks"), "");
+    driver.Advance(0.5);
+    EXPECT_EQ(driver.CanPress("task-0"), "");
+    const std::string refused = driver.Press("task-8");
+    EXPECT_NE(refused.find("scrolled out of view"), std::string::npos) << refused;
+    // Brought into view by a drag inside the list: the row's button can be pressed, the first
+    // row's cannot, and no row was pressed by the drag.
+    const std::string money = run.world().Get<eng::KeyValueStore>().GetString("Money");
+    EXPECT_EQ(driver.ScrollIntoView("task-8"), "");
+    EXPECT_EQ(driver.CanPress("task-8"), "");
+    EXPECT_NE(driver.CanPress("task-0").find("scrolled out of view"), std::string::npos);
+    EXPECT_EQ(run.world().Get<eng::KeyValueStore>().GetString("Money"), money);
+    EXPECT_EQ(driver.ScrollIntoView("task-0"), "");
+    EXPECT_EQ(driver.CanPress("task-0"), "");
+}
