@@ -77,18 +77,4 @@ TEST(HudTargets, TapsNearTheEdgesOfAControlPressItAndTapsBesideItDoNot) {
     }
 }
 
-TEST(HudTargets, TheNextLevelPriceShowsWithItsCoinAndTheLabelWithout) {
-    HudGame g;
-    ASSERT_TRUE(g.Press("hud-levels"));
-    const eng::GameObject& price = g.ui().m_upgraedLevelNeedText->gameObject();
-    const eng::GameObject* coin = nullptr;
-    for (const eng::Transform* t : price.transform.children()) {
-        if (t->gameObject().name == "coin") coin = &t->gameObject();
-    }
-    ASSERT_NE(coin, nullptr);
-    EXPECT_EQ(coin->activeInHierarchy(), price.activeInHierarchy());
-    EXPECT_NE(price.activeInHierarchy(),
-              g.ui().m_upgraedLevelBtnText->gameObject().activeInHierarchy());
-}
-
 }  // namespace

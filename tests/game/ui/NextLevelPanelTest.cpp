@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/ui/UIPanels.h"
 #include "tests/fixtures/PlayedGame.h"
 
@@ -157,6 +158,26 @@ TEST(NextLevelPanel, AtTheLastLevelItReadsMaxShowsTheSamePictureAndGoesNowhere) 
     EXPECT_EQ(t.store.GetInt("level"), 6);
     EXPECT_EQ(t.Money(), money);
     EXPECT_EQ(LevelData::Find(t.world), level);
+}
+
+TEST(NextLevelPanel, ThePriceOnTheButtonShowsWithItsCoinAndTheLabelWithout) {
+    LevelGame g;
+    const auto coinShown = [&g] {
+        for (const eng::Transform* t : g.ui().m_upgraedLevelNeedText->transform().children()) {
+            const eng::GameObject& o = t->gameObject();
+            if (o.name == "coin" && o.GetComponent<eng::Image>()->icon == "coin")
+                return o.activeInHierarchy();
+        }
+        return false;
+    };
+    ASSERT_TRUE(g.Press("hud-levels"));
+    EXPECT_TRUE(g.ui().m_upgraedLevelBtnText->gameObject().activeInHierarchy());
+    EXPECT_FALSE(coinShown());
+    ASSERT_TRUE(g.Press("close"));
+    g.Complete();
+    ASSERT_TRUE(g.Press("hud-levels"));
+    EXPECT_FALSE(g.ui().m_upgraedLevelBtnText->gameObject().activeInHierarchy());
+    EXPECT_TRUE(coinShown());
 }
 
 }  // namespace
