@@ -289,6 +289,13 @@ void UIPanels::BuildHud(eng::World& w, UIManager& ui, eng::Transform& screen) {
             ref->ShowUpgradePanel(false, nullptr);
             if (ref->m_nextlevelPanel) ref->m_nextlevelPanel->SetActive(false);
             if (ref->m_taskPanel) ref->m_taskPanel->SetActive(true);
+            // The list opens at its top.
+            if (eng::GameObject* rows = ref->m_taskcontent.get()) {
+                eng::Transform* list = rows->transform.parent();
+                if (auto* scroll =
+                        list ? list->gameObject().GetComponent<eng::ScrollRect>() : nullptr)
+                    scroll->SetOffset(0.0f);
+            }
             ref->UpdateTaskStatus();
         });
 }

@@ -201,4 +201,10 @@ TEST(GameDriver, ARowScrolledOutOfTheTaskListIsRefusedUntilTheListIsDraggedToIt)
     EXPECT_EQ(run.world().Get<eng::KeyValueStore>().GetString("Money"), money);
     EXPECT_EQ(driver.ScrollIntoView("task-0"), "");
     EXPECT_EQ(driver.CanPress("task-0"), "");
+    // Closed while scrolled down, the list opens again at its top.
+    EXPECT_EQ(driver.ScrollIntoView("task-8"), "");
+    ASSERT_EQ(driver.Press("close"), "");
+    ASSERT_EQ(driver.Press("hud-tasks"), "");
+    EXPECT_EQ(driver.CanPress("task-0"), "");
+    EXPECT_NE(driver.CanPress("task-8"), "");
 }
