@@ -28,6 +28,18 @@ function(idleward_test name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE IDLEWARD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(EMSCRIPTEN)
+    # Under Node a program runs all its tests in one start (one start per test would cost more
+    # than the tests); the files are the machine's own (NODERAWFS), the environment is Node's.
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+      -sTOTAL_STACK=4MB --pre-js ${PROJECT_SOURCE_DIR}/cmake/web/node-env.js)
+    add_test(NAME ${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --no-experimental-fetch
+      $<TARGET_FILE:${name}> WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "IDLEWARD_CONTENT=${PROJECT_SOURCE_DIR}/content;TMPDIR=${CMAKE_BINARY_DIR}/tmp")
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tmp)
+    return()
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;IDLEWARD_CONTENT=${PROJECT_SOURCE_DIR}/content"
     DISCOVERY_TIMEOUT 60)

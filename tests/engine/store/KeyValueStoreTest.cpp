@@ -190,6 +190,9 @@ TEST_F(StoreTest, CloseAndDestructionCommitWhatIsPending) {
 }
 
 TEST_F(StoreTest, AKilledProgramLeavesEveryCommittedValueAndNoUncommittedOne) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no fork(): one tab per save is kept by the browser's locks";
+#endif
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t pid = fork();
@@ -233,6 +236,10 @@ TEST_F(StoreTest, AKilledProgramLeavesEveryCommittedValueAndNoUncommittedOne) {
 }
 
 TEST_F(StoreTest, ASecondProgramIsRefusedWhileTheSaveIsOpen) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's flock() always succeeds: one tab per save is kept by the "
+                    "browser's locks";
+#endif
     KeyValueStore first;
     ASSERT_EQ(first.Open(path_).status, Status::Created);
     first.SetInt("a", 1);
@@ -263,6 +270,9 @@ TEST_F(StoreTest, ASecondProgramIsRefusedWhileTheSaveIsOpen) {
 }
 
 TEST_F(StoreTest, ASaveHeldByAnotherProgramIsRefusedHere) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no fork(): one tab per save is kept by the browser's locks";
+#endif
     int ready[2], done[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(done), 0);

@@ -75,6 +75,10 @@ TEST(Boot, ASavedLevelOpensAtLaunch) {
 }
 
 TEST(Boot, ASecondProgramOnTheSameSaveIsRefused) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's flock() always succeeds: one tab per save is kept by the "
+                    "browser's locks";
+#endif
     const TempDir dir;
     const std::string save = dir.File("save.db");
     BootedGame first(save);
