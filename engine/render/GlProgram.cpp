@@ -1,6 +1,8 @@
 #include "engine/render/GlProgram.h"
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,7 +18,26 @@ std::string ShaderLog(GLuint shader) {
     return text.data();
 }
 
-GLuint Compile(const std::string& name, GLenum kind, const char* source) {
+#ifdef __EMSCRIPTEN__
+// WebGL2 speaks OpenGL ES 3.00: the same shaders under the ES version line, with the precision
+// that desktop GLSL implies.
+std::string ForThePlatform(const char* source) {
+    static constexpr std::string_view kDesktop = "#version 330 core\n";
+    std::string_view text(source);
+    if (text.substr(0, kDesktop.size()) == kDesktop) text.remove_prefix(kDesktop.size());
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+           "precision highp sampler2DShadow;\n" +
+           std::string(text);
+}
+#else
+std::string ForThePlatform(const char* source) {
+    return source;
+}
+#endif
+
+GLuint Compile(const std::string& name, GLenum kind, const char* original) {
+    const std::string text = ForThePlatform(original);
+    const char* source = text.c_str();
     const GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);

@@ -1,0 +1,113 @@
+// The game on a web page: the canvas "#canvas" is its window, /save/save.db (on the page's
+// IndexedDB-backed folder, mounted and read before main runs, see web/page.js) its save.
+// The page passes its query as arguments: --seed N, --msaa 1|2|4, --frames N (stop after N
+// frames, for pictures of a given frame).
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/web/WebLoop.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/Game.h"
+
+namespace {
+
+struct PageOptions {
+    uint64_t seed = uint64_t(std::time(nullptr));
+    int samples = 4;
+    int frames = -1;
+};
+
+PageOptions Parse(int argc, char** argv) {
+    PageOptions o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const long long value = std::strtoll(argv[i + 1], nullptr, 10);
+        if (name == "--seed" && value >= 0) o.seed = uint64_t(value);
+        if (name == "--msaa" && (value == 1 || value == 2 || value == 4)) o.samples = int(value);
+        if (name == "--frames" && value > 0) o.frames = int(value);
+    }
+    return o;
+}
+
+// Everything the page keeps for as long as it is open (the loop outlives main).
+struct Page {
+    eng::Window window;
+    eng::Renderer renderer;
+    eng::KeyValueStore save;
+    eng::World world;
+    eng::WebLoop loop;
+    int stopAfter = -1;
+
+    Page(const eng::Window::Options& wo, const eng::Renderer::Options& ro)
+        : window(wo), renderer(window, ro), loop(window, renderer, world) {}
+};
+
+Page* page = nullptr;
+
+void ShowProblem(const std::string& text) {
+    std::fprintf(stderr, "idleward: %s\n", text.c_str());
+    EM_ASM(
+        {
+            if (Module.showProblem) Module.showProblem(UTF8ToString($0));
+        },
+        text.c_str());
+}
+
+}  // namespace
+
+// Runs `frames` frames back to back and gives the mean milliseconds of one (the page's frame
+// probe); -1 before the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE double idleward_measure(int frames) {
+    return page ? page->loop.Measure(frames) : -1.0;
+}
+
+// The frames run so far.
+extern "C" EMSCRIPTEN_KEEPALIVE int idleward_frames() {
+    return page ? page->loop.frames() : 0;
+}
+
+int main(int argc, char** argv) {
+    const PageOptions options = Parse(argc, argv);
+    try {
+        eng::Window::Options wo;
+        eng::Renderer::Options ro;
+        ro.samples = options.samples;
+        page = new Page(wo, ro);
+        eng::InstallServices(page->world);
+        page->renderer.Attach(page->world);
+        GameOptions game;
+        game.savePath = "/save/save.db";
+        game.seed = options.seed;
+        game.headless = false;
+        if (!BootGame(page->world, game)) {
+            const std::vector<std::string> errors = eng::Log::Errors();
+            ShowProblem(errors.empty() ? "the game could not start" : errors.back());
+            return 1;
+        }
+        if (options.frames > 0) {
+            page->stopAfter = options.frames;
+            page->loop.onFrameDone = [](int n) {
+                if (n >= page->stopAfter) emscripten_pause_main_loop();
+            };
+        }
+        page->loop.Start();
+    } catch (const std::exception& e) {
+        ShowProblem(e.what());
+        return 1;
+    }
+    return 0;
+}

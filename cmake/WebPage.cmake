@@ -1,0 +1,38 @@
+# The game's web page (see app/CMakeLists.txt): the program, its data package and the page.
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+set(page_dir ${CMAKE_BINARY_DIR}/app/page)
+set(data_dir ${CMAKE_BINARY_DIR}/app/page-data)
+file(MAKE_DIRECTORY ${page_dir} ${data_dir}/fonts)
+
+# The atlas bakes printable ASCII and a few signs (degree, dot, times, bullet, ellipsis, check,
+# euro, yen, arrows); the blocks they sit in are kept whole so that a new sign needs no edit here.
+set(font_unicodes "U+0020-007E,U+00A0-00FF,U+2000-206F,U+20A0-20CF,U+2190-21FF,U+2700-27BF,U+FFFD")
+set(fonts "")
+foreach(face DejaVuSans DejaVuSans-Bold)
+  set(out ${data_dir}/fonts/${face}.ttf)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${PYFTSUBSET} /usr/share/fonts/truetype/dejavu/${face}.ttf --unicodes=${font_unicodes}
+      --no-hinting --desubroutinize --output-file=${out}
+    DEPENDS /usr/share/fonts/truetype/dejavu/${face}.ttf
+    COMMENT "Cutting ${face} down to the game's characters" VERBATIM)
+  list(APPEND fonts ${out})
+endforeach()
+file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+
+add_executable(idleward web_main.cpp)
+target_link_libraries(idleward PRIVATE game engine_render)
+set_target_properties(idleward PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir})
+target_link_options(idleward PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -lidbfs.js
+  -sEXPORTED_FUNCTIONS=_main,_idleward_measure,_idleward_frames
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/page.js"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${data_dir}/fonts@/usr/share/fonts/truetype/dejavu")
+set_property(TARGET idleward APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js
+  ${content_files} ${fonts})
+add_custom_target(idleward_fonts DEPENDS ${fonts})
+add_dependencies(idleward idleward_fonts)
+add_custom_command(TARGET idleward POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
+    ${page_dir}/index.html)

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/input/FingerIds.h"
+#include "engine/store/SyncSchedule.h"
+
+namespace eng {
+
+class Renderer;
+class Window;
+class World;
+
+// The page's frame loop, the web counterpart of WindowLoop: the browser's animation frames drive
+// it; the canvas's touches (each finger by its own index from 1), mouse (touch 0), wheel and the
+// page's keys become Input events; each frame the drawing buffer follows the canvas's size times
+// the device's pixel ratio, the world runs one frame with the real time since the last (at most
+// 1/3 s) and the picture is shown. The save is committed by the world every frame and copied to
+// the browser's lasting storage as SyncSchedule says (after taps, every 2 s, when hidden).
+// F3 shows the frame statistics.
+class WebLoop {
+public:
+    WebLoop(Window& window, Renderer& renderer, World& world);
+    ~WebLoop();
+    WebLoop(const WebLoop&) = delete;
+    WebLoop& operator=(const WebLoop&) = delete;
+
+    // Registers the page's event handlers and starts the animation frames; returns at once.
+    void Start();
+    // One frame (what each animation frame runs).
+    void Frame();
+    // Runs `frames` frames back to back with the clock's fixed step, each one waited for on the
+    // graphics side; returns the mean milliseconds a frame took.
+    double Measure(int frames);
+
+    // Called when the save should be made lasting (commit, then copy); by default the commit and
+    // the page's Module.syncSave().
+    std::function<void()> onSync;
+    // Called after each animation frame with the number of frames run so far.
+    std::function<void(int)> onFrameDone;
+
+    int frames() const { return frames_; }
+
+    // Handlers for the page's events (public for the C callbacks).
+    void Touch(int type, const void* event);
+    void Mouse(int type, const void* event);
+    void Wheel(const void* event);
+    bool KeyEvent(int type, const void* event);
+    void Hidden();
+
+private:
+    void FitCanvas();
+    void RunFrame(int64_t step);
+
+    Window& window_;
+    Renderer& renderer_;
+    World& world_;
+    FingerIds fingers_;
+    SyncSchedule schedule_;
+    double lastMs_ = -1.0;
+    bool tapEnded_ = false;
+    int frames_ = 0;
+};
+
+}  // namespace eng
