@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/BusyLevel.h"
+#include "engine/camera/Camera.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -69,10 +71,47 @@ void ShowProblem(const std::string& text) {
 
 }  // namespace
 
-// Runs `frames` frames back to back and gives the mean milliseconds of one (the page's frame
-// probe); -1 before the game runs.
-extern "C" EMSCRIPTEN_KEEPALIVE double idleward_measure(int frames) {
-    return page ? page->loop.Measure(frames) : -1.0;
+// Plays level 0 until it is busy (BusyLevel) with `warmup` frames after the taps, then gives the
+// mean milliseconds of `frames` more (the page's frame probe); -1 when it could not.
+extern "C" EMSCRIPTEN_KEEPALIVE double idleward_measure_busy(int warmup, int frames) {
+    if (!page) return -1.0;
+    emscripten_pause_main_loop();
+    const BusyLevel::FrameFn frame = [] { page->loop.FixedFrame(); };
+    const double ms =
+        BusyLevel::Prepare(page->world, frame, warmup) ? BusyLevel::Measure(frame, frames) : -1.0;
+    emscripten_resume_main_loop();
+    return ms;
+}
+
+// What the page's save holds under `key` (for the browser test and for anyone looking).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_save_text(const char* key) {
+    static std::string text;
+    text = eng::KeyValueStore::Current().GetString(key);
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int idleward_save_int(const char* key) {
+    return eng::KeyValueStore::Current().GetInt(key);
+}
+
+// Where a point of the world is on the page, in CSS pixels from the canvas's top-left
+// (out[0], out[1]); false without a main camera.
+extern "C" EMSCRIPTEN_KEEPALIVE int idleward_world_to_page(float x, float y, float z, double* out) {
+    const eng::Camera* camera = eng::Camera::main();
+    if (!page || !camera) return 0;
+    const glm::vec3 p = camera->WorldToScreenPoint({x, y, z});
+    const float ratio = page->window.pixelRatio();
+    const float height = float(page->window.drawableSize().y);
+    out[0] = p.x / ratio;
+    out[1] = (height - p.y) / ratio;
+    return 1;
+}
+
+// The main camera's position, one axis (0, 1, 2) at a time.
+extern "C" EMSCRIPTEN_KEEPALIVE double idleward_camera(int axis) {
+    const eng::Camera* camera = eng::Camera::main();
+    if (!camera || axis < 0 || axis > 2) return 0.0;
+    return camera->transform().position()[axis];
 }
 
 // The frames run so far.

@@ -520,6 +520,7 @@ bool KeyValueStore::Commit() {
     for (const Map::iterator& it : dirty_) it->second.dirty = false;
     dirty_.clear();
     urgent_ = false;
+    ++commits_;
     if (commitFailing_) Log::Info("KeyValueStore: the save " + path_ + " is written again");
     commitFailing_ = false;
     lastError_.clear();

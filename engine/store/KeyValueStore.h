@@ -90,6 +90,9 @@ public:
     // try is kFrequentDelay old. Otherwise does nothing. False when it tried and failed.
     bool CommitDue();
     size_t PendingCount() const { return dirty_.size(); }
+    // Successful commits that wrote something, since the store was made. A program that keeps
+    // the file somewhere slower (the web page's copy to the browser's database) follows it.
+    uint64_t CommitCount() const { return commits_; }
     // Keys whose changes may wait for CommitDue's next timed commit (they change every frame).
     void SetFrequentKeys(std::vector<std::string> keys);
     // True from a failed commit until one succeeds; LastError says why.
@@ -144,6 +147,7 @@ private:
     double lastTry_ = 0.0;       // clock of the last failed commit
     std::function<double()> clock_;
     bool commitFailing_ = false;
+    uint64_t commits_ = 0;
     std::string lastError_;
 };
 

@@ -10,10 +10,12 @@
 #include "engine/camera/Screen.h"
 #include "engine/input/DomKeys.h"
 #include "engine/input/Input.h"
+#include "engine/render/GpuWait.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/time/Clock.h"
 
 namespace eng {
@@ -23,7 +25,7 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 int64_t MsToTicks(double ms) {
-    return int64_t(ms * 1e6);
+    return int64_t(ms * double(Clock::kTicksPerSecond) / 1000.0);
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* loop) {
@@ -64,7 +66,6 @@ void OnAnimationFrame(void* loop) {
 WebLoop::WebLoop(Window& window, Renderer& renderer, World& world)
     : window_(window), renderer_(renderer), world_(world) {
     onSync = [] {
-        CommitSave();
         EM_ASM({
             if (Module.syncSave) Module.syncSave();
         });
@@ -116,28 +117,24 @@ void WebLoop::Frame() {
     const double nowMs = emscripten_get_now();
     const int64_t elapsed = lastMs_ < 0 ? world_.clock().fixedStep() : MsToTicks(nowMs - lastMs_);
     lastMs_ = nowMs;
-    tapEnded_ = false;
     RunFrame(std::clamp<int64_t>(elapsed, 0, Clock::kTicksPerSecond / 3));
     if (frames_ == 1) {
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
         });
     }
-    if (schedule_.AfterFrame(MsToTicks(nowMs), tapEnded_) && onSync) onSync();
+    const uint64_t commits = KeyValueStore::Current().CommitCount();
+    if (commits != syncedCommits_) {
+        syncedCommits_ = commits;
+        if (onSync) onSync();
+    }
     if (onFrameDone) onFrameDone(frames_);
 }
 
-double WebLoop::Measure(int frames) {
-    if (frames <= 0) return 0.0;
-    const double start = emscripten_get_now();
-    uint8_t pixel[4];
-    for (int i = 0; i < frames; ++i) {
-        RunFrame(world_.clock().fixedStep());
-        // Reading a pixel back waits until the graphics side has drawn the frame.
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    }
+void WebLoop::FixedFrame() {
+    RunFrame(world_.clock().fixedStep());
+    WaitForGpu();
     lastMs_ = emscripten_get_now();
-    return (lastMs_ - start) / frames;
 }
 
 void WebLoop::Touch(int type, const void* event) {
@@ -158,7 +155,6 @@ void WebLoop::Touch(int type, const void* event) {
                 input->InjectTouch(id, Input::TouchEvent::Move, p);
         } else if (const int id = fingers_.Up(t.identifier)) {
             input->InjectTouch(id, Input::TouchEvent::Up, p);
-            tapEnded_ = true;
         }
     }
 }
@@ -180,7 +176,6 @@ void WebLoop::Mouse(int type, const void* event) {
                                          : Input::MouseButton::Middle;
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     input->InjectMouseButton(button, down, p);
-    if (!down) tapEnded_ = true;
 }
 
 void WebLoop::Wheel(const void* event) {
@@ -208,7 +203,8 @@ bool WebLoop::KeyEvent(int type, const void* event) {
 }
 
 void WebLoop::Hidden() {
-    schedule_.Hidden(MsToTicks(emscripten_get_now()));
+    CommitSave();
+    syncedCommits_ = KeyValueStore::Current().CommitCount();
     if (onSync) onSync();
 }
 

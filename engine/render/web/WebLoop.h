@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "engine/input/FingerIds.h"
-#include "engine/store/SyncSchedule.h"
 
 namespace eng {
 
@@ -30,12 +29,11 @@ public:
     void Start();
     // One frame (what each animation frame runs).
     void Frame();
-    // Runs `frames` frames back to back with the clock's fixed step, each one waited for on the
-    // graphics side; returns the mean milliseconds a frame took.
-    double Measure(int frames);
+    // One frame with the clock's fixed step, waited for on the graphics side (for probes that
+    // run frames back to back).
+    void FixedFrame();
 
-    // Called when the save should be made lasting (commit, then copy); by default the commit and
-    // the page's Module.syncSave().
+    // Called when the save should be made lasting; by default the page's Module.syncSave().
     std::function<void()> onSync;
     // Called after each animation frame with the number of frames run so far.
     std::function<void(int)> onFrameDone;
@@ -57,9 +55,8 @@ private:
     Renderer& renderer_;
     World& world_;
     FingerIds fingers_;
-    SyncSchedule schedule_;
     double lastMs_ = -1.0;
-    bool tapEnded_ = false;
+    uint64_t syncedCommits_ = 0;
     int frames_ = 0;
 };
 

@@ -535,6 +535,34 @@ TEST(KeyValueStoreMemory, FrequentKeysWaitASecondAndEveryOtherChangeIsCommittedA
     }
 }
 
+// What a slower copy of the save (the web page's) follows: commits that wrote something.
+TEST(KeyValueStoreMemory, OnlyCommitsThatWroteSomethingAreCounted) {
+    KeyValueStore s;
+    double now = 0.0;
+    s.SetClock([&now] { return now; });
+    s.SetFrequentKeys({"Money"});
+    ASSERT_TRUE(s.Open(KeyValueStore::kInMemory).ok());
+    EXPECT_EQ(s.CommitCount(), 0u);
+    EXPECT_TRUE(s.Commit());
+    EXPECT_EQ(s.CommitCount(), 0u) << "nothing was pending";
+    s.SetInt("Money", 5);
+    EXPECT_TRUE(s.CommitDue());
+    EXPECT_EQ(s.CommitCount(), 0u) << "a balance waits";
+    s.SetInt("firstlock00", 1);
+    EXPECT_TRUE(s.CommitDue());
+    EXPECT_EQ(s.CommitCount(), 1u) << "a purchase is written at once, with the balance";
+    now = 5.0;
+    EXPECT_TRUE(s.CommitDue());
+    EXPECT_EQ(s.CommitCount(), 1u);
+    now = 6.0;
+    s.SetInt("Money", 6);
+    EXPECT_TRUE(s.CommitDue());
+    EXPECT_EQ(s.CommitCount(), 1u);
+    now = 7.0;
+    EXPECT_TRUE(s.CommitDue());
+    EXPECT_EQ(s.CommitCount(), 2u) << "the balance a second later";
+}
+
 // A file-size limit stands for a full disk: the write fails (the program is not killed by the
 // limit's signal), the changes stay pending, the commit is retried a second later and goes
 // through once there is room again.
@@ -567,6 +595,10 @@ TEST_F(StoreTest, WhileCommitsFailTheyAreKeptAndRetriedOnceASecond) {
 
 // Another name for the same file: a hard link or a symbolic link, in this program or another.
 TEST_F(StoreTest, TheSameSaveUnderAnotherNameIsRefusedWhileItIsOpen) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no hard links and no working file locks: one tab per save "
+                    "is kept by the browser's locks";
+#endif
     KeyValueStore first;
     ASSERT_EQ(first.Open(path_).status, Status::Created);
     first.SetInt("a", 1);

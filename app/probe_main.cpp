@@ -1,0 +1,70 @@
+// idleward-probe: the desktop window's frame time on a busy level 0 (the same steps and the same
+// measure as the web page's idleward_measure_busy), for comparing the two.
+//   idleward-probe [--size WxH] [--warmup N] [--frames N] [--msaa 1|2|4]
+// Prints "frame_ms <mean>". Starts from a new save kept in memory, with seed 1.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "app/BusyLevel.h"
+#include "engine/camera/Screen.h"
+#include "engine/log/Log.h"
+#include "engine/render/GpuWait.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/Game.h"
+
+int main(int argc, char** argv) {
+    int width = 720, height = 1280, warmup = 1200, frames = 300, samples = 4;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--size") == 0) {
+            if (std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) return 2;
+        } else if (std::strcmp(argv[i], "--warmup") == 0) {
+            warmup = std::atoi(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--frames") == 0) {
+            frames = std::atoi(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--msaa") == 0) {
+            samples = std::atoi(argv[i + 1]);
+        } else {
+            std::fprintf(stderr,
+                         "usage: idleward-probe [--size WxH] [--warmup N] [--frames N] "
+                         "[--msaa 1|2|4]\n");
+            return 2;
+        }
+    }
+    try {
+        eng::Window::Options wo;
+        wo.width = width;
+        wo.height = height;
+        eng::Window window(wo);
+        eng::Renderer::Options ro;
+        ro.samples = samples;
+        eng::Renderer renderer(window, ro);
+        eng::World world;
+        eng::InstallServices(world);
+        renderer.Attach(world);
+        GameOptions game;
+        game.savePath = eng::KeyValueStore::kInMemory;
+        game.seed = 1;
+        game.headless = false;
+        if (!BootGame(world, game)) return 1;
+        const BusyLevel::FrameFn frame = [&] {
+            const glm::ivec2 size = window.drawableSize();
+            eng::Screen::Of(world).SetSize(size.x, size.y);
+            world.Frame(world.clock().fixedStep());
+            renderer.Present();
+            eng::WaitForGpu();
+        };
+        if (!BusyLevel::Prepare(world, frame, warmup)) return 1;
+        std::printf("frame_ms %.3f\n", BusyLevel::Measure(frame, frames));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "idleward-probe: %s\n", e.what());
+        return 1;
+    }
+}

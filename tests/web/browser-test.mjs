@@ -1,0 +1,252 @@
+// The page in headless Chromium, played with touches as on a phone:
+//   node tests/web/browser-test.mjs --page DIR --desktop IDLEWARD [--out DIR] [--measure]
+// DIR is the built page (build/web/app/page), IDLEWARD the desktop program whose first frame the
+// page's first frame must match. Checks: the first frame matches the desktop's picture of the
+// same new save; a tap buys an area (money down, the purchase in the save, the save copied to
+// the browser's database); a drag pans the camera; after a reload the money and the bought area
+// are still there; a second tab says the game is open elsewhere and does not start; nothing is
+// written to the console as an error. Writes pictures of the page to --out. With --measure it
+// also prints the busy level's frame time, the download sizes and the time to the first frame.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const require = createRequire(path.join(root, 'build/deps/'));
+const { chromium } = require('playwright-core');
+
+const args = { out: path.join(root, 'build/web/browser-test'), measure: false };
+for (let i = 2; i < process.argv.length; ++i) {
+  const a = process.argv[i];
+  if (a === '--measure') args.measure = true;
+  else if (a === '--page' || a === '--desktop' || a === '--out') args[a.slice(2)] = process.argv[++i];
+  else throw new Error('unknown argument ' + a);
+}
+if (!args.page || !args.desktop) throw new Error('--page and --desktop are needed');
+args.page = path.resolve(args.page);
+fs.mkdirSync(args.out, { recursive: true });
+
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? 'ok    ' : 'FAIL  ') + what);
+  if (!ok) failures.push(what);
+}
+
+// The page over HTTP on a loopback port, as the README's serve command does.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+const server = http.createServer((req, res) => {
+  const name = path.join(args.page, path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
+  if (!name.startsWith(path.resolve(args.page)) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+  fs.createReadStream(name).pipe(res);
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const base = `http://127.0.0.1:${server.address().port}/index.html`;
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+const consoleErrors = [];
+function watch(page, label) {
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(`${label}: ${m.text()}`); });
+  page.on('pageerror', (e) => consoleErrors.push(`${label}: ${e.message}`));
+}
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.Module && Module.page && Module.page.firstFrameMs > 0,
+                             null, { timeout: 60000 });
+  return page.evaluate(() => Module.page.firstFrameMs);
+}
+const saveText = (page, key) => page.evaluate((k) => Module.UTF8ToString(Module.ccall('idleward_save_text', 'number', ['string'], [k])), key);
+const saveInt = (page, key) => page.evaluate((k) => Module.ccall('idleward_save_int', 'number', ['string'], [k]), key);
+const cameraZ = (page) => page.evaluate(() => Module.ccall('idleward_camera', 'number', ['number'], [2]));
+async function worldToPage(page, p) {
+  return page.evaluate(([x, y, z]) => {
+    const out = Module._malloc(16);
+    const ok = Module.ccall('idleward_world_to_page', 'number', ['number', 'number', 'number', 'number'], [x, y, z, out]);
+    const point = [Module.HEAPF64[out >> 3], Module.HEAPF64[(out >> 3) + 1]];
+    Module._free(out);
+    return ok ? point : null;
+  }, p);
+}
+// Frames the page has run; waits until `count` more have.
+async function frames(page, count) {
+  const start = await page.evaluate(() => Module.ccall('idleward_frames', 'number', [], []));
+  await page.waitForFunction((n) => Module.ccall('idleward_frames', 'number', [], []) >= n, start + count,
+                             { timeout: 30000 });
+}
+// Mean difference per channel (0-255) and the share of pixels off by more than 48 in any channel.
+async function compare(page, pngA, pngB) {
+  return page.evaluate(async ([a, b]) => {
+    const load = async (b64) => createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+    const [ia, ib] = [await load(a), await load(b)];
+    if (ia.width !== ib.width || ia.height !== ib.height) return { size: [ia.width, ia.height, ib.width, ib.height] };
+    const read = (img) => {
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, img.width, img.height).data;
+    };
+    const [pa, pb] = [read(ia), read(ib)];
+    let sum = 0, off = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      let worst = 0;
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(pa[i + c] - pb[i + c]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 48) ++off;
+    }
+    const n = pa.length / 4;
+    return { mean: sum / (n * 3), off: off / n };
+  }, [pngA.toString('base64'), pngB.toString('base64')]);
+}
+
+const level0 = JSON.parse(fs.readFileSync(path.join(root, 'content/scenes/level0.json'), 'utf8')).JustLevel;
+const report = {};
+try {
+  // 1. The first frame of a new save, against the desktop window's first frame of a new save.
+  {
+    const desktopPng = path.join(args.out, 'desktop-first-frame.png');
+    const fresh = path.join(args.out, 'desktop-save.db');
+    for (const f of fs.readdirSync(args.out)) if (f.startsWith('desktop-save.db')) fs.rmSync(path.join(args.out, f));
+    execFileSync(args.desktop, ['--size', '720x1280', '--frames', '1', '--seed', '0', '--save', fresh,
+                                '--screenshot', desktopPng],
+                 { env: { ...process.env, SDL_AUDIODRIVER: 'dummy', LP_NUM_THREADS: process.env.LP_NUM_THREADS || '2' },
+                   stdio: ['ignore', 'ignore', 'pipe'] });
+    const ctx = await browser.newContext(phone);
+    const page = await ctx.newPage();
+    watch(page, 'first frame');
+    await page.goto(base + '?seed=0&frames=1');
+    await firstFrame(page);
+    const webPng = await page.locator('#canvas').screenshot({ path: path.join(args.out, 'web-first-frame.png') });
+    const d = await compare(page, webPng, fs.readFileSync(desktopPng));
+    check(d.mean !== undefined && d.mean < 4 && d.off < 0.02,
+          `the first frame matches the desktop's (mean difference ${d.mean?.toFixed(2)} of 255, ` +
+          `${((d.off ?? 1) * 100).toFixed(2)}% of pixels clearly off${d.size ? ', sizes ' + d.size : ''})`);
+    report.firstFrameDifference = d;
+    await ctx.close();
+  }
+
+  // 2. A phone: a tap buys an area, a drag pans, a reload keeps both, a second tab is refused.
+  {
+    const ctx = await browser.newContext(phone);
+    const page = await ctx.newPage();
+    watch(page, 'phone');
+    const t0 = Date.now();
+    await page.goto(base + '?seed=1');
+    report.firstFrameMs = await firstFrame(page);
+    report.firstFrameWallMs = Date.now() - t0;
+    check(report.firstFrameMs > 0, `the page shows its first frame ${report.firstFrameMs.toFixed(0)} ms after loading`);
+    const size = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+    check(size[0] === 720 && size[1] === 1280, `the canvas draws at the device's pixel ratio (${size[0]}x${size[1]} for 360x640 at 2)`);
+    await frames(page, 30);
+
+    const area = level0.m_unlockFisrt[0];
+    const key = 'firstlock00';
+    const moneyBefore = BigInt(await saveText(page, 'Money'));
+    check((await saveInt(page, key)) === 0, 'the first area is for sale in a new save');
+    const at = await worldToPage(page, area.position);
+    check(at !== null, `the area is on screen at ${at?.map((v) => v.toFixed(0))}`);
+    const syncsBefore = await page.evaluate(() => Module.page.syncs);
+    await page.touchscreen.tap(at[0], at[1]);
+    await frames(page, 10);
+    await page.waitForFunction((n) => Module.page.syncs > n && !Module.page.syncing, syncsBefore, { timeout: 10000 });
+    const moneyAfter = BigInt(await saveText(page, 'Money'));
+    check((await saveInt(page, key)) === 1, 'a touch tap bought the area (the save says so)');
+    check(moneyAfter < moneyBefore, `the purchase cost money (${moneyBefore} -> ${moneyAfter})`);
+    await frames(page, 30);
+    await page.screenshot({ path: path.join(args.out, 'phone-after-tap.png') });
+
+    // A finger dragged up the screen moves the view along the level.
+    const cdp = await ctx.newCDPSession(page);
+    const touch = (type, y) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: type === 'touchEnd' ? [] : [{ x: 180, y, id: 7 }] });
+    const zBefore = await cameraZ(page);
+    await touch('touchStart', 520);
+    for (let y = 500; y >= 300; y -= 20) {
+      await touch('touchMove', y);
+      await frames(page, 1);
+    }
+    await touch('touchEnd', 300);
+    await frames(page, 20);
+    const zAfter = await cameraZ(page);
+    check(Math.abs(zAfter - zBefore) > 0.2, `a drag pans the camera (z ${zBefore.toFixed(2)} -> ${zAfter.toFixed(2)})`);
+    const scrolled = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
+    check(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2] === 1, 'the page itself neither scrolls nor zooms');
+
+    await page.reload();
+    await firstFrame(page);
+    await frames(page, 30);
+    const moneyReloaded = BigInt(await saveText(page, 'Money'));
+    check((await saveInt(page, key)) === 1, 'after a reload the area is still bought');
+    check(moneyReloaded === moneyAfter, `after a reload the money is still there (${moneyAfter} -> ${moneyReloaded})`);
+    await page.screenshot({ path: path.join(args.out, 'phone-after-reload.png') });
+
+    const second = await ctx.newPage();
+    watch(second, 'second tab');
+    await second.goto(base);
+    await second.waitForFunction(() => document.getElementById('message').style.display === 'block', null, { timeout: 20000 });
+    const text = await second.evaluate(() => document.getElementById('message').textContent);
+    const played = await second.evaluate(() => !!(window.Module && Module.page && Module.page.firstFrameMs));
+    check(/another tab/.test(text) && !played, `a second tab does not play and says why ("${text}")`);
+    await second.close();
+    await ctx.close();
+  }
+
+  // 3. Without WebGL2 the page says so.
+  {
+    const ctx = await browser.newContext(phone);
+    const page = await ctx.newPage();
+    await page.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+      };
+    });
+    await page.goto(base);
+    const text = await page.evaluate(() => document.getElementById('message').textContent);
+    check(/WebGL 2/.test(text), `without WebGL2 the page says so ("${text.slice(0, 60)}...")`);
+    await ctx.close();
+  }
+
+  check(consoleErrors.length === 0, 'no errors in the console' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
+
+  if (args.measure) {
+    const ctx = await browser.newContext({ viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1 });
+    const page = await ctx.newPage();
+    await page.goto(base + '?seed=1');
+    await firstFrame(page);
+    report.webBusyFrameMs = await page.evaluate(() => Module.ccall('idleward_measure_busy', 'number', ['number', 'number'], [600, 300]));
+    await ctx.close();
+    report.download = {};
+    for (const f of ['idleward.wasm', 'idleward.data', 'idleward.js', 'index.html']) {
+      const bytes = fs.readFileSync(path.join(args.page, f));
+      report.download[f] = { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+    }
+    report.download.total = Object.values(report.download).reduce(
+      (t, s) => ({ raw: t.raw + s.raw, gzip: t.gzip + s.gzip }), { raw: 0, gzip: 0 });
+    check(report.download.total.gzip <= 2 * 1024 * 1024, `the download is at most 2 MB gzipped (${report.download.total.gzip} bytes)`);
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(JSON.stringify(report, null, 2));
+if (failures.length) {
+  console.log(`${failures.length} check(s) failed`);
+  process.exit(1);
+}
+console.log('all checks passed');
