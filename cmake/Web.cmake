@@ -26,9 +26,11 @@ if(NOT EXISTS ${IDLEWARD_SQLITE_SOURCE}/sqlite3.c)
   message(FATAL_ERROR "no SQLite amalgamation in ${IDLEWARD_SQLITE_SOURCE}: run scripts/install-deps web")
 endif()
 
-# Everything is compiled and linked with exceptions on (em++ otherwise turns a throw into an abort).
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# Everything is compiled and linked with exceptions on (em++ otherwise turns a throw into an
+# abort): WebAssembly's own exceptions, which cost nothing until a throw (the JavaScript-based ones
+# route every call that may throw through JavaScript). The link optimises as the compile does.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions $<$<CONFIG:Release>:-O3>)
 
 # Header-only libraries, one link each.
 set(web_headers ${CMAKE_BINARY_DIR}/web-headers)
