@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -17,8 +18,9 @@ namespace {
 
 // A finger down and up over the object, as a player taps it.
 bool Tap(eng::World& world, const eng::GameObject& target, const BusyLevel::FrameFn& frame) {
-    const eng::Camera* camera = eng::Camera::main();
-    eng::Input* input = eng::Input::Of(world);
+    const eng::CameraSystem* cameras = world.Find<eng::CameraSystem>();
+    const eng::Camera* camera = cameras ? cameras->mainCamera() : nullptr;
+    eng::Input* input = world.Find<eng::Input>();
     if (!camera || !input) return false;
     const glm::vec3 p = camera->WorldToScreenPoint(target.transform.position());
     input->InjectTouch(1, eng::Input::TouchEvent::Down, {p.x, p.y});
@@ -34,7 +36,7 @@ bool Tap(eng::World& world, const eng::GameObject& target, const BusyLevel::Fram
 bool BusyLevel::Prepare(eng::World& world, const FrameFn& frame, int playFrames) {
     for (int i = 0; i < 120; ++i) frame();
     UnlockFirst* area = nullptr;
-    const LevelData* level = LevelData::Find();
+    const LevelData* level = LevelData::Find(world);
     for (UnlockFirst* a : world.FindObjectsOfType<UnlockFirst>()) {
         if (level && SaveManager::instance &&
             level->GetUnlockPrice(a->m_wokerType) <= SaveManager::instance->MyMoney()) {

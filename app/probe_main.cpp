@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         if (!BootGame(world, game)) return 1;
         const BusyLevel::FrameFn frame = [&] {
             const glm::ivec2 size = window.drawableSize();
-            eng::Screen::Of(world).SetSize(size.x, size.y);
+            world.Install<eng::Screen>().SetSize(size.x, size.y);
             world.Frame(world.clock().fixedStep());
             renderer.Present();
             eng::WaitForGpu();

@@ -16,6 +16,7 @@
 
 #include "app/BusyLevel.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -49,7 +50,6 @@ PageOptions Parse(int argc, char** argv) {
 struct Page {
     eng::Window window;
     eng::Renderer renderer;
-    eng::KeyValueStore save;
     eng::World world;
     eng::WebLoop loop;
     int stopAfter = -1;
@@ -59,6 +59,11 @@ struct Page {
 };
 
 Page* page = nullptr;
+
+const eng::Camera* MainCamera() {
+    const eng::CameraSystem* cameras = page->world.Find<eng::CameraSystem>();
+    return cameras ? cameras->mainCamera() : nullptr;
+}
 
 void ShowProblem(const std::string& text) {
     std::fprintf(stderr, "idleward: %s\n", text.c_str());
@@ -86,19 +91,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE double idleward_measure_busy(int warmup, int fra
 // What the page's save holds under `key` (for the browser test and for anyone looking).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_save_text(const char* key) {
     static std::string text;
-    text = eng::KeyValueStore::Current().GetString(key);
+    const eng::KeyValueStore* save = page ? page->world.Find<eng::KeyValueStore>() : nullptr;
+    text = save ? save->GetString(key) : "";
     return text.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int idleward_save_int(const char* key) {
-    return eng::KeyValueStore::Current().GetInt(key);
+    const eng::KeyValueStore* save = page ? page->world.Find<eng::KeyValueStore>() : nullptr;
+    return save ? save->GetInt(key) : 0;
 }
 
 // Where a point of the world is on the page, in CSS pixels from the canvas's top-left
 // (out[0], out[1]); false without a main camera.
 extern "C" EMSCRIPTEN_KEEPALIVE int idleward_world_to_page(float x, float y, float z, double* out) {
-    const eng::Camera* camera = eng::Camera::main();
-    if (!page || !camera) return 0;
+    const eng::Camera* camera = page ? MainCamera() : nullptr;
+    if (!camera) return 0;
     const glm::vec3 p = camera->WorldToScreenPoint({x, y, z});
     const float ratio = page->window.pixelRatio();
     const float height = float(page->window.drawableSize().y);
@@ -109,7 +116,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int idleward_world_to_page(float x, float y, flo
 
 // The main camera's position, one axis (0, 1, 2) at a time.
 extern "C" EMSCRIPTEN_KEEPALIVE double idleward_camera(int axis) {
-    const eng::Camera* camera = eng::Camera::main();
+    const eng::Camera* camera = page ? MainCamera() : nullptr;
     if (!camera || axis < 0 || axis > 2) return 0.0;
     return camera->transform().position()[axis];
 }

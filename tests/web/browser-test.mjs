@@ -170,17 +170,17 @@ try {
     await frames(page, 30);
     await page.screenshot({ path: path.join(args.out, 'phone-after-tap.png') });
 
-    // A finger dragged up the screen moves the view along the level.
+    // A finger dragged down the middle of the screen moves the view along the level.
     const cdp = await ctx.newCDPSession(page);
     const touch = (type, y) => cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: type === 'touchEnd' ? [] : [{ x: 180, y, id: 7 }] });
     const zBefore = await cameraZ(page);
-    await touch('touchStart', 520);
-    for (let y = 500; y >= 300; y -= 20) {
+    await touch('touchStart', 260);
+    for (let y = 280; y <= 460; y += 20) {
       await touch('touchMove', y);
       await frames(page, 1);
     }
-    await touch('touchEnd', 300);
+    await touch('touchEnd', 460);
     await frames(page, 20);
     const zAfter = await cameraZ(page);
     check(Math.abs(zAfter - zBefore) > 0.2, `a drag pans the camera (z ${zBefore.toFixed(2)} -> ${zAfter.toFixed(2)})`);

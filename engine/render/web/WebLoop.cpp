@@ -107,7 +107,7 @@ void WebLoop::FitCanvas() {
 void WebLoop::RunFrame(int64_t step) {
     FitCanvas();
     const glm::ivec2 size = window_.drawableSize();
-    Screen::Of(world_).SetSize(size.x, size.y);
+    world_.Install<Screen>().SetSize(size.x, size.y);
     world_.Frame(step);
     renderer_.Present();
     ++frames_;
@@ -123,7 +123,8 @@ void WebLoop::Frame() {
             if (Module.onFirstFrame) Module.onFirstFrame();
         });
     }
-    const uint64_t commits = KeyValueStore::Current().CommitCount();
+    const KeyValueStore* save = world_.Find<KeyValueStore>();
+    const uint64_t commits = save ? save->CommitCount() : 0;
     if (commits != syncedCommits_) {
         syncedCommits_ = commits;
         if (onSync) onSync();
@@ -139,7 +140,7 @@ void WebLoop::FixedFrame() {
 
 void WebLoop::Touch(int type, const void* event) {
     const auto* e = static_cast<const EmscriptenTouchEvent*>(event);
-    Input* input = Input::Of(world_);
+    Input* input = world_.Find<Input>();
     if (!input) return;
     const glm::vec2 pixels(window_.drawableSize());
     const glm::vec2 points(window_.size());
@@ -161,7 +162,7 @@ void WebLoop::Touch(int type, const void* event) {
 
 void WebLoop::Mouse(int type, const void* event) {
     const auto* e = static_cast<const EmscriptenMouseEvent*>(event);
-    Input* input = Input::Of(world_);
+    Input* input = world_.Find<Input>();
     if (!input) return;
     const glm::vec2 pixels(window_.drawableSize());
     const glm::vec2 points(window_.size());
@@ -180,7 +181,7 @@ void WebLoop::Mouse(int type, const void* event) {
 
 void WebLoop::Wheel(const void* event) {
     const auto* e = static_cast<const EmscriptenWheelEvent*>(event);
-    Input* input = Input::Of(world_);
+    Input* input = world_.Find<Input>();
     if (!input || e->deltaY == 0.0) return;
     // A notch is about 100 pixels or 3 lines; the page's y grows downwards.
     const double perNotch = e->deltaMode == DOM_DELTA_PIXEL  ? 100.0
@@ -196,15 +197,16 @@ bool WebLoop::KeyEvent(int type, const void* event) {
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     if (down && !e->repeat && key == Key::F3)
         renderer_.overlay().visible = !renderer_.overlay().visible;
-    Input* input = Input::Of(world_);
+    Input* input = world_.Find<Input>();
     if (input && !e->repeat) input->InjectKey(key, down);
     // The browser keeps its own function keys (reload, developer tools), F3 aside.
     return key < Key::F1 || key > Key::F12 || key == Key::F3;
 }
 
 void WebLoop::Hidden() {
-    CommitSave();
-    syncedCommits_ = KeyValueStore::Current().CommitCount();
+    CommitSave(world_);
+    if (const KeyValueStore* save = world_.Find<KeyValueStore>())
+        syncedCommits_ = save->CommitCount();
     if (onSync) onSync();
 }
 

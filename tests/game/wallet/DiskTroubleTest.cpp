@@ -33,6 +33,9 @@ bool SetSizeLimit(rlim_t bytes) {
 }
 
 TEST(DiskTrouble, TheGameGoesOnShowsABannerRetriesAndRecovers) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no file-size limit to stand for a full disk";
+#endif
     const TempDir dir;
     const std::string path = dir.File("save.db");
     const int code = InChild([&path] {
