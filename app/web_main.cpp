@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/BusyLevel.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/log/Log.h"
@@ -23,6 +24,7 @@
 #include "engine/render/web/WebLoop.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
+#include "engine/sound/Sound.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/Game.h"
 
@@ -52,6 +54,7 @@ struct Page {
     eng::Renderer renderer;
     eng::World world;
     eng::WebLoop loop;
+    std::unique_ptr<eng::AudioOutput> audio;
     int stopAfter = -1;
 
     Page(const eng::Window::Options& wo, const eng::Renderer::Options& ro)
@@ -135,6 +138,8 @@ int main(int argc, char** argv) {
         page = new Page(wo, ro);
         eng::InstallServices(page->world);
         page->renderer.Attach(page->world);
+        // The sound effects, heard once the player first touches the page.
+        page->audio = std::make_unique<eng::AudioOutput>(page->world.Get<eng::Sound>());
         GameOptions game;
         game.savePath = "/save/save.db";
         game.seed = options.seed;

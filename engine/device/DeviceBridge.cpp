@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 
 std::string DeviceBridge::Request::text() const {
@@ -28,8 +32,37 @@ DeviceObject DeviceBridge::GetStatic(DeviceObject cls, std::string_view field) {
     return DeviceObject{};
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// In a browser the phone's vibrator is navigator.vibrate, where there is one (not on every
+// browser; asking is harmless where it is missing or refused).
+void VibrateInBrowser(std::string_view method, const std::vector<DeviceValue>& args) {
+    int milliseconds = -1;
+    if (method == "cancel") milliseconds = 0;
+    if (method == "vibrate" && args.size() == 1) {
+        if (const auto* n = std::get_if<int64_t>(&args[0])) milliseconds = int(*n);
+        if (const auto* n = std::get_if<int32_t>(&args[0])) milliseconds = *n;
+    }
+    if (milliseconds < 0) return;
+    EM_ASM(
+        {
+            if (navigator.vibrate) {
+                try {
+                    navigator.vibrate($0);
+                } catch (e) {
+                }
+            }
+        },
+        milliseconds);
+}
+}  // namespace
+#endif
+
 DeviceValue DeviceBridge::CallWith(DeviceObject object, std::string_view method,
                                    std::vector<DeviceValue> args) {
+#ifdef __EMSCRIPTEN__
+    VibrateInBrowser(method, args);
+#endif
     requests_.push_back({Request::Kind::Call, object, std::string(method), std::move(args)});
     return DeviceValue{};
 }

@@ -2,7 +2,7 @@
 //   node tests/web/browser-test.mjs --page DIR --desktop IDLEWARD [--out DIR] [--measure]
 // DIR is the built page (build/web/app/page), IDLEWARD the desktop program whose first frame the
 // page's first frame must match. Checks: the first frame matches the desktop's picture of the
-// same new save; a tap buys an area (money down, the purchase in the save, the save copied to
+// same new save; the first touch starts the sound; a tap buys an area (money down, the purchase in the save, the save copied to
 // the browser's database); a drag pans the camera; after a reload the money and the bought area
 // are still there; a second tab says the game is open elsewhere and does not start; nothing is
 // written to the console as an error. Writes pictures of the page to --out. With --measure it
@@ -150,6 +150,7 @@ try {
     report.firstFrameMs = await firstFrame(page);
     report.firstFrameWallMs = Date.now() - t0;
     check(report.firstFrameMs > 0, `the page shows its first frame ${report.firstFrameMs.toFixed(0)} ms after loading`);
+    check(await page.evaluate(() => !Module.audio), 'no sound before the first touch');
     const size = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
     check(size[0] === 720 && size[1] === 1280, `the canvas draws at the device's pixel ratio (${size[0]}x${size[1]} for 360x640 at 2)`);
     await frames(page, 30);
@@ -169,6 +170,11 @@ try {
     check(moneyAfter < moneyBefore, `the purchase cost money (${moneyBefore} -> ${moneyAfter})`);
     await frames(page, 30);
     await page.screenshot({ path: path.join(args.out, 'phone-after-tap.png') });
+    await page.waitForFunction(() => Module.audio && Module.audio.pulled > 0, null, { timeout: 10000 })
+      .catch(() => {});
+    const sound = await page.evaluate(() => Module.audio && [Module.audio.context.state, Module.audio.pulled]);
+    check(sound && sound[0] === 'running' && sound[1] > 0,
+          `the first touch starts the sound (${sound ? sound[0] + ', ' + sound[1] + ' samples mixed' : 'no audio'})`);
 
     // A finger dragged down the middle of the screen moves the view along the level.
     const cdp = await ctx.newCDPSession(page);
