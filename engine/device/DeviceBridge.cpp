@@ -46,7 +46,7 @@ void VibrateInBrowser(std::string_view method, const std::vector<DeviceValue>& a
     if (milliseconds < 0) return;
     EM_ASM(
         {
-            if (navigator.vibrate) {
+            if (typeof navigator != 'undefined' && navigator.vibrate) {
                 try {
                     navigator.vibrate($0);
                 } catch (e) {
