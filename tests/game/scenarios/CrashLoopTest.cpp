@@ -141,6 +141,9 @@ int Kills() {
 }
 
 TEST(CrashLoop, AKillAtAnyMomentLosesNoCommittedProgress) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no fork() and no kill() to end a player mid-run";
+#endif
     const TempDir dir;
     const std::string save = dir.File("save.db");
     std::mt19937 rng(20261224);
