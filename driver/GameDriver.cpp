@@ -358,7 +358,10 @@ std::string GameDriver::BringIntoView(const eng::GameObject& target) {
     const glm::vec2 centre(size.x * 0.5f, h * 0.5f);
     const auto distance = [&] {
         const glm::vec3 p = MainCamera(world_)->WorldToScreenPoint(target.transform.position());
-        return OnScreen(p) ? 0.0f : std::abs(p.y - centre.y) + std::abs(p.x - centre.x);
+        // In view: on screen and below the heads-up bar (whose controls take the touches of the
+        // top 12% of a phone screen), above the bottom edge.
+        const bool inView = OnScreen(p) && p.y < h * 0.85f && p.y > h * 0.05f;
+        return inView ? 0.0f : std::abs(p.y - centre.y) + std::abs(p.x - centre.x);
     };
     // The pan's direction is found by trying: a drag that brought the target no nearer is
     // undone by going the other way.
