@@ -350,30 +350,47 @@ std::string GameDriver::Drag(const glm::vec2& from, const glm::vec2& to, double 
     return "";
 }
 
-std::string GameDriver::BringIntoView(const eng::GameObject& target) {
-    const eng::Camera* camera = MainCamera(world_);
-    if (!camera) return "there is no camera";
+glm::vec2 GameDriver::DragStart(float y) const {
+    // A drag that begins on a control moves no view: begin it where no control takes the touch.
     const glm::vec2 size = ScreenSize();
-    const float h = size.y;
-    const glm::vec2 centre(size.x * 0.5f, h * 0.5f);
-    const auto distance = [&] {
-        const glm::vec3 p = MainCamera(world_)->WorldToScreenPoint(target.transform.position());
-        // In view: on screen and below the heads-up bar (whose controls take the touches of the
-        // top 12% of a phone screen), above the bottom edge.
-        const bool inView = OnScreen(p) && p.y < h * 0.85f && p.y > h * 0.05f;
-        return inView ? 0.0f : std::abs(p.y - centre.y) + std::abs(p.x - centre.x);
-    };
-    // The pan's direction is found by trying: a drag that brought the target no nearer is
-    // undone by going the other way.
-    float direction = 1.0f;
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        const float before = distance();
-        if (before == 0.0f) return "";
-        const float reach = h * 0.35f * direction;
-        Drag({centre.x, h * 0.5f + reach}, {centre.x, h * 0.5f - reach}, 0.25);
-        if (distance() >= before) direction = -direction;
+    const eng::UISystem* ui = world_.Find<eng::UISystem>();
+    for (const float x : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
+        const glm::vec2 p(size.x * x, y);
+        if (!ui || !ui->RaycastWidget(p)) return p;
     }
-    return distance() == 0.0f ? "" : "it stays off screen however the view is dragged";
+    return {size.x * 0.5f, y};
+}
+
+std::string GameDriver::BringIntoView(const eng::GameObject& target) {
+    if (!MainCamera(world_)) return "there is no camera";
+    const float h = ScreenSize().y;
+    // Where a tap on the target lands, measured from the bottom of the screen; twice the
+    // screen's height when it lies behind the camera. Each drag moves the finger by the target's
+    // distance from the middle (at most half the screen, through the middle, where the view is
+    // seldom covered), so a target under the heads-up bar is brought down as one off screen is.
+    const auto height = [&] {
+        glm::vec3 world = target.transform.position();
+        if (const auto* collider = target.GetComponent<eng::BoxCollider>()) {
+            world = target.transform.TransformPoint(collider->center);
+        }
+        const glm::vec3 p = MainCamera(world_)->WorldToScreenPoint(world);
+        return p.z > 0.0f ? p.y : 2.0f * h;
+    };
+    glm::vec2 point{0.0f};
+    // A drag from below the middle upwards brings what lies above the middle down; a drag that
+    // sends the target farther from the middle flips the way.
+    float direction = 1.0f;
+    for (int attempt = 0; attempt < 48; ++attempt) {
+        if (CanTap(target, point).empty()) return "";
+        const float off = height() - h * 0.5f;
+        const float reach = std::clamp(std::abs(off), h * 0.05f, h * 0.6f) * 0.5f;
+        const float sign = (off >= 0.0f ? -1.0f : 1.0f) * direction;
+        const glm::vec2 from = DragStart(h * 0.5f + reach * sign);
+        Drag(from, {from.x, h * 0.5f - reach * sign}, 0.25);
+        if (std::abs(height() - h * 0.5f) > std::abs(off)) direction = -direction;
+    }
+    const std::string why = CanTap(target, point);
+    return why.empty() ? "" : why + ", however the view is dragged";
 }
 
 std::string GameDriver::ScrollIntoView(const std::string& name) {

@@ -61,8 +61,9 @@ public:
     // Whether a tap on the object would reach it now ("" when it would).
     std::string CanTap(const eng::GameObject& target, glm::vec2& screenPoint) const;
 
-    // Drags the view (as a finger would) until the object is on screen; "" when it is, else why
-    // not. Scripts drag for themselves; the auto-player uses this.
+    // Drags the view (as a finger would) until a tap on the object would reach it (on screen,
+    // not under a control); "" when it would, else why not. Scripts drag for themselves; the
+    // auto-player uses this.
     std::string BringIntoView(const eng::GameObject& target);
     // Drags the list that holds the named control (a finger dragging inside the list) until the
     // control's centre is well inside the list's area; "" when it is (or the control is in no
@@ -80,6 +81,8 @@ private:
     std::string WidgetPoint(const eng::GameObject& widget, glm::vec2& point) const;
     std::string ReachesWidget(const eng::GameObject& widget, const glm::vec2& point) const;
     bool OnScreen(const glm::vec3& screenPoint) const;
+    // A point at height y where no control takes a touch, for a drag to begin at.
+    glm::vec2 DragStart(float y) const;
     // The screen's size in pixels.
     glm::vec2 ScreenSize() const;
 
