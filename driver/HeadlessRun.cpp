@@ -147,6 +147,7 @@ std::string HeadlessRun::Summary() const {
           << (run.complete() ? run.leftAt : recorder_.time()) - run.enteredAt << " s"
           << (run.complete() ? " (completed)" : "") << ", " << run.served << " customers served, "
           << run.purchases.size() << " purchases\n";
+        s << "level " << run.level << " longest wait for money " << run.longestWait << " s\n";
     }
     for (const std::string& p : autoplayer_.problems()) s << "auto-player     " << p << "\n";
     s << "errors          " << RunErrors().size() << "\n";

@@ -74,7 +74,13 @@ void RunRecorder::Observe(eng::World& world) {
     if (change.Sign() > 0) run.earned += change;
     if (change.Sign() < 0) run.purchases.push_back({time_, action_, -change});
     lastMoney_ = money;
-    if (waiting_) run.waitingForMoney += dt;
+    if (waiting_) {
+        run.waitingForMoney += dt;
+        run.waitStretch += dt;
+        run.longestWait = std::max(run.longestWait, run.waitStretch);
+    } else {
+        run.waitStretch = 0.0;
+    }
     CountPeople(run);
     if (time_ >= nextSample_) {
         run.samples.push_back({time_, money, run.earned});

@@ -34,6 +34,8 @@ public:
         double leftAt = -1.0;  // when the next level was opened; -1 while still playing
         eng::BigInt startMoney;
         double waitingForMoney = 0.0;
+        double longestWait = 0.0;  // the longest stretch of waiting for money, game seconds
+        double waitStretch = 0.0;  // the stretch of waiting going on now
         long long served = 0;
         long long workerFrames = 0;
         long long idleWorkerFrames = 0;

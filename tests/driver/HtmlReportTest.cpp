@@ -56,3 +56,29 @@ TEST(HtmlReport, DurationsReadAsClockTimes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunRecorder, TheLongestWaitForMoneyIsTheLongestUnbrokenStretchNotTheSum) {
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    GameDriver& driver = game.run.driver();
+    RunRecorder& rec = game.run.recorder();
+    driver.Advance(1.0);
+    // Waits of 3 s and 5 s with a purchase-free second between them, then no wait at all.
+    const struct {
+        bool waiting;
+        double seconds;
+    } stretches[] = {{true, 3.0}, {false, 1.0}, {true, 5.0}, {false, 2.0}};
+    for (const auto& s : stretches) {
+        rec.SetWaitingForMoney(s.waiting);
+        driver.Advance(s.seconds);
+    }
+    ASSERT_EQ(rec.levels().size(), 1u);
+    const RunRecorder::LevelRun& level = rec.levels().front();
+    const double frame = 1.0 / 120.0;
+    EXPECT_NEAR(level.waitingForMoney, 8.0, 2 * frame);
+    EXPECT_NEAR(level.longestWait, 5.0, 2 * frame) << "the 3 s wait does not add to the 5 s one";
+}
+
+}  // namespace
