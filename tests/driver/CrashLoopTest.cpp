@@ -1,8 +1,8 @@
-// Crash anywhere: a player plays in a child program (buys areas and their boxes, upgrades
-// stations, goes on to the next level when the level is done) and is killed with SIGKILL at a
-// random moment; the save is checked and the next child plays on from it. After every frame
-// that followed a purchase the child reports what the save holds of its progress; after the
-// kill every one of those values must be in the save, the money a decimal integer and not
+// Crash anywhere: the auto-player plays the shipped game in a child program (buys areas, opens
+// their boxes, upgrades stations, buys tasks, goes on to the next level when the level is done)
+// and is killed with SIGKILL at a random moment; the save is checked and the next child plays on
+// from it. After every step of play the child reports what the save holds of its progress; after
+// the kill every one of those values must be in the save, the money a decimal integer and not
 // negative, and the next run must start and play on. IDLEWARD_KILLS sets the number of kills
 // (scripts/crash-loop runs 60).
 #include <fcntl.h>
@@ -20,15 +20,20 @@
 #include <string>
 #include <thread>
 
+#include "driver/HeadlessRun.h"
+#include "engine/log/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/wallet/SaveKeys.h"
+#include "game/wallet/SaveManager.h"
 #include "game/wallet/SavedRanges.h"
-#include "tests/fixtures/PlayedGame.h"
+#include "tests/driver/ShippedRun.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 
 using Progress = std::map<std::string, int>;
 
-constexpr int kLevels = 3;  // the fixture's levels 0 to 2
+constexpr int kLevels = 7;  // the shipped levels 0 to 6
 
 // The progress keys of every level: what must never be lost once committed.
 Progress ReadProgress(const eng::KeyValueStore& store) {
@@ -38,7 +43,7 @@ Progress ReadProgress(const eng::KeyValueStore& store) {
         for (int k = 0; k < 15; ++k) {
             for (std::string_view word :
                  {SaveKeys::kMachineCurGrade, SaveKeys::kFirstLock, SaveKeys::kBoxLock,
-                  SaveKeys::kBoxLockShow, SaveKeys::kAddWokerUnlockBox}) {
+                  SaveKeys::kBoxLockShow, SaveKeys::kAddWokerUnlockBox, SaveKeys::kTask}) {
                 const std::string key = SaveKeys::Key(word, L, k);
                 if (store.HasKey(key)) p[key] = store.GetInt(key);
             }
@@ -56,60 +61,25 @@ void Report(int fd, const Progress& p) {
     if (write(fd, text.data(), text.size()) < 0) _exit(9);
 }
 
-// One purchase or step of play, chosen at random, then a frame; false when nothing could be done.
-bool Act(PlayedGame& g, std::mt19937& rng) {
-    LevelData* level = g.level();
-    if (!level) return false;
-    if (g.Money() < eng::BigInt(1000000)) g.SetMoney("1000000000000");  // a rich player
-    if (level->CheckIfAllMax()) {
-        g.Press("hud-levels");
-        g.Frames(1);
-        const bool moved = g.Press("next-level");
-        g.Frames(2);
-        return moved;
-    }
-    for (size_t i = 0; i < level->m_unlockFisrt.size(); ++i) {
-        UnlockFirst* area = level->m_unlockFisrt[i].get();
-        if (area && area->gameObject().activeInHierarchy() &&
-            g.store().GetInt(SaveKeys::Key(SaveKeys::kFirstLock, level->关卡id, int(i))) == 0) {
-            return g.BuildStation(i) != nullptr;
-        }
-    }
-    for (const auto& box : level->m_allLocks) {
-        if (box && box->gameObject().activeInHierarchy()) {
-            g.Tap(box->gameObject());
-            g.Frames(1);
-            return true;
-        }
-    }
-    std::vector<ItemID*> stations;
-    for (const auto& list : level->m_machineObjs) {
-        for (const auto& s : list) {
-            if (s && !level->CheckIfMax(s.get())) stations.push_back(s.get());
-        }
-    }
-    if (stations.empty()) return false;
-    ItemID* s = stations[std::uniform_int_distribution<size_t>(0, stations.size() - 1)(rng)];
-    g.Tap(s->gameObject());
-    g.Frames(1);
-    const bool upgraded = g.Press("upgrade");
-    g.Frames(1);
-    g.TouchAt({20.0f, 20.0f});
-    g.Frames(1);
-    return upgraded;
-}
-
-// The child: plays on the save until killed, reporting its committed progress.
+// The child: the auto-player plays the shipped game on the save until killed, reporting its
+// committed progress after every step. The player is kept rich so that a few seconds of play
+// buy whole levels.
 [[noreturn]] void Play(const std::string& save, int fd, unsigned seed) {
-    PlayedGame g(save);
-    if (!g.booted) _exit(3);
-    g.Frames(1);
-    std::mt19937 rng(seed);
-    Report(fd, ReadProgress(g.store()));
+    eng::Log::SetEcho(false);
+    SimOptions options = ShippedRun::Options(seed, 1.0 / 120.0);
+    options.savePath = save;
+    options.autoplay = true;
+    HeadlessRun run(options);
+    if (!run.Boot()) _exit(3);
+    run.Frame();
+    eng::KeyValueStore& store = run.world().Get<eng::KeyValueStore>();
+    Report(fd, ReadProgress(store));
     for (;;) {
-        Act(g, rng);
-        g.Seconds(0.25);  // customers are served and pay meanwhile
-        Report(fd, ReadProgress(g.store()));
+        if (SaveManager::instance && SaveManager::instance->MyMoney() < eng::BigInt(1000000)) {
+            store.SetString("Money", "1000000000000");
+        }
+        run.autoplayer().Step();
+        Report(fd, ReadProgress(store));
     }
 }
 
@@ -205,8 +175,9 @@ TEST(CrashLoop, AKillAtAnyMomentLosesNoCommittedProgress) {
     }
     std::printf("%d kills; the save reached level %d with %d progress values set\n", kills,
                 deepestLevel, purchasesSeen);
-    // The run went on from kill to kill.
+    // The run went on from kill to kill, into the next level.
     EXPECT_GT(purchasesSeen, 0);
+    EXPECT_GT(deepestLevel, 0);
 }
 
 }  // namespace
