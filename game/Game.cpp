@@ -30,6 +30,7 @@
 #include "game/templates/GameTemplates.h"
 #include "game/ui/CanvasFit.h"
 #include "game/ui/SaveNotice.h"
+#include "game/ui/ScreenWidgets.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanels.h"
@@ -39,36 +40,17 @@
 
 namespace {
 
-eng::RectTransform* MakeRect(eng::World& world, const std::string& name, eng::Transform* parent,
-                             const glm::vec2& anchor, const glm::vec2& size,
-                             const glm::vec2& position) {
-    eng::GameObject* go = world.CreateObject(name, parent);
-    eng::RectTransform* rect = go->AddComponent<eng::RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->sizeDelta = size;
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-eng::Image* MakeImage(eng::World& world, const std::string& name, eng::Transform* parent,
-                      const std::string& icon, const eng::Color& color, const glm::vec2& anchor,
-                      const glm::vec2& size, const glm::vec2& position) {
-    eng::RectTransform* rect = MakeRect(world, name, parent, anchor, size, position);
-    eng::Image* image = rect->gameObject().AddComponent<eng::Image>();
-    image->icon = icon;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
+using ScreenWidgets::MakeRect;
 
 // A balance at the top of the screen: a white pill with the currency's icon and the amount.
 eng::Text* MakeBalance(eng::World& world, const std::string& name, eng::Transform* parent,
                        const std::string& icon, const eng::Color& iconColor, float anchorX) {
-    eng::Image* pill = MakeImage(world, name + "Pill", parent, "rounded", {1.0f, 1.0f, 1.0f, 0.92f},
-                                 {anchorX, 1.0f}, {360.0f, 104.0f}, {0.0f, -110.0f});
+    eng::Image* pill =
+        ScreenWidgets::MakeImage(world, name + "Pill", parent, "rounded", {1.0f, 1.0f, 1.0f, 0.92f},
+                                 {anchorX, 1.0f}, {360.0f, 104.0f}, {0.0f, -110.0f}, false);
     eng::Transform* p = &pill->transform();
-    MakeImage(world, name + "Icon", p, icon, iconColor, {0.0f, 0.5f}, {84.0f, 84.0f},
-              {62.0f, 0.0f});
+    ScreenWidgets::MakeImage(world, name + "Icon", p, icon, iconColor, {0.0f, 0.5f}, {84.0f, 84.0f},
+                             {62.0f, 0.0f}, false);
     eng::RectTransform* rect =
         MakeRect(world, name, p, {0.5f, 0.5f}, {230.0f, 90.0f}, {40.0f, 0.0f});
     eng::Text* text = rect->gameObject().AddComponent<eng::Text>();

@@ -5,31 +5,24 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ScreenWidgets.h"
 
 namespace {
 
 constexpr const char* kLayer = "ScreenCanvas";
-
-eng::RectTransform* MakeRect(eng::World& world, const std::string& name, eng::Transform* parent,
-                             const glm::vec2& size, const glm::vec2& position) {
-    eng::GameObject* go = world.CreateObject(name, parent);
-    eng::RectTransform* rect = go->AddComponent<eng::RectTransform>();
-    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-    rect->sizeDelta = size;
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
+const glm::vec2 kCentre{0.5f, 0.5f};
 
 // A pale panel with the text in it, at height y on the layer.
 eng::GameObject* MakePanel(eng::World& world, eng::Transform* layer, const std::string& name,
                            const std::string& message, float y) {
-    eng::RectTransform* panelRect = MakeRect(world, name, layer, {960.0f, 300.0f}, {0.0f, y});
+    eng::RectTransform* panelRect =
+        ScreenWidgets::MakeRect(world, name, layer, kCentre, {960.0f, 300.0f}, {0.0f, y});
     eng::Image* panel = panelRect->gameObject().AddComponent<eng::Image>();
     panel->icon = "panel";
     panel->color = {1.0f, 0.96f, 0.88f, 0.97f};
     panel->raycastTarget = false;
-    eng::RectTransform* rect =
-        MakeRect(world, name + "Text", &panelRect->transform(), {900.0f, 260.0f}, {0.0f, 0.0f});
+    eng::RectTransform* rect = ScreenWidgets::MakeRect(
+        world, name + "Text", &panelRect->transform(), kCentre, {900.0f, 260.0f}, {0.0f, 0.0f});
     eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
     text->text = message;
     text->fontSize = 30.0f;

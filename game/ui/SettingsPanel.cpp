@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/platform/GameSettings.h"
+#include "game/ui/ScreenWidgets.h"
 
 namespace {
 
@@ -16,27 +17,8 @@ const eng::Color kOn{0.36f, 0.78f, 0.45f, 1.0f};
 const eng::Color kOff{0.72f, 0.74f, 0.78f, 1.0f};
 const eng::Color kChoice{0.42f, 0.62f, 0.95f, 1.0f};
 
-eng::RectTransform* MakeRect(eng::World& world, const std::string& name, eng::Transform* parent,
-                             const glm::vec2& anchor, const glm::vec2& size,
-                             const glm::vec2& position) {
-    eng::GameObject* go = world.CreateObject(name, parent);
-    eng::RectTransform* rect = go->AddComponent<eng::RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->sizeDelta = size;
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-eng::Image* MakeImage(eng::World& world, const std::string& name, eng::Transform* parent,
-                      const std::string& icon, const eng::Color& color, const glm::vec2& anchor,
-                      const glm::vec2& size, const glm::vec2& position) {
-    eng::Image* image = MakeRect(world, name, parent, anchor, size, position)
-                            ->gameObject()
-                            .AddComponent<eng::Image>();
-    image->icon = icon;
-    image->color = color;
-    return image;
-}
+using ScreenWidgets::MakeImage;
+using ScreenWidgets::MakeRect;
 
 eng::Text* MakeText(eng::World& world, const std::string& name, eng::Transform* parent,
                     const std::string& text, float fontSize, eng::Alignment alignment,
