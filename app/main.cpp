@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/showcase/ShowcaseScene.h"
 #include "driver/FrameHost.h"
 #include "driver/GameDriver.h"
+#include "driver/ScriptFile.h"
 #include "driver/ScriptParser.h"
 #include "driver/ScriptRunner.h"
 #include "engine/audio/AudioOutput.h"
@@ -222,15 +222,6 @@ private:
     eng::World& world_;
 };
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream s;
-    s << file.rdbuf();
-    text = s.str();
-    return true;
-}
-
 // Plays the script in the window; 0, or 3 when a line fails (the line is named).
 int RunScript(const std::vector<ScriptCommand>& commands, eng::Window& window,
               eng::Renderer& renderer, eng::WindowLoop& loop, eng::World& world,
@@ -262,7 +253,7 @@ int main(int argc, char** argv) {
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
         std::string text;
-        if (!ReadFile(options.script, text)) {
+        if (!ScriptFile::Read(options.script, text)) {
             std::fprintf(stderr, "idleward: cannot read the script %s\n", options.script.c_str());
             return 2;
         }

@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/HeadlessRun.h"
+#include "driver/ScriptFile.h"
 #include "driver/ScriptParser.h"
 #include "driver/SimOptions.h"
 #include "engine/log/Log.h"
@@ -26,20 +25,6 @@ int BadArguments(const std::string& why) {
     std::fprintf(stderr, "idleward-sim: %s (idleward-sim --help lists the arguments)\n",
                  why.c_str());
     return 2;
-}
-
-// The script's text, from a file or standard input.
-bool ReadScript(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream s;
-    s << file.rdbuf();
-    text = s.str();
-    return true;
 }
 
 // The report path must be writable before the run starts, not found out after an hour.
@@ -63,7 +48,7 @@ int main(int argc, char** argv) {
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
         std::string text;
-        if (!ReadScript(options.script, text)) {
+        if (!ScriptFile::Read(options.script, text)) {
             return BadArguments("cannot read the script " + options.script);
         }
         ScriptParser::Result script = ScriptParser::Parse(text);
