@@ -56,8 +56,8 @@ struct LaunchOptions {
 
 const char* kUsage =
     "usage: idleward [--save PATH] [--size WxH] [--fps N] [--seed N] [--msaa 1|2|4]\n"
-    "                [--frames N] [--screenshot PATH] [--script FILE] [--fullscreen] [--stats]\n"
-    "                [--designer] [--showcase] [--help]\n"
+    "                [--frames N] [--screenshot PATH] [--script FILE|-] [--fullscreen]\n"
+    "                [--stats] [--designer] [--showcase] [--help]\n"
     "  --save PATH        the save file (default: the player's save; runs with --frames,\n"
     "                     --screenshot or --script use a throw-away save unless this is given)\n"
     "  --size WxH         window size, 64 to 8192 each way (default 540x960)\n"
@@ -67,7 +67,8 @@ const char* kUsage =
     "  --frames N         run N frames (1 to 100000000) with a fixed step, then exit\n"
     "  --screenshot PATH  write the last frame as PNG (after --frames N, default 60); only\n"
     "                     that frame is drawn\n"
-    "  --script FILE      play a script (the idleward-sim language plus screenshot PATH)\n"
+    "  --script FILE|-    play a script (the idleward-sim language plus screenshot PATH)\n"
+    "                     from FILE, or from standard input for -\n"
     "  --designer         start with the level's markers shown (F2 toggles them)\n"
     "  --fullscreen, --stats, --showcase\n"
     "                     start fullscreen / with the frame statistics / the engine's test "
