@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,6 +133,31 @@ std::string FreeName(const std::string& path, const std::string& tag) {
     }
 }
 
+// The errors by which the system refuses a write outright (a read-only file, folder or disk).
+bool IsRefusal(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Why the save at path cannot be written where it is, or "" when it can: the file and its log
+// (when there is one) must open for writing, and the folder must take the log. Only for a
+// file this program has not opened (closing a descriptor drops the program's locks on it).
+std::string WriteRefusal(const std::string& path) {
+    for (const std::string& file : {path, path + "-wal"}) {
+        if (!Exists(file)) continue;
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        if (IsRefusal(errno)) return file + " cannot be written (" + std::strerror(errno) + ")";
+    }
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && IsRefusal(errno))
+        return "the folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
+    return "";
+}
+
 // Renames the file at path (and SQLite's companion files) to a name no file has yet,
 // "<path>.broken-<time>[-n]". Returns the new name, or "" with *error set.
 std::string MoveAside(const std::string& path, std::string* error) {
@@ -170,6 +196,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
         if (lockFd_ >= 0) close(lockFd_);
         lockFd_ = -1;
         path_.clear();
+        readOnly_ = false;
         result.status = status;
         result.message = std::move(message);
         Log::Error(result.message);
@@ -191,11 +218,20 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
     // The lock is held as long as the store is open; the system drops it if the program dies.
     const std::string lockPath = path + ".lock";
     lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd_ < 0) {
+    const int lockError = errno;
+    // A folder that takes no new files may still hold a save to read: its lock is taken
+    // read-only, and when it has none, no running copy of the game has the save open.
+    if (lockFd_ < 0 && IsRefusal(lockError) && FileSize(path) > 0) {
+        lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd_ < 0 && errno != ENOENT) {
+            return fail(OpenStatus::Failed, "cannot open the save " + path + ": cannot open " +
+                                                lockPath + ": " + std::strerror(errno));
+        }
+    } else if (lockFd_ < 0) {
         return fail(OpenStatus::Failed, "cannot open the save " + path + ": cannot create " +
-                                            lockPath + ": " + std::strerror(errno));
+                                            lockPath + ": " + std::strerror(lockError));
     }
-    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (lockFd_ >= 0 && flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
             return fail(OpenStatus::Locked, "the save " + path +
                                                 " is in use by another running copy of the game "
@@ -209,6 +245,23 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
     // An empty or absent file is a new save. SQLite would delete a log file left beside it,
     // so such a file is kept aside instead.
     const bool fresh = FileSize(path) <= 0;
+    if (const std::string refusal = fresh ? "" : WriteRefusal(path); !refusal.empty()) {
+        // Read, never touched (not even by SQLite's side files), and never moved aside.
+        const std::string problem = LoadReadOnly(path);
+        if (!problem.empty()) {
+            return fail(OpenStatus::Failed, "cannot open the save " + path + ": " + refusal +
+                                                " and it cannot be read (" + problem +
+                                                "); it was left as it is");
+        }
+        readOnly_ = true;
+        commitFailing_ = true;
+        lastError_ = refusal;
+        result.status = OpenStatus::ReadOnly;
+        result.message = "the save " + path + " was read, but " + refusal +
+                         "; play goes on and is saved once the file can be written";
+        Log::Error(result.message);
+        return result;
+    }
     std::string orphan;
     if (fresh && FileSize(path + "-wal") > 0) {
         std::string error;
@@ -267,7 +320,44 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
     return result;
 }
 
-std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, bool* fatal) {
+std::string KeyValueStore::LoadReadOnly(const std::string& path) {
+    // SQLite would write beside the file to read its log, or refuse: it reads a private copy.
+    std::error_code ec;
+    std::string folder = (fs::temp_directory_path(ec) / "idleward-read-XXXXXX").string();
+    if (ec || mkdtemp(folder.data()) == nullptr)
+        return std::string("cannot make a folder to read a copy in: ") + std::strerror(errno);
+    const std::string copy = folder + "/save.db";
+    std::string problem;
+    fs::copy_file(path, copy, ec);
+    if (!ec && FileSize(path + "-wal") > 0) fs::copy_file(path + "-wal", copy + "-wal", ec);
+    for (const std::string& file : {copy, copy + "-wal"}) {
+        if (!ec && Exists(file))
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+    }
+    if (ec) problem = "cannot copy it: " + ec.message();
+    bool fatal = false;
+    if (problem.empty()) problem = OpenDatabase(copy, false, &fatal);
+    CloseDatabase();
+    fs::remove_all(folder, ec);
+    return problem;
+}
+
+bool KeyValueStore::ReopenWritable(std::string* why) {
+    *why = WriteRefusal(path_);
+    if (!why->empty()) return false;
+    bool fatal = false;
+    if (std::string problem = OpenDatabase(path_, false, &fatal, false); !problem.empty()) {
+        CloseDatabase();
+        *why = "the save cannot be opened for writing: " + problem;
+        return false;
+    }
+    readOnly_ = false;
+    Log::Info("KeyValueStore: the save " + path_ + " can be written again");
+    return true;
+}
+
+std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, bool* fatal,
+                                        bool load) {
     *fatal = false;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -324,7 +414,7 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
         *fatal = false;
         return problem;
     }
-    return fresh ? "" : LoadAll();
+    return fresh || !load ? "" : LoadAll();
 }
 
 std::string KeyValueStore::CreateSchema() {
@@ -404,7 +494,7 @@ void KeyValueStore::CloseDatabase() {
 }
 
 void KeyValueStore::Close() {
-    if (db_ != nullptr) Commit();
+    if (IsOpen()) Commit();
     CloseDatabase();
     if (lockFd_ >= 0) close(lockFd_);
     lockFd_ = -1;
@@ -413,6 +503,7 @@ void KeyValueStore::Close() {
     path_.clear();
     urgent_ = false;
     commitFailing_ = false;
+    readOnly_ = false;
     lastError_.clear();
 }
 
@@ -489,6 +580,7 @@ bool KeyValueStore::Commit() {
         commitFailing_ = true;
         return false;
     };
+    if (std::string why; readOnly_ && !ReopenWritable(&why)) return failed(why);
     if (db_ == nullptr) return failed("no save is open");
     if (!Step(begin_)) return failed(reason());
     for (const Map::iterator& it : dirty_) {
@@ -548,6 +640,10 @@ double KeyValueStore::Now() const {
 }
 
 std::string KeyValueStore::KeepCopy(const std::string& tag, std::string* error) {
+    if (readOnly_) {
+        *error = lastError_;
+        return "";
+    }
     if (db_ == nullptr || path_ == kInMemory) {
         *error = "the save is not a file";
         return "";

@@ -35,6 +35,7 @@ public:
         Opened,     // an existing save was read
         Created,    // there was no save; a new one was made
         Recovered,  // the file was not a readable save: it was moved aside, a new one made
+        ReadOnly,   // the save was read, but it cannot be written: commits fail for now
         Locked,     // another program has this save open; nothing was opened
         Failed,     // the save could not be opened or made (folder, permissions, disk)
     };
@@ -49,7 +50,7 @@ public:
         // True when the store is open and usable.
         bool ok() const {
             return status == OpenStatus::Opened || status == OpenStatus::Created ||
-                   status == OpenStatus::Recovered;
+                   status == OpenStatus::Recovered || status == OpenStatus::ReadOnly;
         }
     };
 
@@ -65,7 +66,7 @@ public:
     OpenResult Open(const std::string& path);
     // Commits what is pending, closes the file and releases the lock. The cache is emptied.
     void Close();
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const { return db_ != nullptr || readOnly_; }
     const std::string& Path() const { return path_; }
 
     // 0 when the key is absent or holds a text.
@@ -95,7 +96,8 @@ public:
     uint64_t CommitCount() const { return commits_; }
     // Keys whose changes may wait for CommitDue's next timed commit (they change every frame).
     void SetFrequentKeys(std::vector<std::string> keys);
-    // True from a failed commit until one succeeds; LastError says why.
+    // True from a failed commit (or the open of a save that cannot be written) until a commit
+    // succeeds; LastError says why.
     bool CommitFailing() const { return commitFailing_; }
     const std::string& LastError() const { return lastError_; }
 
@@ -124,9 +126,16 @@ private:
 
     Value& Write(std::string_view key);
     double Now() const;
-    // Opens path with SQLite and reads it into the cache; "" on success, else why the file
-    // is not a readable save. Environment failures (permissions, I/O) set *fatal.
-    std::string OpenDatabase(const std::string& path, bool fresh, bool* fatal);
+    // Opens path with SQLite and, when load is set, reads it into the cache; "" on success,
+    // else why the file is not a readable save. Environment failures (permissions, I/O) set
+    // *fatal.
+    std::string OpenDatabase(const std::string& path, bool fresh, bool* fatal, bool load = true);
+    // Reads the save at path, which cannot be written, into the cache from a private copy;
+    // "" on success, else why it could not be read.
+    std::string LoadReadOnly(const std::string& path);
+    // For a save opened read-only: opens it for writing if it can be written now; false with
+    // *why set when it cannot.
+    bool ReopenWritable(std::string* why);
     std::string CreateSchema();
     std::string LoadAll();
     std::string PrepareStatements();
@@ -147,6 +156,7 @@ private:
     double lastTry_ = 0.0;       // clock of the last failed commit
     std::function<double()> clock_;
     bool commitFailing_ = false;
+    bool readOnly_ = false;  // the save was read but cannot be written; no file is open
     uint64_t commits_ = 0;
     std::string lastError_;
 };
