@@ -1,30 +1,49 @@
-// The disk refuses the save's writes (a file-size limit stands for a full disk): the game goes
+// The disk refuses the save's writes while the game is played, for real, in a forked child: the
+// disk fills up, the save's files become read-only, a file-size limit is reached. The game goes
 // on with its state in memory, shows a banner, retries, and takes the banner away once the
-// writes go through; a program ending while they fail says so and fails.
+// writes go through; the file on the disk holds everything committed before the trouble; a
+// program ending while the writes fail says so and fails. A save that is read-only from the
+// start is played the same way and never touched.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Text.h"
-#include "tests/fixtures/BootedGame.h"
+#include "tests/fixtures/DiskSandbox.h"
+#include "tests/fixtures/PlayedGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace box = DiskSandbox;
 
-// Runs body in a forked child (the size limit is the whole program's) and gives its exit code.
-template <class Body>
-int InChild(Body body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+// Every key of the store with its value.
+std::map<std::string, std::string> Values(const eng::KeyValueStore& store) {
+    std::map<std::string, std::string> values;
+    for (const std::string& key : store.Keys())
+        values[key] = store.IsText(key) ? store.GetString(key) : std::to_string(store.GetInt(key));
+    return values;
+}
+
+// The values of the save at path as a program opening it now would find them.
+std::map<std::string, std::string> ValuesOnDisk(const std::string& path) {
+    eng::KeyValueStore store;
+    if (!store.Open(path).ok()) return {{"", "does not open"}};
+    return Values(store);
+}
+
+// The banner's text, or "" when there is none.
+std::string Banner(eng::World& world) {
+    eng::GameObject* text = world.Find("SaveTroubleText");
+    return text ? text->GetComponent<eng::Text>()->text : "";
 }
 
 bool SetSizeLimit(rlim_t bytes) {
@@ -32,42 +51,181 @@ bool SetSizeLimit(rlim_t bytes) {
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-TEST(DiskTrouble, TheGameGoesOnShowsABannerRetriesAndRecovers) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the web build has no file-size limit to stand for a full disk";
-#endif
-    const TempDir dir;
-    const std::string path = dir.File("save.db");
-    const int code = InChild([&path] {
-        BootedGame g(path);
-        if (!g.booted) return 1;
+// Writes into folder until the disk is full.
+std::string FillDisk(const std::string& folder) {
+    std::FILE* f = std::fopen((folder + "/filler").c_str(), "wb");
+    if (!f) return box::Errno("filler");
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+    return "";
+}
+
+// One way for the disk to refuse the save's writes during play: what the child does first,
+// then how the trouble starts and ends.
+struct Trouble {
+    const char* name;
+    std::function<std::string(const std::string& dir)> enter;
+    std::function<std::string(const std::string& dir, const std::string& save)> start;
+    std::function<std::string(const std::string& dir, const std::string& save)> end;
+};
+
+const Trouble kTroubles[] = {
+    {"the disk fills up",
+     [](const std::string& dir) {
+         const std::string e = box::EnterOwnMounts();
+         return e.empty() ? box::MountSmallDisk(dir, 1 << 20) : e;
+     },
+     [](const std::string& dir, const std::string&) { return FillDisk(dir); },
+     [](const std::string& dir, const std::string&) {
+         return fs::remove(dir + "/filler") ? "" : box::Errno("remove");
+     }},
+    {"the save's files become read-only", [](const std::string&) { return std::string(); },
+     [](const std::string&, const std::string& save) {
+         const std::string e = box::SetImmutable(save, true);
+         return e.empty() ? box::SetImmutable(save + "-wal", true) : e;
+     },
+     [](const std::string& dir, const std::string&) {
+         box::ClearImmutable(dir);
+         return std::string();
+     }},
+    {"a file-size limit is reached", [](const std::string&) { return std::string(); },
+     [](const std::string&, const std::string& save) {
+         const auto size = std::max(fs::file_size(save), fs::file_size(save + "-wal"));
+         return SetSizeLimit(size) ? "" : box::Errno("setrlimit");
+     },
+     [](const std::string&, const std::string&) {
+         return SetSizeLimit(RLIM_INFINITY) ? "" : box::Errno("setrlimit");
+     }},
+};
+
+// Plays a station's upgrades while the trouble lasts; "" when everything holds.
+std::string PlayThrough(const Trouble& trouble, const std::string& dir, const std::string& keep) {
+    if (std::string e = trouble.enter(dir); !e.empty()) return e;
+    const std::string save = dir + "/save.db";
+    std::map<std::string, std::string> committed, inMemory;
+    {
+        PlayedGame g(save);
+        if (!g.booted) return "the game did not start";
         double now = 0.0;
         g.store().SetClock([&now] { return now; });
-        g.Frames(2);
-        // Fill the log with values until it nears the limit, then no write fits.
-        const auto size = std::max(fs::file_size(path), fs::file_size(path + "-wal"));
-        if (!SetSizeLimit(size)) return 2;
-        for (int i = 0; i < 200; ++i) g.store().SetInt("boxlock0" + std::to_string(i), 1);
-        g.Frames(2);  // the commit at the end of the first, the banner in the next
-        if (!g.store().CommitFailing()) return 3;
-        eng::GameObject* banner = g.world.Find("SaveTroubleText");
-        if (!banner ||
-            banner->GetComponent<eng::Text>()->text.find("cannot be saved") == std::string::npos)
-            return 4;
-        // Play goes on, with everything in memory.
-        if (g.store().GetInt("boxlock0199") != 1) return 5;
-        if (eng::FinalCommit(g.world, "test")) return 6;  // an exit now would fail
-        if (!SetSizeLimit(RLIM_INFINITY)) return 7;
-        now = 2.0;
+        g.Frames(1);
+        g.SetMoney("1000000");
+        ItemID* station = g.BuildStation();
+        if (!station) return "no station was built";
+        if (!g.store().Commit()) return "no commit before the trouble: " + g.store().LastError();
+        committed = Values(g.store());
+        if (std::string e = trouble.start(dir, save); !e.empty()) return e;
+        // Upgrades by tap until a write fails (a log page with room left may take some), then
+        // one more while it fails.
+        const int before = g.store().GetInt("machine_curgrade00");
+        auto upgrade = [&] {
+            g.Tap(station->gameObject());
+            g.Press("upgrade");
+            g.Frames(2);  // the commit at the end of the first, the banner in the next
+            g.TouchAt({20.0f, 20.0f});
+        };
+        int bought = 0;
+        for (; bought < 8 && g.store().Commit(); ++bought) {
+            committed = Values(g.store());
+            upgrade();
+        }
+        if (!g.store().CommitFailing()) return "every write went through";
+        upgrade();
+        ++bought;
+        std::printf("  %s: the store says \"%s\"\n", trouble.name, g.store().LastError().c_str());
+        if (Banner(g.world).find("cannot be saved") == std::string::npos)
+            return "no banner: \"" + Banner(g.world) + "\"";
+        // Play goes on, with everything in memory; the disk holds what was committed before.
+        if (g.store().GetInt("machine_curgrade00") != before + bought)
+            return "an upgrade was lost from memory";
+        g.Seconds(3.0);
+        for (const char* file : {"/save.db", "/save.db-wal"})
+            if (fs::exists(dir + file)) fs::copy_file(dir + file, keep + file);
+        if (ValuesOnDisk(keep + "/save.db") != committed)
+            return "the save on the disk does not hold what was committed before";
+        if (eng::FinalCommit(g.world, "test")) return "an exit now would not fail";
+        if (std::string e = trouble.end(dir, save); !e.empty()) return e;
+        now += 2.0;
         g.Frames(2);  // the retry at the end of the first, the banner goes in the next
-        if (g.store().CommitFailing() || g.store().PendingCount() != 0) return 8;
-        if (g.world.Find("SaveTroubleText")) return 9;
-        return eng::FinalCommit(g.world, "test") ? 0 : 10;
+        if (g.store().CommitFailing() || g.store().PendingCount() != 0)
+            return "no recovery: " + g.store().LastError();
+        if (!Banner(g.world).empty()) return "the banner stays";
+        if (!eng::FinalCommit(g.world, "test")) return "an exit now would fail";
+        inMemory = Values(g.store());
+    }
+    if (ValuesOnDisk(save) != inMemory) return "the save does not hold the game's state";
+    return "";
+}
+
+TEST(DiskTrouble, PlayGoesOnWithABannerTheDiskKeepsWhatWasCommittedAndAllIsSavedOnceItIsOver) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no disk of its own to fill or make read-only";
+#endif
+    for (const Trouble& trouble : kTroubles) {
+        SCOPED_TRACE(trouble.name);
+        const TempDir dir;
+        const std::string disk = dir.File("disk"), keep = dir.File("keep");
+        fs::create_directories(disk);
+        fs::create_directories(keep);
+        const std::string result = box::InChild([&] { return PlayThrough(trouble, disk, keep); });
+        box::ClearImmutable(disk);
+        if (box::IsSkip(result)) {
+            std::printf("[ skipped  ] %s: %s\n", trouble.name, result.c_str());
+            continue;
+        }
+        EXPECT_EQ(result, "") << "(ended by signal 25 means a file-size limit killed the game)";
+    }
+}
+
+TEST(DiskTrouble, ASaveThatIsReadOnlyAtTheStartIsPlayedWithABannerAndNeverTouched) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no file modes";
+#endif
+    const TempDir dir;
+    const std::string save = dir.File("save.db");
+    const std::string made = box::InChild([&] {
+        PlayedGame g(save);
+        g.Frames(1);
+        g.SetMoney("1000000");
+        return g.BuildStation() ? "" : std::string("no station");  // saved as the game ends
     });
-    EXPECT_EQ(code, 0) << "105 would mean the size limit's signal ended the game";
-    eng::KeyValueStore s;
-    ASSERT_TRUE(s.Open(path).ok());
-    EXPECT_EQ(s.GetInt("boxlock0199"), 1);
+    ASSERT_EQ(made, "");
+    const std::map<std::string, std::string> saved = ValuesOnDisk(save);
+    const std::string folder = dir.path.string();
+    const std::string result = box::InChild([&] {
+        if (std::string e = box::BecomePlayer(folder); !e.empty()) return e;
+        if (chmod(save.c_str(), 0444) != 0) return box::Errno("chmod");
+        std::ifstream in(save, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        PlayedGame g(save);
+        if (!g.booted) return std::string("the game did not start");
+        g.Frames(2);
+        if (Values(g.store()) != saved) return std::string("the save was not read whole");
+        if (Banner(g.world).find("cannot be saved") == std::string::npos)
+            return "no banner: \"" + Banner(g.world) + "\"";
+        std::printf("  read-only at the start: the store says \"%s\"\n",
+                    g.store().LastError().c_str());
+        // The player plays on: the station is upgraded in memory.
+        ItemID* station = g.level()->m_machineObjs[size_t(int(WokerType::m_wt1))].back().get();
+        const int grade = g.store().GetInt("machine_curgrade00");
+        g.Tap(station->gameObject());
+        g.Press("upgrade");
+        g.Seconds(2.0);
+        if (g.store().GetInt("machine_curgrade00") != grade + 1)
+            return std::string("the upgrade was not made");
+        if (eng::FinalCommit(g.world, "test")) return std::string("an exit now would not fail");
+        std::ifstream after(save, std::ios::binary);
+        if (std::string((std::istreambuf_iterator<char>(after)), {}) != bytes)
+            return std::string("the save was changed");
+        return std::string();
+    });
+    if (box::IsSkip(result)) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(ValuesOnDisk(save), saved);
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename().string().find("broken"), std::string::npos);
 }
 
 }  // namespace
