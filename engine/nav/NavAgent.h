@@ -66,6 +66,11 @@ private:
     glm::vec3 target_{0.0f};
     bool arrived_ = false;
     glm::vec3 pathEnd_{0.0f};  // where the path ended when the agent came to rest
+    // Stuck relief: how long the agent has walked without getting anywhere, from where, and for
+    // how much longer it passes through other agents.
+    float stuckFor_ = 0.0f;
+    glm::vec3 stuckFrom_{0.0f};
+    float passFor_ = 0.0f;
     // Values last handed to the crowd.
     float appliedSpeed_ = -1.0f;
     float appliedAcceleration_ = -1.0f;

@@ -34,11 +34,23 @@ constexpr int kMaxSubsteps = 8;
 constexpr float kSearchHorizontal = 2.0f;
 constexpr float kSearchVertical = 2.0f;
 
+// A walking agent that gets no further than kStuckDistance in kStuckTime is stuck: two agents
+// that meet head-on in a gap one agent wide hold each other there for ever. For kPassTime it
+// then walks through other agents (they still step aside from it, it does not from them).
+constexpr float kStuckDistance = 0.3f;
+constexpr float kStuckTime = 2.0f;
+constexpr float kPassTime = 1.5f;
+
 constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
 float Dist2D(const float* a, const float* b) {
     return dtVdist2D(a, b);
+}
+
+// How far an agent looks for others to avoid and to step aside from; passing, not at all.
+float QueryRange(float radius, bool passing) {
+    return passing ? 0.0f : radius * 12.0f;
 }
 
 struct Snapped {
@@ -171,7 +183,7 @@ bool NavWorld::Place(NavAgent& a) {
     p.height = mesh_.settings().agentHeight;
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = QueryRange(p.radius, false);
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 0.0f;
     p.updateFlags = kUpdateFlags;
@@ -200,6 +212,8 @@ void NavWorld::Unplace(NavAgent& a) {
     a.crowdIndex_ = -1;
     a.targetKnown_ = false;
     a.arrived_ = false;
+    a.stuckFor_ = 0.0f;
+    a.passFor_ = 0.0f;
 }
 
 // Snaps the destination to the mesh and, unless the agent is stopped, sets it walking there.
@@ -315,7 +329,7 @@ void NavWorld::SyncBeforeUpdate(NavAgent& a) {
         p.maxSpeed = std::max(a.speed, 0.0f);
         p.maxAcceleration = std::max(a.acceleration, 0.0f);
         p.radius = std::clamp(a.radius, 0.01f, settings_.maxAgentRadius);
-        p.collisionQueryRange = p.radius * 12.0f;
+        p.collisionQueryRange = QueryRange(p.radius, a.passFor_ > 0.0f);
         p.pathOptimizationRange = p.radius * 30.0f;
         crowd_->updateAgentParameters(a.crowdIndex_, &p);
         a.appliedSpeed_ = a.speed;
@@ -348,6 +362,32 @@ void NavWorld::UpdateAvoidance(NavAgent& a, const dtCrowdAgent& ag) {
     crowd_->updateAgentParameters(a.crowdIndex_, &p);
 }
 
+void NavWorld::UpdateStuck(NavAgent& a, const dtCrowdAgent& ag, float dt) {
+    const glm::vec3 at(ag.npos[0], ag.npos[1], ag.npos[2]);
+    bool passing = a.passFor_ > 0.0f;
+    if (passing) {
+        a.passFor_ -= dt;
+        passing = a.passFor_ > 0.0f;
+    }
+    const bool walking = a.hasDestination_ && !a.isStopped && !a.arrived_ && a.speed > 0.0f &&
+                         ag.targetState == DT_CROWDAGENT_TARGET_VALID;
+    const glm::vec3 moved = at - a.stuckFrom_;
+    if (!walking || passing ||
+        moved.x * moved.x + moved.z * moved.z > kStuckDistance * kStuckDistance) {
+        a.stuckFor_ = 0.0f;
+        a.stuckFrom_ = at;
+    } else if ((a.stuckFor_ += dt) >= kStuckTime) {
+        a.stuckFor_ = 0.0f;
+        a.passFor_ = kPassTime;
+        passing = true;
+    }
+    const float range = QueryRange(ag.params.radius, passing);
+    if (ag.params.collisionQueryRange == range) return;
+    dtCrowdAgentParams p = ag.params;
+    p.collisionQueryRange = range;
+    crowd_->updateAgentParameters(a.crowdIndex_, &p);
+}
+
 void NavWorld::SyncAfterUpdate(NavAgent& a, float dt) {
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
     if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
@@ -357,6 +397,7 @@ void NavWorld::SyncAfterUpdate(NavAgent& a, float dt) {
         ag = crowd_->getAgent(a.crowdIndex_);
     }
     UpdateAvoidance(a, *ag);
+    UpdateStuck(a, *ag, dt);
     if (a.hasDestination_ && !a.isStopped) {
         const float stopAt = std::max(a.stoppingDistance, kArriveDistance);
         if (!a.arrived_) {

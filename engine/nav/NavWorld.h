@@ -84,6 +84,7 @@ private:
     void SyncBeforeUpdate(NavAgent& a);
     void SyncAfterUpdate(NavAgent& a, float dt);
     void UpdateAvoidance(NavAgent& a, const dtCrowdAgent& ag);
+    void UpdateStuck(NavAgent& a, const dtCrowdAgent& ag, float dt);
 
     Settings settings_;
     NavMesh mesh_;

@@ -356,6 +356,52 @@ TEST_F(NavAgentTest, AgentsPassEachOtherWithoutOverlapping) {
     EXPECT_GT(closest, 2.0f * 0.25f - 0.05f);
 }
 
+// Agents that meet head-on in a passage too narrow for two would hold each other there for
+// ever; one of them, stuck, walks through the others, and everyone gets where they were going.
+TEST_F(NavAgentTest, AgentsMeetingHeadOnInAPassageTooNarrowForTwoAllGetThrough) {
+    const struct {
+        const char* name;
+        int up, down;  // agents walking through the passage each way
+        float speed;
+    } cases[] = {{"one against one", 1, 1, 2.0f},
+                 {"one against one, fast", 1, 1, 4.0f},
+                 {"two against one", 2, 1, 2.0f},
+                 {"two against two", 2, 2, 3.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        NavWorld& n = w.Install<NavWorld>(eng::World::Phase::Navigation);
+        n.BuildFloor({-10.0f, -15.0f}, {10.0f, 15.0f}, 0.0f);
+        // A passage 0.8 wide and 3 long through a wall across the floor: room for one agent.
+        n.AddObstacleBox({-5.2f, 0.5f, 0.0f}, {4.8f, 0.5f, 1.5f});
+        n.AddObstacleBox({5.2f, 0.5f, 0.0f}, {4.8f, 0.5f, 1.5f});
+        n.BuildNow();
+        std::vector<std::pair<NavAgent*, glm::vec3>> walkers;
+        const auto add = [&](float z, float toZ, float x) {
+            GameObject* o = w.CreateObject("walker");
+            o->transform.SetPosition({x, 0.0f, z});
+            NavAgent* a = o->AddComponent<NavAgent>();
+            a->speed = c.speed;
+            walkers.push_back({a, {x, 0.0f, toZ}});
+        };
+        for (int i = 0; i < c.up; ++i) add(-3.5f - 0.7f * float(i), 4.0f, 0.4f * float(i));
+        for (int i = 0; i < c.down; ++i) add(3.5f + 0.7f * float(i), -4.0f, -0.4f * float(i));
+        w.RunFrames(1);
+        for (auto& [a, to] : walkers) ASSERT_TRUE(a->SetDestination(to));
+        const auto allThere = [&] {
+            for (auto& [a, to] : walkers)
+                if (!a->arrived() || Flat(Pos(a), to) > 0.3f) return false;
+            return true;
+        };
+        bool done = false;
+        for (int f = 0; f < 120 * 30 && !done; ++f) {
+            w.RunFrames(1);
+            done = allThere();
+        }
+        EXPECT_TRUE(done) << "an agent is still short of its destination after 30 s";
+    }
+}
+
 TEST_F(NavAgentTest, RestingAgentPushedOffItsSpotWalksBack) {
     NavAgent* keeper = Spawn({0.0f, 0.0f, -2.0f});
     const glm::vec3 spot(0.0f, 0.0f, 0.0f);
