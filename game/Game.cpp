@@ -116,6 +116,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     wallet->diamondText = MakeBalance(world, "DiamondText", &screen->transform, "gem",
                                       {0.45f, 0.62f, 1.0f, 1.0f}, 0.73f);
     UIPanels::BuildHud(world, *ui, screen->transform);
+    SaveNotice::Install(world, screen->transform);
     SettingsPanel::Build(world, &screen->transform);
     UIPanels::BuildPanels(world, *ui, screen->transform);
 }
@@ -197,7 +198,6 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     world.Install<GameContent>(std::move(content));
     world.SetSceneLoader([](eng::World& w, const std::string& name) { BuildLevelScene(w, name); });
     world.LoadScene("level0");
-    SaveNotice::Install(world);
     if (opened.status == eng::KeyValueStore::OpenStatus::Recovered)
         TellAboutMovedSave(world, opened.movedTo);
     if (repair.repaired) SaveNotice::Show(world, "BalanceNotice", repair.message, 12.0f);

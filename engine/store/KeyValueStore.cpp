@@ -5,7 +5,9 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,6 +135,12 @@ std::string FreeName(const std::string& path, const std::string& tag) {
     }
 }
 
+// The folder that holds the file at path.
+std::string FolderOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? "." : parent.string();
+}
+
 // The errors by which the system refuses a write outright (a read-only file, folder or disk).
 bool IsRefusal(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
@@ -151,8 +159,7 @@ std::string WriteRefusal(const std::string& path) {
         }
         if (IsRefusal(errno)) return file + " cannot be written (" + std::strerror(errno) + ")";
     }
-    const fs::path parent = fs::path(path).parent_path();
-    const std::string folder = parent.empty() ? "." : parent.string();
+    const std::string folder = FolderOf(path);
     if (::access(folder.c_str(), W_OK | X_OK) != 0 && IsRefusal(errno))
         return "the folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
     return "";
@@ -255,6 +262,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
         }
         readOnly_ = true;
         commitFailing_ = true;
+        trouble_ = Trouble::ReadOnly;
         lastError_ = refusal;
         result.status = OpenStatus::ReadOnly;
         result.message = "the save " + path + " was read, but " + refusal +
@@ -504,6 +512,7 @@ void KeyValueStore::Close() {
     urgent_ = false;
     commitFailing_ = false;
     readOnly_ = false;
+    trouble_ = Trouble::None;
     lastError_.clear();
 }
 
@@ -562,15 +571,23 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 
 bool KeyValueStore::Commit() {
     if (dirty_.empty()) return true;
-    // SQLite's reason, with the system's when there is one ("File too large", "No space left").
+    // SQLite's reason, with the system's when there is one ("File too large", "No space left")
+    // and the extended result code; the trouble behind it is diagnosed at once.
     auto reason = [this] {
         std::string why = sqlite3_errmsg(db_);
         if (const int code = sqlite3_system_errno(db_); code != 0)
             why += std::string(" (") + std::strerror(code) + ")";
+        const int code = sqlite3_extended_errcode(db_);
+        trouble_ = Diagnose(code);
+        why += " [SQLite result " + std::to_string(code) + "]";
+        if (trouble_ == Trouble::DiskFull) why += ": the disk is full";
+        if (trouble_ == Trouble::ReadOnly) why += ": the file, its log or its folder is read-only";
+        if (trouble_ == Trouble::SizeLimit) why += ": the file has reached the file-size limit";
         return why;
     };
     auto failed = [this](const std::string& why) {
         lastError_ = why;
+        if (trouble_ == Trouble::None) trouble_ = Trouble::Other;
         lastTry_ = Now();
         if (!commitFailing_) {
             Log::Error("KeyValueStore: " + std::to_string(dirty_.size()) +
@@ -580,7 +597,10 @@ bool KeyValueStore::Commit() {
         commitFailing_ = true;
         return false;
     };
-    if (std::string why; readOnly_ && !ReopenWritable(&why)) return failed(why);
+    if (std::string why; readOnly_ && !ReopenWritable(&why)) {
+        trouble_ = Trouble::ReadOnly;
+        return failed(why);
+    }
     if (db_ == nullptr) return failed("no save is open");
     if (!Step(begin_)) return failed(reason());
     for (const Map::iterator& it : dirty_) {
@@ -615,8 +635,38 @@ bool KeyValueStore::Commit() {
     ++commits_;
     if (commitFailing_) Log::Info("KeyValueStore: the save " + path_ + " is written again");
     commitFailing_ = false;
+    trouble_ = Trouble::None;
     lastError_.clear();
     return true;
+}
+
+KeyValueStore::Trouble KeyValueStore::Diagnose(int code) const {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return Trouble::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return Trouble::ReadOnly;
+        default:
+            break;
+    }
+    // A failed write says no more: the file, the folder and the limits are asked (by name,
+    // without opening the file, which would drop the program's locks on it).
+    const std::string folder = FolderOf(path_);
+    for (const std::string& file : {path_, path_ + "-wal", folder}) {
+        if (Exists(file) && ::access(file.c_str(), W_OK) != 0 && IsRefusal(errno))
+            return Trouble::ReadOnly;
+    }
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        // Within a checkpoint's worth of pages of the limit: the next transaction may not fit.
+        const std::intmax_t size = std::max(FileSize(path_), FileSize(path_ + "-wal"));
+        if (size >= 0 && static_cast<rlim_t>(size) + kCheckpointPages * 4096 >= limit.rlim_cur)
+            return Trouble::SizeLimit;
+    }
+    struct statvfs disk {};
+    if (statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return Trouble::DiskFull;
+    return Trouble::Other;
 }
 
 bool KeyValueStore::CommitDue() {

@@ -100,6 +100,15 @@ public:
     // succeeds; LastError says why.
     bool CommitFailing() const { return commitFailing_; }
     const std::string& LastError() const { return lastError_; }
+    // What keeps the commits from going through, in the terms a player would use.
+    enum class Trouble {
+        None,       // commits go through
+        DiskFull,   // the disk has no room left
+        ReadOnly,   // the file, its log, its folder or its disk cannot be written
+        SizeLimit,  // the file has reached the size limit set for the program's files
+        Other,      // another failure of the disk or of the file
+    };
+    Trouble LastTrouble() const { return trouble_; }
 
     // The longest a frequent key's change waits in CommitDue, in seconds: what a crash or a
     // power cut may lose of the balances.
@@ -136,6 +145,8 @@ private:
     // For a save opened read-only: opens it for writing if it can be written now; false with
     // *why set when it cannot.
     bool ReopenWritable(std::string* why);
+    // The trouble behind a failed write with SQLite's result code.
+    Trouble Diagnose(int code) const;
     std::string CreateSchema();
     std::string LoadAll();
     std::string PrepareStatements();
@@ -157,6 +168,7 @@ private:
     std::function<double()> clock_;
     bool commitFailing_ = false;
     bool readOnly_ = false;  // the save was read but cannot be written; no file is open
+    Trouble trouble_ = Trouble::None;
     uint64_t commits_ = 0;
     std::string lastError_;
 };

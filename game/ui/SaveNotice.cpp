@@ -1,7 +1,6 @@
 #include "game/ui/SaveNotice.h"
 
 #include "engine/scene/World.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -11,21 +10,29 @@ namespace {
 
 constexpr const char* kLayer = "ScreenCanvas";
 const glm::vec2 kCentre{0.5f, 0.5f};
+const glm::vec2 kTop{0.5f, 1.0f};
 
-// A pale panel with the text in it, at height y on the layer.
+// The heads-up bar's labels end 215 below the top edge; the banner starts a little lower.
+constexpr float kBannerTop = 235.0f;
+const glm::vec2 kBannerSize{1020.0f, 180.0f};
+
+// A pale panel with the text in it, anchored to the layer at anchor.
 eng::GameObject* MakePanel(eng::World& world, eng::Transform* layer, const std::string& name,
-                           const std::string& message, float y) {
+                           const std::string& message, const glm::vec2& anchor,
+                           const glm::vec2& size, const glm::vec2& position,
+                           const eng::Color& color, float fontSize) {
     eng::RectTransform* panelRect =
-        ScreenWidgets::MakeRect(world, name, layer, kCentre, {960.0f, 300.0f}, {0.0f, y});
+        ScreenWidgets::MakeRect(world, name, layer, anchor, size, position);
     eng::Image* panel = panelRect->gameObject().AddComponent<eng::Image>();
     panel->icon = "panel";
-    panel->color = {1.0f, 0.96f, 0.88f, 0.97f};
+    panel->color = color;
     panel->raycastTarget = false;
-    eng::RectTransform* rect = ScreenWidgets::MakeRect(
-        world, name + "Text", &panelRect->transform(), kCentre, {900.0f, 260.0f}, {0.0f, 0.0f});
+    eng::RectTransform* rect =
+        ScreenWidgets::MakeRect(world, name + "Text", &panelRect->transform(), kCentre,
+                                size - glm::vec2(60.0f, 40.0f), {0.0f, 0.0f});
     eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
     text->text = message;
-    text->fontSize = 30.0f;
+    text->fontSize = fontSize;
     text->color = {0.35f, 0.22f, 0.12f, 1.0f};
     text->alignment = eng::Alignment::MiddleCenter;
     text->raycastTarget = false;
@@ -38,13 +45,29 @@ void SaveNotice::Show(eng::World& world, const std::string& name, const std::str
                       float seconds) {
     eng::GameObject* layer = world.Find(kLayer);
     if (!layer) return;
-    world.Destroy(MakePanel(world, &layer->transform, name, text, 300.0f), seconds);
+    world.Destroy(MakePanel(world, &layer->transform, name, text, kCentre, {960.0f, 300.0f},
+                            {0.0f, 300.0f}, {1.0f, 0.96f, 0.88f, 0.97f}, 30.0f),
+                  seconds);
 }
 
-void SaveNotice::Install(eng::World& world) {
-    eng::GameObject* layer = world.Find(kLayer);
-    if (!layer || layer->GetComponent<SaveNotice>()) return;
-    layer->AddComponent<SaveNotice>();
+void SaveNotice::Install(eng::World& world, eng::Transform& screen) {
+    if (world.FindObjectOfType<SaveNotice>()) return;
+    // A holder as large as the screen, so that the banner is placed from the top edge.
+    eng::RectTransform* holder =
+        ScreenWidgets::MakeRect(world, "SaveTroubleLayer", &screen, kCentre, {0.0f, 0.0f}, {});
+    holder->anchorMin = {0.0f, 0.0f};
+    holder->anchorMax = {1.0f, 1.0f};
+    holder->gameObject().AddComponent<SaveNotice>();
+}
+
+std::string SaveNotice::BannerText(eng::KeyValueStore::Trouble trouble) {
+    using Trouble = eng::KeyValueStore::Trouble;
+    const char* why = "The disk refuses to write it.";
+    if (trouble == Trouble::DiskFull) why = "The disk is full.";
+    if (trouble == Trouble::ReadOnly) why = "The save file is read-only.";
+    if (trouble == Trouble::SizeLimit) why = "The save file is at its size limit.";
+    return std::string("Your progress cannot be saved.\n") + why +
+           "\nPlay on: the game saves it as soon as it can.";
 }
 
 void SaveNotice::Update() {
@@ -53,11 +76,15 @@ void SaveNotice::Update() {
     const eng::KeyValueStore& store = *save;
     const bool failing = store.CommitFailing();
     if (failing && !banner_) {
-        banner_ = MakePanel(world(), &transform(), "SaveTrouble",
-                            "Your progress cannot be saved right now:\n" + store.LastError() +
-                                "\nThe game keeps it and keeps trying.",
-                            -300.0f);
-    } else if (!failing && banner_) {
+        banner_ = MakePanel(world(), &transform(), "SaveTrouble", "", kTop, kBannerSize,
+                            {0.0f, -kBannerTop - kBannerSize.y / 2.0f}, {1.0f, 0.91f, 0.76f, 0.96f},
+                            34.0f);
+    }
+    if (failing) {
+        // The trouble may change while it lasts (a read-only file, then a full disk).
+        eng::Text* text = banner_->transform.GetChild(0)->gameObject().GetComponent<eng::Text>();
+        text->text = BannerText(store.LastTrouble());
+    } else if (banner_) {
         world().Destroy(banner_.get());
         banner_ = nullptr;
     }

@@ -74,6 +74,9 @@ const Way kWays[] = {
 class ReadOnlySaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "the web build keeps the save in the browser's database";
+#endif
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("idleward-readonly-" + std::to_string(getpid()) + "-" + info->name());
@@ -84,6 +87,7 @@ protected:
         Log::Clear();
     }
     void TearDown() override {
+        if (dir_.empty()) return;
         box::ClearImmutable(dir_.string());
         fs::remove_all(dir_);
         Log::SetEcho(true);
@@ -189,6 +193,43 @@ TEST_F(ReadOnlySaveTest, AnUnreadableFileThatCannotBeWrittenIsRefusedAndLeftAsIt
         }
         EXPECT_EQ(result, "");
     }
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// SQLite copies the log into the file in the background and says nothing when it cannot: the
+// commits stay in the log, which the next open reads, read-only or not.
+TEST_F(ReadOnlySaveTest, WhenOnlyTheFileBecomesReadOnlyEveryCommitIsKeptInTheLog) {
+    {
+        KeyValueStore s;
+        ASSERT_TRUE(s.Open(path_).ok());
+        s.SetInt("area0", 1);
+        ASSERT_TRUE(s.Commit());
+        const std::string locked = box::SetImmutable(path_, true);
+        if (box::IsSkip(locked)) GTEST_SKIP() << locked;
+        ASSERT_EQ(locked, "");
+        // Past several checkpoints' worth of pages.
+        for (int i = 0; i < 300; ++i) {
+            s.SetString("note" + std::to_string(i), std::string(2000, 'x'));
+            ASSERT_TRUE(s.Commit()) << i << ": " << s.LastError();
+        }
+    }
+    {
+        KeyValueStore s;
+        const KeyValueStore::OpenResult opened = s.Open(path_);
+        EXPECT_EQ(opened.status, Status::ReadOnly) << opened.message;
+        EXPECT_EQ(s.GetInt("area0"), 1);
+        EXPECT_EQ(s.GetString("note299"), std::string(2000, 'x'));
+    }
+    box::ClearImmutable(dir_.string());
+    KeyValueStore s;
+    ASSERT_EQ(s.Open(path_).status, Status::Opened);
+    EXPECT_EQ(s.Keys().size(), 301u);
+    EXPECT_EQ(s.GetString("note299"), std::string(2000, 'x'));
 }
 
 }  // namespace

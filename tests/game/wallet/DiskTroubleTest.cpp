@@ -66,13 +66,14 @@ std::string FillDisk(const std::string& folder) {
 // then how the trouble starts and ends.
 struct Trouble {
     const char* name;
+    const char* told;  // what the banner says of it
     std::function<std::string(const std::string& dir)> enter;
     std::function<std::string(const std::string& dir, const std::string& save)> start;
     std::function<std::string(const std::string& dir, const std::string& save)> end;
 };
 
 const Trouble kTroubles[] = {
-    {"the disk fills up",
+    {"the disk fills up", "The disk is full.",
      [](const std::string& dir) {
          const std::string e = box::EnterOwnMounts();
          return e.empty() ? box::MountSmallDisk(dir, 1 << 20) : e;
@@ -81,7 +82,8 @@ const Trouble kTroubles[] = {
      [](const std::string& dir, const std::string&) {
          return fs::remove(dir + "/filler") ? "" : box::Errno("remove");
      }},
-    {"the save's files become read-only", [](const std::string&) { return std::string(); },
+    {"the save's files become read-only", "The save file is read-only.",
+     [](const std::string&) { return std::string(); },
      [](const std::string&, const std::string& save) {
          const std::string e = box::SetImmutable(save, true);
          return e.empty() ? box::SetImmutable(save + "-wal", true) : e;
@@ -90,7 +92,8 @@ const Trouble kTroubles[] = {
          box::ClearImmutable(dir);
          return std::string();
      }},
-    {"a file-size limit is reached", [](const std::string&) { return std::string(); },
+    {"a file-size limit is reached", "The save file is at its size limit.",
+     [](const std::string&) { return std::string(); },
      [](const std::string&, const std::string& save) {
          const auto size = std::max(fs::file_size(save), fs::file_size(save + "-wal"));
          return SetSizeLimit(size) ? "" : box::Errno("setrlimit");
@@ -135,8 +138,9 @@ std::string PlayThrough(const Trouble& trouble, const std::string& dir, const st
         upgrade();
         ++bought;
         std::printf("  %s: the store says \"%s\"\n", trouble.name, g.store().LastError().c_str());
-        if (Banner(g.world).find("cannot be saved") == std::string::npos)
-            return "no banner: \"" + Banner(g.world) + "\"";
+        if (Banner(g.world).find("cannot be saved") == std::string::npos ||
+            Banner(g.world).find(trouble.told) == std::string::npos)
+            return "no banner that says why: \"" + Banner(g.world) + "\"";
         // Play goes on, with everything in memory; the disk holds what was committed before.
         if (g.store().GetInt("machine_curgrade00") != before + bought)
             return "an upgrade was lost from memory";
@@ -203,8 +207,8 @@ TEST(DiskTrouble, ASaveThatIsReadOnlyAtTheStartIsPlayedWithABannerAndNeverTouche
         if (!g.booted) return std::string("the game did not start");
         g.Frames(2);
         if (Values(g.store()) != saved) return std::string("the save was not read whole");
-        if (Banner(g.world).find("cannot be saved") == std::string::npos)
-            return "no banner: \"" + Banner(g.world) + "\"";
+        if (Banner(g.world).find("The save file is read-only.") == std::string::npos)
+            return "no banner that says why: \"" + Banner(g.world) + "\"";
         std::printf("  read-only at the start: the store says \"%s\"\n",
                     g.store().LastError().c_str());
         // The player plays on: the station is upgraded in memory.
