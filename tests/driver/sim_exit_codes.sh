@@ -56,5 +56,35 @@ else
   failures=$((failures + 1))
 fi
 
+# The disk refuses the save's writes, in a mount namespace of the run's own: a read-only view of
+# the save's folder, a small disk filled up. The run plays on, says what could not be saved and
+# fails; the read-only save is left as it was.
+in_own_mounts() {
+  local err code
+  err="$(unshare -Urm sh -c "$1" sh "$tmp" "$sim" "$tmp/buy.play" 2>&1 >/dev/null)"
+  code=$?
+  if [ "$code" != 4 ] || [[ "$err" != *"could not be saved"* ]]; then
+    echo "FAIL: $2: idleward-sim exited $code, expected 4 and a word of what was lost; it said: $err"
+    failures=$((failures + 1))
+  fi
+}
+if unshare -Urm true 2>/dev/null; then
+  mkdir "$tmp/ro" "$tmp/full"
+  printf 'wait 1\ntap area 0\nwait 2\n' >"$tmp/buy.play"
+  "$sim" --quiet --seconds 1 --save "$tmp/ro/save.db" >/dev/null 2>&1
+  before="$(cksum <"$tmp/ro/save.db")"
+  in_own_mounts 'mount --bind "$1/ro" "$1/ro" && mount -o remount,bind,ro "$1/ro" &&
+    exec "$2" --quiet --script "$3" --save "$1/ro/save.db"' "a read-only disk"
+  if [ "$(cksum <"$tmp/ro/save.db")" != "$before" ]; then
+    echo "FAIL: the read-only save was changed"
+    failures=$((failures + 1))
+  fi
+  in_own_mounts 'mount -t tmpfs -o size=256k tmpfs "$1/full" && cp "$1/ro/save.db" "$1/full/" &&
+    { dd if=/dev/zero of="$1/full/filler" bs=4k 2>/dev/null; true; } &&
+    exec "$2" --quiet --script "$3" --save "$1/full/save.db"' "a full disk"
+else
+  echo "skipped the read-only and full disks: user namespaces are not allowed here"
+fi
+
 [ "$failures" = 0 ] && echo "all exit codes as expected"
 exit "$failures"
