@@ -350,15 +350,29 @@ std::string GameDriver::Drag(const glm::vec2& from, const glm::vec2& to, double 
     return "";
 }
 
-glm::vec2 GameDriver::DragStart(float y) const {
-    // A drag that begins on a control moves no view: begin it where no control takes the touch.
+float GameDriver::DragColumn(float fromY, float toY) const {
+    // A finger over a control moves no view, at the start or anywhere on the way (the stations'
+    // signs stand in the view), and a finger put down on a station opens its panel: drag where
+    // no control takes the touch along the whole line and nothing tappable lies at its start.
     const glm::vec2 size = ScreenSize();
     const eng::UISystem* ui = world_.Find<eng::UISystem>();
-    for (const float x : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
-        const glm::vec2 p(size.x * x, y);
-        if (!ui || !ui->RaycastWidget(p)) return p;
+    const eng::Camera* camera = MainCamera(world_);
+    const auto tappable = [&](const glm::vec2& p) {
+        eng::RaycastHit hit;
+        return camera && eng::Physics::Raycast(world_, camera->ScreenPointToRay(p), hit);
+    };
+    // The line is given as a drag's (y down); touches and rays count y up.
+    const float from = size.y - fromY, to = size.y - toY;
+    constexpr int kSamples = 12;
+    for (const float x : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f, 0.4f, 0.6f, 0.08f, 0.92f}) {
+        bool clear = !tappable({size.x * x, from});
+        for (int i = 0; i <= kSamples && clear && ui; ++i) {
+            const float y = from + (to - from) * float(i) / float(kSamples);
+            clear = !ui->RaycastWidget({size.x * x, y});
+        }
+        if (clear) return size.x * x;
     }
-    return {size.x * 0.5f, y};
+    return size.x * 0.5f;
 }
 
 std::string GameDriver::BringIntoView(const eng::GameObject& target) {
@@ -385,8 +399,9 @@ std::string GameDriver::BringIntoView(const eng::GameObject& target) {
         const float off = height() - h * 0.5f;
         const float reach = std::clamp(std::abs(off), h * 0.05f, h * 0.6f) * 0.5f;
         const float sign = (off >= 0.0f ? -1.0f : 1.0f) * direction;
-        const glm::vec2 from = DragStart(h * 0.5f + reach * sign);
-        Drag(from, {from.x, h * 0.5f - reach * sign}, 0.25);
+        const float fromY = h * 0.5f + reach * sign, toY = h * 0.5f - reach * sign;
+        const float x = DragColumn(fromY, toY);
+        Drag({x, fromY}, {x, toY}, 0.25);
         if (std::abs(height() - h * 0.5f) > std::abs(off)) direction = -direction;
     }
     const std::string why = CanTap(target, point);

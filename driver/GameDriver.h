@@ -81,8 +81,9 @@ private:
     std::string WidgetPoint(const eng::GameObject& widget, glm::vec2& point) const;
     std::string ReachesWidget(const eng::GameObject& widget, const glm::vec2& point) const;
     bool OnScreen(const glm::vec3& screenPoint) const;
-    // A point at height y where no control takes a touch, for a drag to begin at.
-    glm::vec2 DragStart(float y) const;
+    // The x of an upright line from fromY to toY (y down, as a drag's) on which no control takes
+    // a touch and whose start taps nothing, for a drag that moves the view.
+    float DragColumn(float fromY, float toY) const;
     // The screen's size in pixels.
     glm::vec2 ScreenSize() const;
 

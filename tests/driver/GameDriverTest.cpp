@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/GameDriver.h"
+#include "engine/camera/BoxCollider.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
@@ -16,6 +17,8 @@
 #include "game/camera/CameraMove.h"
 #include "game/level/LevelData.h"
 #include "game/level/UnlockFirst.h"
+#include "game/stations/ItemID.h"
+#include "game/ui/UIManager.h"
 #include "game/wallet/SaveManager.h"
 #include "tests/driver/ShippedRun.h"
 #include "tests/fixtures/GameTestWorld.h"
@@ -168,6 +171,44 @@ TEST(GameDriver, AnAreaPannedOutOfViewIsDraggedBackIntoViewAndThenTapped) {
     EXPECT_EQ(driver.BringIntoView(area->gameObject()), "");
     EXPECT_EQ(driver.TapArea(0), "");
     EXPECT_EQ(driver.FindArea(0), nullptr) << "bought";
+}
+
+// Putting a finger down on a station opens its upgrade panel, and a panel under the finger
+// stops the view from moving: the drags that bring a target into view begin beside stations.
+TEST(GameDriver, DragsThatBringATargetIntoViewBeginWhereNoStationLies) {
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    GameDriver& driver = game.run.driver();
+    driver.Advance(1.0);
+    ASSERT_EQ(driver.TapArea(0), "");
+    driver.Advance(0.5);
+    ASSERT_EQ(driver.TapBox(0), "");
+    driver.Advance(1.0);
+    ItemID* station = driver.FindStation(WokerType::m_wt1, 0);
+    ASSERT_NE(station, nullptr);
+    // The station stretched into a strip down the middle of the view, where drags would begin.
+    auto* collider = station->gameObject().GetComponent<eng::BoxCollider>();
+    ASSERT_NE(collider, nullptr);
+    station->transform().SetPosition({0.0f, 0.0f, 0.0f});
+    station->transform().SetLocalScale(glm::vec3(1.0f));
+    collider->center = glm::vec3(0.0f);
+    collider->size = {1.2f, 1.0f, 400.0f};
+    CameraMove* pan = driver.world().FindObjectOfType<CameraMove>();
+    ASSERT_NE(pan, nullptr);
+    pan->InitLimit(-200.0f, 200.0f);
+    const UnlockFirst* area = driver.FindArea(1);
+    ASSERT_NE(area, nullptr);
+    glm::vec2 point{0.0f};
+    for (int i = 0; i < 60 && !Has(driver.CanTap(area->gameObject(), point), "off screen"); ++i) {
+        driver.Drag({60.0f, 900.0f}, {60.0f, 100.0f}, 0.2);
+    }
+    ASSERT_TRUE(Has(driver.CanTap(area->gameObject(), point), "off screen"));
+    const eng::GameObject* panel =
+        UIManager::instance ? UIManager::instance->m_upgradePanel.get() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->activeInHierarchy());
+    EXPECT_EQ(driver.BringIntoView(area->gameObject()), "");
+    EXPECT_FALSE(panel->activeInHierarchy()) << "a drag began on the station";
 }
 
 }  // namespace
