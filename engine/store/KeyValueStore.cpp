@@ -689,11 +689,28 @@ double KeyValueStore::Now() const {
     return clock_ ? clock_() : SteadySeconds();
 }
 
-std::string KeyValueStore::KeepCopy(const std::string& tag, std::string* error) {
-    if (readOnly_) {
-        *error = lastError_;
-        return "";
+std::string KeyValueStore::CopyFiles(const std::string& tag, std::string* error) const {
+    // No program writes the file while it is read-only: its bytes are the save.
+    const std::string target = FreeName(path_, tag);
+    std::error_code ec;
+    const auto writable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                          fs::perms::others_read;
+    for (const char* suffix : {"", "-wal"}) {
+        if (*suffix != '\0' && FileSize(path_ + suffix) <= 0) continue;
+        fs::copy_file(path_ + suffix, target + suffix, ec);
+        if (!ec) fs::permissions(target + suffix, writable, ec);
+        if (ec) {
+            *error = ec.message();
+            fs::remove(target, ec);
+            fs::remove(target + "-wal", ec);
+            return "";
+        }
     }
+    return target;
+}
+
+std::string KeyValueStore::KeepCopy(const std::string& tag, std::string* error) {
+    if (readOnly_) return CopyFiles(tag, error);
     if (db_ == nullptr || path_ == kInMemory) {
         *error = "the save is not a file";
         return "";

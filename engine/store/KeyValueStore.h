@@ -117,7 +117,8 @@ public:
     void SetClock(std::function<double()> clock);
 
     // Commits, then writes a copy of the whole save beside it, "<save>.<tag>-<time>[-n]" (a
-    // name no file has yet), that opens as a save. Returns its path, or "" with *error set.
+    // name no file has yet), that opens as a save (of a save opened read-only: a copy of its
+    // files). Returns its path, or "" with *error set.
     std::string KeepCopy(const std::string& tag, std::string* error);
 
     // $XDG_DATA_HOME/idleward/save.db, else $HOME/.local/share/idleward/save.db; the folder
@@ -145,6 +146,8 @@ private:
     // For a save opened read-only: opens it for writing if it can be written now; false with
     // *why set when it cannot.
     bool ReopenWritable(std::string* why);
+    // KeepCopy for a save opened read-only: a copy of its files.
+    std::string CopyFiles(const std::string& tag, std::string* error) const;
     // The trouble behind a failed write with SQLite's result code.
     Trouble Diagnose(int code) const;
     std::string CreateSchema();

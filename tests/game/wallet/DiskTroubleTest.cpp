@@ -232,4 +232,42 @@ TEST(DiskTrouble, ASaveThatIsReadOnlyAtTheStartIsPlayedWithABannerAndNeverTouche
         EXPECT_EQ(entry.path().filename().string().find("broken"), std::string::npos);
 }
 
+TEST(DiskTrouble, AnUnreadableBalanceInAReadOnlySaveIsKeptInACopyBesideIt) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no file modes";
+#endif
+    const TempDir dir;
+    const std::string save = dir.File("save.db");
+    ASSERT_EQ(box::InChild([&] {
+                  BootedGame g(save);
+                  g.Frames(2);
+                  g.store().SetInt("firstlock00", 1);
+                  g.store().SetString("Money", "twelve");
+                  return std::string(g.booted ? "" : "the game did not start");
+              }),
+              "");
+    const std::string folder = dir.path.string();
+    const std::string result = box::InChild([&] {
+        if (std::string e = box::BecomePlayer(folder); !e.empty()) return e;
+        if (chmod(save.c_str(), 0444) != 0) return box::Errno("chmod");
+        BootedGame g(save);
+        if (!g.booted) return std::string("the game did not start");
+        g.Frames(2);
+        if (g.store().GetString("Money") != "0") return std::string("the balance did not restart");
+        eng::GameObject* notice = g.world.Find("BalanceNoticeText");
+        const std::string text = notice ? notice->GetComponent<eng::Text>()->text : "";
+        const size_t at = text.find(save + ".unreadable-");
+        if (at == std::string::npos) return "the notice names no copy: " + text;
+        const std::string copy = text.substr(at);
+        const std::map<std::string, std::string> kept = ValuesOnDisk(copy);
+        if (kept.count("Money") == 0 || kept.at("Money") != "twelve" ||
+            kept.at("firstlock00") != "1")
+            return std::string("the copy does not hold the save as it was");
+        return std::string();
+    });
+    if (box::IsSkip(result)) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(ValuesOnDisk(save).at("Money"), "twelve") << "the read-only save is left as it was";
+}
+
 }  // namespace
