@@ -147,17 +147,12 @@ bool IsRefusal(int error) {
 }
 
 // Why the save at path cannot be written where it is, or "" when it can: the file and its log
-// (when there is one) must open for writing, and the folder must take the log. Only for a
-// file this program has not opened (closing a descriptor drops the program's locks on it).
+// (when there is one) must take writes, and the folder must take the log. Asked by name: opening
+// the file and closing it again would drop this program's locks on it.
 std::string WriteRefusal(const std::string& path) {
     for (const std::string& file : {path, path + "-wal"}) {
-        if (!Exists(file)) continue;
-        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0) {
-            ::close(fd);
-            continue;
-        }
-        if (IsRefusal(errno)) return file + " cannot be written (" + std::strerror(errno) + ")";
+        if (Exists(file) && ::access(file.c_str(), W_OK) != 0 && IsRefusal(errno))
+            return file + " cannot be written (" + std::strerror(errno) + ")";
     }
     const std::string folder = FolderOf(path);
     if (::access(folder.c_str(), W_OK | X_OK) != 0 && IsRefusal(errno))
@@ -650,13 +645,9 @@ KeyValueStore::Trouble KeyValueStore::Diagnose(int code) const {
         default:
             break;
     }
-    // A failed write says no more: the file, the folder and the limits are asked (by name,
-    // without opening the file, which would drop the program's locks on it).
+    // A failed write says no more: the files, the folder and the limits are asked.
+    if (!WriteRefusal(path_).empty()) return Trouble::ReadOnly;
     const std::string folder = FolderOf(path_);
-    for (const std::string& file : {path_, path_ + "-wal", folder}) {
-        if (Exists(file) && ::access(file.c_str(), W_OK) != 0 && IsRefusal(errno))
-            return Trouble::ReadOnly;
-    }
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         // Within a checkpoint's worth of pages of the limit: the next transaction may not fit.
