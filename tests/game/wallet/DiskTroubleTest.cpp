@@ -118,7 +118,13 @@ std::string PlayThrough(const Trouble& trouble, const std::string& dir, const st
         ItemID* station = g.BuildStation();
         if (!station) return "no station was built";
         if (!g.store().Commit()) return "no commit before the trouble: " + g.store().LastError();
-        committed = Values(g.store());
+        // What the disk holds: the values as they are at the end of every frame whose commit
+        // went through and left nothing pending.
+        eng::KeyValueStore& store = g.store();
+        committed = Values(store);
+        g.world.AddSystem(eng::World::Phase::Commit, [&](eng::World&) {
+            if (!store.CommitFailing() && store.PendingCount() == 0) committed = Values(store);
+        });
         if (std::string e = trouble.start(dir, save); !e.empty()) return e;
         // Upgrades by tap until a write fails (a log page with room left may take some), then
         // one more while it fails.
@@ -130,10 +136,7 @@ std::string PlayThrough(const Trouble& trouble, const std::string& dir, const st
             g.TouchAt({20.0f, 20.0f});
         };
         int bought = 0;
-        for (; bought < 8 && g.store().Commit(); ++bought) {
-            committed = Values(g.store());
-            upgrade();
-        }
+        for (; bought < 8 && !g.store().CommitFailing(); ++bought) upgrade();
         if (!g.store().CommitFailing()) return "every write went through";
         upgrade();
         ++bought;
@@ -147,6 +150,7 @@ std::string PlayThrough(const Trouble& trouble, const std::string& dir, const st
         g.Seconds(3.0);
         for (const char* file : {"/save.db", "/save.db-wal"})
             if (fs::exists(dir + file)) fs::copy_file(dir + file, keep + file);
+        if (committed == Values(store)) return "nothing waits to be saved";
         if (ValuesOnDisk(keep + "/save.db") != committed)
             return "the save on the disk does not hold what was committed before";
         if (eng::FinalCommit(g.world, "test")) return "an exit now would not fail";
