@@ -1,5 +1,6 @@
 #include "app/BusyLevel.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -58,11 +59,47 @@ bool BusyLevel::Prepare(eng::World& world, const FrameFn& frame, int playFrames)
     return true;
 }
 
-double BusyLevel::Measure(const FrameFn& frame, int frames) {
-    if (frames <= 0) return 0.0;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) frame();
-    const std::chrono::duration<double, std::milli> spent =
-        std::chrono::steady_clock::now() - start;
-    return spent.count() / frames;
+BusyLevel::Phases BusyLevel::TimeFrame(const FrameFn& logic, const FrameFn& draw,
+                                       const FrameFn& wait) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto t0 = std::chrono::steady_clock::now();
+    logic();
+    const auto t1 = std::chrono::steady_clock::now();
+    draw();
+    const auto t2 = std::chrono::steady_clock::now();
+    wait();
+    const auto t3 = std::chrono::steady_clock::now();
+    return {Ms(t1 - t0).count(), Ms(t2 - t1).count(), Ms(t3 - t2).count()};
+}
+
+BusyLevel::Timing BusyLevel::Measure(const TimedFrameFn& frame, int frames) {
+    Timing t;
+    if (frames <= 0) return t;
+    std::vector<double> totals;
+    totals.reserve(size_t(frames));
+    for (int i = 0; i < frames; ++i) {
+        const Phases p = frame();
+        totals.push_back(p.totalMs());
+        t.mean.logicMs += p.logicMs / frames;
+        t.mean.drawMs += p.drawMs / frames;
+        t.mean.gpuMs += p.gpuMs / frames;
+    }
+    t.frames = frames;
+    t.meanMs = t.mean.totalMs();
+    std::sort(totals.begin(), totals.end());
+    const size_t mid = totals.size() / 2;
+    t.medianMs = totals.size() % 2 ? totals[mid] : 0.5 * (totals[mid - 1] + totals[mid]);
+    t.p10Ms = totals[totals.size() / 10];
+    t.p90Ms = totals[totals.size() * 9 / 10];
+    return t;
+}
+
+std::string BusyLevel::Json(const Timing& t) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "{\"frames\":%d,\"median_ms\":%.3f,\"p10_ms\":%.3f,\"p90_ms\":%.3f,"
+                  "\"mean_ms\":%.3f,\"logic_ms\":%.3f,\"draw_ms\":%.3f,\"gpu_ms\":%.3f}",
+                  t.frames, t.medianMs, t.p10Ms, t.p90Ms, t.meanMs, t.mean.logicMs, t.mean.drawMs,
+                  t.mean.gpuMs);
+    return text;
 }

@@ -1,7 +1,8 @@
 // idleward-probe: the desktop window's frame time on a busy level 0 (the same steps and the same
 // measure as the web page's idleward_measure_busy), for comparing the two.
 //   idleward-probe [--size WxH] [--warmup N] [--frames N] [--msaa 1|2|4]
-// Prints "frame_ms <mean>". Starts from a new save kept in memory, with seed 1.
+// Prints one line of JSON (BusyLevel::Json): the median and mean frame and where the time went.
+// Starts from a new save kept in memory, with seed 1.
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,15 +54,24 @@ int main(int argc, char** argv) {
         game.seed = 1;
         game.headless = false;
         if (!BootGame(world, game)) return 1;
-        const BusyLevel::FrameFn frame = [&] {
-            const glm::ivec2 size = window.drawableSize();
-            world.Install<eng::Screen>().SetSize(size.x, size.y);
-            world.Frame(world.clock().fixedStep());
-            renderer.Present();
-            eng::WaitForGpu();
+        // The game steps, then draws (as its render phase would), then the picture is waited for.
+        renderer.drawing = false;
+        const BusyLevel::TimedFrameFn frame = [&] {
+            return BusyLevel::TimeFrame(
+                [&] {
+                    const glm::ivec2 size = window.drawableSize();
+                    world.Install<eng::Screen>().SetSize(size.x, size.y);
+                    world.Frame(world.clock().fixedStep());
+                },
+                [&] {
+                    renderer.Render(world);
+                    renderer.Present();
+                },
+                [] { eng::WaitForGpu(); });
         };
-        if (!BusyLevel::Prepare(world, frame, warmup)) return 1;
-        std::printf("frame_ms %.3f\n", BusyLevel::Measure(frame, frames));
+        const BusyLevel::FrameFn untimed = [&] { frame(); };
+        if (!BusyLevel::Prepare(world, untimed, warmup)) return 1;
+        std::printf("%s\n", BusyLevel::Json(BusyLevel::Measure(frame, frames)).c_str());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "idleward-probe: %s\n", e.what());

@@ -18,7 +18,9 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/camera/Screen.h"
 #include "engine/log/Log.h"
+#include "engine/render/GpuWait.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/web/WebLoop.h"
@@ -79,16 +81,35 @@ void ShowProblem(const std::string& text) {
 
 }  // namespace
 
-// Plays level 0 until it is busy (BusyLevel) with `warmup` frames after the taps, then gives the
-// mean milliseconds of `frames` more (the page's frame probe); -1 when it could not.
-extern "C" EMSCRIPTEN_KEEPALIVE double idleward_measure_busy(int warmup, int frames) {
-    if (!page) return -1.0;
+// Plays level 0 until it is busy (BusyLevel) with `warmup` frames after the taps, then times
+// `frames` more, each stepped, drawn and waited for as the desktop probe does (BusyLevel::Json);
+// "" when it could not.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_measure_busy(int warmup, int frames) {
+    static std::string text;
+    text.clear();
+    if (!page) return text.c_str();
     emscripten_pause_main_loop();
-    const BusyLevel::FrameFn frame = [] { page->loop.FixedFrame(); };
-    const double ms =
-        BusyLevel::Prepare(page->world, frame, warmup) ? BusyLevel::Measure(frame, frames) : -1.0;
+    page->renderer.drawing = false;
+    eng::World& world = page->world;
+    const BusyLevel::TimedFrameFn frame = [&world] {
+        return BusyLevel::TimeFrame(
+            [&world] {
+                const glm::ivec2 size = page->window.drawableSize();
+                world.Install<eng::Screen>().SetSize(size.x, size.y);
+                world.Frame(world.clock().fixedStep());
+            },
+            [&world] {
+                page->renderer.Render(world);
+                page->renderer.Present();
+            },
+            [] { eng::WaitForGpu(); });
+    };
+    const BusyLevel::FrameFn untimed = [&frame] { frame(); };
+    if (BusyLevel::Prepare(world, untimed, warmup))
+        text = BusyLevel::Json(BusyLevel::Measure(frame, frames));
+    page->renderer.drawing = true;
     emscripten_resume_main_loop();
-    return ms;
+    return text.c_str();
 }
 
 // What the page's save holds under `key` (for the browser test and for anyone looking).

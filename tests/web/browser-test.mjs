@@ -2,22 +2,16 @@
 //   node tests/web/browser-test.mjs --page DIR --desktop IDLEWARD [--out DIR] [--measure]
 // DIR is the built page (build/web/app/page), IDLEWARD the desktop program whose first frame the
 // page's first frame must match. Checks: the first frame matches the desktop's picture of the
-// same new save; the first touch starts the sound; a tap buys an area (money down, the purchase in the save, the save copied to
-// the browser's database); a drag pans the camera; after a reload the money and the bought area
-// are still there; a second tab says the game is open elsewhere and does not start; nothing is
-// written to the console as an error. Writes pictures of the page to --out. With --measure it
+// same new save; the first touch starts the sound; a tap buys an area (money down, the purchase in
+// the save, the save copied to the browser's database); a drag pans the camera; after a reload
+// the money and the bought area are still there; a second tab says the game is open elsewhere and
+// does not start; nothing is written to the console as an error (nor a refused WebGL call). Writes pictures of the page to --out. With --measure it
 // also prints the busy level's frame time, the download sizes and the time to the first frame.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const require = createRequire(path.join(root, 'build/deps/'));
-const { chromium } = require('playwright-core');
+import { launch, root, servePage } from './PageServer.mjs';
 
 const args = { out: path.join(root, 'build/web/browser-test'), measure: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -36,29 +30,17 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
-// The page over HTTP on a loopback port, as the README's serve command does.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const name = path.join(args.page, path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
-  if (!name.startsWith(path.resolve(args.page)) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-  fs.createReadStream(name).pipe(res);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const base = `http://127.0.0.1:${server.address().port}/index.html`;
-
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+// The page over HTTP on a loopback port, as the README's serve command does; Chromium draws
+// with SwiftShader, the renderer every machine without a GPU has (the pictures are compared
+// with the desktop's, so they must not depend on the machine's own drivers).
+const { server, base } = await servePage(args.page);
+const browser = await launch('swiftshader');
 const consoleErrors = [];
+// Errors, and the warnings WebGL gives for a call it refused (a failed copy draws nothing).
 function watch(page, label) {
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(`${label}: ${m.text()}`); });
+  page.on('console', (m) => {
+    if (m.type() === 'error' || /WebGL|GL_INVALID/.test(m.text())) consoleErrors.push(`${label}: ${m.text()}`);
+  });
   page.on('pageerror', (e) => consoleErrors.push(`${label}: ${e.message}`));
 }
 const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -235,7 +217,9 @@ try {
     const page = await ctx.newPage();
     await page.goto(base + '?seed=1');
     await firstFrame(page);
-    report.webBusyFrameMs = await page.evaluate(() => Module.ccall('idleward_measure_busy', 'number', ['number', 'number'], [600, 300]));
+    // (scripts/web-frame-time sets this against the desktop's in the same run)
+    report.webBusyFrame = JSON.parse(await page.evaluate(() => Module.UTF8ToString(
+      Module.ccall('idleward_measure_busy', 'number', ['number', 'number'], [600, 300]))) || 'null');
     await ctx.close();
     report.download = {};
     for (const f of ['idleward.wasm', 'idleward.data', 'idleward.js', 'index.html']) {

@@ -10,7 +10,6 @@
 #include "engine/camera/Screen.h"
 #include "engine/input/DomKeys.h"
 #include "engine/input/Input.h"
-#include "engine/render/GpuWait.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/runtime/Runtime.h"
@@ -130,12 +129,6 @@ void WebLoop::Frame() {
         if (onSync) onSync();
     }
     if (onFrameDone) onFrameDone(frames_);
-}
-
-void WebLoop::FixedFrame() {
-    RunFrame(world_.clock().fixedStep());
-    WaitForGpu();
-    lastMs_ = emscripten_get_now();
 }
 
 void WebLoop::Touch(int type, const void* event) {

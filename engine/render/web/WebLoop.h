@@ -29,9 +29,6 @@ public:
     void Start();
     // One frame (what each animation frame runs).
     void Frame();
-    // One frame with the clock's fixed step, waited for on the graphics side (for probes that
-    // run frames back to back).
-    void FixedFrame();
 
     // Called when the save should be made lasting; by default the page's Module.syncSave().
     std::function<void()> onSync;
