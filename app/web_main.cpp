@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
         eng::Window::Options wo;
         eng::Renderer::Options ro;
         ro.samples = options.samples;
+        ro.resolveIntoWindow = true;
         page = new Page(wo, ro);
         eng::InstallServices(page->world);
         page->renderer.Attach(page->world);

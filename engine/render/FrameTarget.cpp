@@ -6,11 +6,12 @@
 
 namespace eng {
 
-FrameTarget::FrameTarget(int samples) {
+FrameTarget::FrameTarget(int samples, bool intoWindow) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     // One sample means none: drivers round a multisampled request up to their smallest count.
     samples_ = samples <= 1 ? 1 : std::min(samples, int(maxSamples));
+    intoWindow_ = intoWindow && samples_ > 1;
 }
 
 namespace {
@@ -43,10 +44,12 @@ void FrameTarget::Resize(int width, int height) {
     Release();
     width_ = width;
     height_ = height;
+    const GLenum color = intoWindow_ ? GL_RGB8 : GL_RGBA8;
 
     glGenTextures(1, &resolveColor_);
     glBindTexture(GL_TEXTURE_2D, resolveColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(color), width, height, 0, intoWindow_ ? GL_RGB : GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenFramebuffers(1, &resolveFbo_);
@@ -64,7 +67,7 @@ void FrameTarget::Resize(int width, int height) {
     if (samples_ > 1) {
         glGenRenderbuffers(1, &msColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-        Storage(samples_, GL_RGBA8, width, height);
+        Storage(samples_, color, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
     } else {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_,
@@ -82,10 +85,11 @@ void FrameTarget::BindForDrawing() const {
     glViewport(0, 0, width_, height_);
 }
 
-void FrameTarget::Resolve() const {
+void FrameTarget::Resolve(int windowWidth, int windowHeight) {
+    inWindow_ = intoWindow_ && windowWidth == width_ && windowHeight == height_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     if (samples_ > 1) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, inWindow_ ? 0 : resolveFbo_);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
         const GLenum unneeded[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
@@ -98,11 +102,12 @@ void FrameTarget::Resolve() const {
 }
 
 void FrameTarget::BindResolved() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, inWindow_ ? 0 : resolveFbo_);
     glViewport(0, 0, width_, height_);
 }
 
 void FrameTarget::BlitToScreen(int screenWidth, int screenHeight) const {
+    if (inWindow_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const GLenum filter = screenWidth == width_ && screenHeight == height_ ? GL_NEAREST : GL_LINEAR;
@@ -116,7 +121,7 @@ Bitmap FrameTarget::Read() const {
     img.width = width_;
     img.height = height_;
     img.rgba.resize(size_t(width_) * size_t(height_) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, inWindow_ ? 0 : resolveFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

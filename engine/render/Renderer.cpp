@@ -31,7 +31,7 @@ std::string FontCache(const std::string& dir) {
 
 Renderer::Renderer(Window& window, const Options& options)
     : window_(window),
-      target_(options.samples),
+      target_(options.samples, options.resolveIntoWindow),
       scene_(options.shadowMapSize),
       ui_(FontCache(options.cacheDir)) {}
 
@@ -83,7 +83,8 @@ void Renderer::Render(World& world) {
     scene_.Draw(world, view, stats_);
     // The widgets smooth their own edges (distance fields), so they go onto the resolved picture:
     // multisampling them would only cost time.
-    target_.Resolve();
+    const glm::ivec2 windowSize = window_.drawableSize();
+    target_.Resolve(windowSize.x, windowSize.y);
     target_.BindResolved();
 
     if (UISystem* ui = world.Find<UISystem>()) {

@@ -31,6 +31,9 @@ public:
         // A folder for what is slow to make and never changes between runs (the font atlas);
         // empty for none. DefaultCacheDir() is the user's.
         std::string cacheDir;
+        // Resolve the samples straight into the window (see FrameTarget): for the page, where
+        // the copy from the resolved picture to the canvas is a costly one.
+        bool resolveIntoWindow = false;
     };
 
     explicit Renderer(Window& window) : Renderer(window, Options{}) {}
