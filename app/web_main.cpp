@@ -25,9 +25,12 @@
 #include "engine/render/Window.h"
 #include "engine/render/web/WebLoop.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/sound/Sound.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Game.h"
 
 namespace {
@@ -135,6 +138,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE int idleward_world_to_page(float x, float y, flo
     const float height = float(page->window.drawableSize().y);
     out[0] = p.x / ratio;
     out[1] = (height - p.y) / ratio;
+    return 1;
+}
+
+// Where the shown object of that name is on the page, in CSS pixels from the canvas's top-left
+// (out[0], out[1]): the centre of a control's rectangle, or the position of anything else
+// through the main camera. False when no such object is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE int idleward_object_to_page(const char* name, double* out) {
+    const eng::GameObject* object = page ? page->world.Find(name) : nullptr;
+    if (!object) return 0;
+    glm::vec3 p = object->transform.position();
+    bool onScreen = false;
+    if (const auto* rect = object->GetComponent<eng::RectTransform>()) {
+        const auto corners = rect->GetWorldCorners();
+        p = (corners[0] + corners[2]) * 0.5f;
+        const eng::Canvas* canvas = nullptr;
+        for (const eng::Transform* t = &object->transform; t; t = t->parent()) {
+            if (const auto* c = t->gameObject().GetComponent<eng::Canvas>()) canvas = c;
+        }
+        onScreen = canvas && canvas->renderMode == eng::Canvas::RenderMode::ScreenSpace;
+    }
+    if (!onScreen) {
+        const eng::Camera* camera = MainCamera();
+        if (!camera) return 0;
+        p = camera->WorldToScreenPoint(p);
+    }
+    const float ratio = page->window.pixelRatio();
+    out[0] = p.x / ratio;
+    out[1] = (float(page->window.drawableSize().y) - p.y) / ratio;
     return 1;
 }
 

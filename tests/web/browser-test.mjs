@@ -5,7 +5,9 @@
 // same new save; the first touch starts the sound; a tap buys an area (money down, the purchase in
 // the save, the save copied to the browser's database); a drag pans the camera; after a reload
 // the money and the bought area are still there; a second tab says the game is open elsewhere and
-// does not start; nothing is written to the console as an error (nor a refused WebGL call). Writes pictures of the page to --out. With --measure it
+// does not start; vibration, off in a new save, is switched on by touch in the settings and then
+// asks navigator.vibrate for 10 ms when a box opens, and a browser without navigator.vibrate plays
+// on; nothing is written to the console as an error (nor a refused WebGL call). Writes pictures of the page to --out. With --measure it
 // also prints the busy level's frame time, the download sizes and the time to the first frame.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -61,6 +63,30 @@ async function worldToPage(page, p) {
     Module._free(out);
     return ok ? point : null;
   }, p);
+}
+// Where the shown object of that name is on the page (CSS pixels), or null.
+async function objectToPage(page, name) {
+  return page.evaluate((n) => {
+    const out = Module._malloc(16);
+    const ok = Module.ccall('idleward_object_to_page', 'number', ['string', 'number'], [n, out]);
+    const point = [Module.HEAPF64[out >> 3], Module.HEAPF64[(out >> 3) + 1]];
+    Module._free(out);
+    return ok ? point : null;
+  }, name);
+}
+// A finger tap on the named control or object, as a player taps it; false when it is not shown.
+async function tapObject(page, name) {
+  const at = await objectToPage(page, name);
+  if (!at) return false;
+  await page.touchscreen.tap(at[0], at[1]);
+  await frames(page, 5);
+  return true;
+}
+// Vibration on, by the settings gear and the panel's switch, and the panel closed again.
+async function turnVibrationOn(page) {
+  const tapped = (await tapObject(page, 'hud-settings')) && (await tapObject(page, 'haptic')) &&
+                 (await tapObject(page, 'settings-close'));
+  return tapped && (await saveInt(page, 'Haptic')) === 1 && !(await objectToPage(page, 'settings'));
 }
 // Frames the page has run; waits until `count` more have.
 async function frames(page, count) {
@@ -207,6 +233,68 @@ try {
     await page.goto(base);
     const text = await page.evaluate(() => document.getElementById('message').textContent);
     check(/WebGL 2/.test(text), `without WebGL2 the page says so ("${text.slice(0, 60)}...")`);
+    await ctx.close();
+  }
+
+  // 4. Vibration, recorded where the page asks navigator.vibrate: off in a new save (a purchase
+  //    asks nothing), switched on by touch in the settings, then opening a box asks for 10 ms.
+  {
+    const ctx = await browser.newContext(phone);
+    await ctx.addInitScript(() => {
+      window.vibrations = [];
+      Object.defineProperty(navigator, 'vibrate', {
+        configurable: true,
+        value: (pattern) => { window.vibrations.push(pattern); return true; },
+      });
+    });
+    const page = await ctx.newPage();
+    watch(page, 'vibration');
+    await page.goto(base + '?seed=1');
+    await firstFrame(page);
+    await frames(page, 30);
+    const area = await worldToPage(page, level0.m_unlockFisrt[0].position);
+    await page.touchscreen.tap(area[0], area[1]);
+    await frames(page, 60);
+    const quiet = await page.evaluate(() => window.vibrations.slice());
+    check((await saveInt(page, 'firstlock00')) === 1 && quiet.length === 0,
+          `with vibration off (a new save) a purchase does not vibrate (asked ${JSON.stringify(quiet)})`);
+    check(await turnVibrationOn(page), 'taps on the settings gear and the vibration switch turn vibration on (the save says so)');
+    const before = await page.evaluate(() => window.vibrations.length);
+    const opened = await tapObject(page, 'UnlockBox0');
+    await frames(page, 30);
+    const asked = await page.evaluate((n) => window.vibrations.slice(n), before);
+    check(opened && asked.length > 0 && asked.every((ms) => ms === 10),
+          `with vibration on, opening a box asks the browser for 10 ms vibrations (asked ${JSON.stringify(asked)})`);
+    await ctx.close();
+  }
+
+  // 5. A browser without navigator.vibrate: vibration switched on, a purchase and a box opened
+  //    still play, with nothing in the console.
+  {
+    const ctx = await browser.newContext(phone);
+    await ctx.addInitScript(() => { delete Navigator.prototype.vibrate; });
+    const page = await ctx.newPage();
+    watch(page, 'no vibrate');
+    await page.goto(base + '?seed=1');
+    await firstFrame(page);
+    await frames(page, 30);
+    const missing = await page.evaluate(() => typeof navigator.vibrate === 'undefined');
+    // A page that stopped would time out here: that is a failure of this check, not of the test.
+    const play = async () => {
+      const on = await turnVibrationOn(page);
+      const area = await worldToPage(page, level0.m_unlockFisrt[0].position);
+      await page.touchscreen.tap(area[0], area[1]);
+      await frames(page, 60);
+      const bought = (await saveInt(page, 'firstlock00')) === 1;
+      const opened = await tapObject(page, 'UnlockBox0');
+      await frames(page, 30);
+      return `on ${on}, bought ${bought}, box ${opened}`;
+    };
+    const played = await play().catch((e) => `stopped: ${e.message.split('\n')[0]}`);
+    const errors = consoleErrors.filter((e) => e.startsWith('no vibrate:'));
+    check(missing && played === 'on true, bought true, box true' && errors.length === 0,
+          'without navigator.vibrate, vibration on, a purchase and a box opened play on without a console error' +
+          ` (no vibrate ${missing}, ${played}${errors.length ? ', ' + errors.join(' | ').slice(0, 300) : ''})`);
     await ctx.close();
   }
 
