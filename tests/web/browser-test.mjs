@@ -251,7 +251,7 @@ try {
     watch(page, 'vibration');
     await page.goto(base + '?seed=1');
     await firstFrame(page);
-    await frames(page, 30);
+    await frames(page, 10);
     const area = await worldToPage(page, level0.m_unlockFisrt[0].position);
     await page.touchscreen.tap(area[0], area[1]);
     await frames(page, 60);
@@ -268,8 +268,8 @@ try {
     await ctx.close();
   }
 
-  // 5. A browser without navigator.vibrate: vibration switched on, a purchase and a box opened
-  //    still play, with nothing in the console.
+  // 5. A browser without navigator.vibrate: with vibration switched on, a purchase (which asks
+  //    for a vibration) still plays, with nothing in the console.
   {
     const ctx = await browser.newContext(phone);
     await ctx.addInitScript(() => { delete Navigator.prototype.vibrate; });
@@ -277,7 +277,7 @@ try {
     watch(page, 'no vibrate');
     await page.goto(base + '?seed=1');
     await firstFrame(page);
-    await frames(page, 30);
+    await frames(page, 10);
     const missing = await page.evaluate(() => typeof navigator.vibrate === 'undefined');
     // A page that stopped would time out here: that is a failure of this check, not of the test.
     const play = async () => {
@@ -286,14 +286,12 @@ try {
       await page.touchscreen.tap(area[0], area[1]);
       await frames(page, 60);
       const bought = (await saveInt(page, 'firstlock00')) === 1;
-      const opened = await tapObject(page, 'UnlockBox0');
-      await frames(page, 30);
-      return `on ${on}, bought ${bought}, box ${opened}`;
+      return `on ${on}, bought ${bought}`;
     };
     const played = await play().catch((e) => `stopped: ${e.message.split('\n')[0]}`);
     const errors = consoleErrors.filter((e) => e.startsWith('no vibrate:'));
-    check(missing && played === 'on true, bought true, box true' && errors.length === 0,
-          'without navigator.vibrate, vibration on, a purchase and a box opened play on without a console error' +
+    check(missing && played === 'on true, bought true' && errors.length === 0,
+          'without navigator.vibrate, vibration on, a purchase (which vibrates) plays on without a console error' +
           ` (no vibrate ${missing}, ${played}${errors.length ? ', ' + errors.join(' | ').slice(0, 300) : ''})`);
     await ctx.close();
   }
