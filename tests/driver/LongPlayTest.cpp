@@ -4,7 +4,7 @@
 // plays twelve, which reach the last level); without it the run plays on until level 1 has been
 // entered and played for a minute. Peak memory is printed at one hour, at every level's
 // entry and at the end; after the first hour it may grow by kMemoryMarginKb at most (the later
-// levels are bigger), and once the last level has been played for an hour, by kSettledMarginKb.
+// levels are bigger), and from an hour after the last level was complete, by kSettledMarginKb.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -25,10 +25,10 @@
 namespace {
 
 constexpr int kLastLevel = 6;
-// Growth of the peak memory allowed after the first game hour, and after the last level reached
-// has been played for an hour.
-constexpr long kMemoryMarginKb = 16 * 1024;
-constexpr long kSettledMarginKb = 2 * 1024;
+// Growth of the peak memory allowed after the first game hour, and from an hour after the last
+// level was complete (nothing more is built; customers come and go).
+constexpr long kMemoryMarginKb = 4 * 1024;
+constexpr long kSettledMarginKb = 512;
 
 // Game hours asked for, or 0 for the short form.
 double Hours() {
@@ -65,10 +65,13 @@ TEST(LongPlay, TheAutoPlayedGameKeepsItsInvariantsAcrossLevels) {
         eng::Log::Clear();
         eng::Log::SetEcho(false);
         WatchedRun run(options, ShopWatch::Limits{});
+        // The balance report's money curve (a sample a game second) would grow for hours: one
+        // sample an hour keeps the run's memory the game's own.
+        run.recorder().sampleEvery = 3600.0;
         ASSERT_TRUE(run.Boot());
         const eng::Clock& clock = run.world().clock();
         const double end = shortForm ? 3600.0 : hours * 3600.0;
-        double levelOneAt = -1.0, lastLevelAt = -1.0;
+        double levelOneAt = -1.0;
         int levelSeen = -1;
         while (clock.time() < end && run.watch.faultCount() == 0) {
             run.autoplayer().Step();
@@ -79,9 +82,11 @@ TEST(LongPlay, TheAutoPlayedGameKeepsItsInvariantsAcrossLevels) {
                 std::snprintf(entry, sizeof entry, " %ld KB on entering level %d;", PeakRssKb(),
                               levelSeen);
                 rssAtLevels += entry;
-                if (levelSeen == kLastLevel) lastLevelAt = clock.time();
             }
-            if (rssSettled == 0 && lastLevelAt >= 0.0 && clock.time() >= lastLevelAt + 3600.0)
+            const auto& levels = run.watch.levels();
+            const double completeAt = levels.empty() ? -1.0 : levels.back().completeAt;
+            if (rssSettled == 0 && levelSeen == kLastLevel && completeAt >= 0.0 &&
+                clock.time() >= completeAt + 3600.0)
                 rssSettled = PeakRssKb();
             if (levelOneAt < 0.0 && run.level() >= 1) levelOneAt = clock.time();
             if (shortForm && levelOneAt >= 0.0 && clock.time() > levelOneAt + 60.0) break;
@@ -97,8 +102,8 @@ TEST(LongPlay, TheAutoPlayedGameKeepsItsInvariantsAcrossLevels) {
             watch.secondChecks(), watch.frameChecks());
         std::printf("%s", watch.Report().c_str());
         std::printf(
-            "peak RSS:%s %ld KB at one hour, %ld KB an hour into level %d, %ld KB at the "
-            "end\n",
+            "peak RSS:%s %ld KB at one hour, %ld KB an hour after level %d was complete, "
+            "%ld KB at the end\n",
             rssAtLevels.c_str(), rssAtOneHour, rssSettled, kLastLevel, PeakRssKb());
         for (const std::string& f : watch.faults()) ADD_FAILURE() << f;
         EXPECT_EQ(watch.faultCount(), 0);
