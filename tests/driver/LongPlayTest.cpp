@@ -1,10 +1,11 @@
 // Long play: the auto-player plays the shipped game from a fresh save file for hours of game
 // time, level after level, while a ShopWatch accounts for the money every frame and checks the
 // shop every game second (see ShopWatch.h). IDLEWARD_SOAK_HOURS sets the hours (scripts/soak
-// plays twelve, which reach the last level); without it the run plays on until level 1 has been
-// entered and played for a minute. Peak memory is printed at one hour, at every level's
-// entry and at the end; after the first hour it may grow by kMemoryMarginKb at most (the later
-// levels are bigger), and from an hour after the last level was complete, by kSettledMarginKb.
+// plays twelve; a run of nine or more must reach the last level, which the auto-player completes
+// in about seven); without it the run plays on until level 1 has been entered and played for a
+// minute. Peak memory is printed at one hour, at every level's entry and at the end; after the
+// first hour it may grow by kMemoryMarginKb at most (the later levels are bigger), and from an
+// hour after the last level was complete, by kSettledMarginKb.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -37,6 +38,9 @@ double Hours() {
 }
 
 long PeakRssKb() {
+#ifdef __EMSCRIPTEN__
+    return 0;  // the page's runtime keeps no such count
+#endif
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
