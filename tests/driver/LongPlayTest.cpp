@@ -1,11 +1,12 @@
 // Long play: the auto-player plays the shipped game from a fresh save file for hours of game
 // time, level after level, while a ShopWatch accounts for the money every frame and checks the
-// shop every game second (see ShopWatch.h). IDLEWARD_SOAK_HOURS sets the hours (scripts/soak
-// plays twelve; a run of nine or more must reach the last level, which the auto-player completes
-// in about seven); without it the run plays on until level 1 has been entered and played for a
-// minute. Peak memory is printed at one hour, at every level's entry and at the end; after the
-// first hour it may grow by kMemoryMarginKb at most (the later levels are bigger), and from an
-// hour after the last level was complete, by kSettledMarginKb.
+// shop every game second (see ShopWatch.h). IDLEWARD_SOAK_SEED sets the seed (1),
+// IDLEWARD_SOAK_HOURS the hours (scripts/soak plays twelve; a run of nine or more must reach the
+// last level, which the auto-player completes in about seven); without it the run plays on until
+// level 1 has been entered and played for a minute. Peak memory is printed at one hour, at every
+// level's entry and at the end; after the first hour it may grow by kMemoryMarginKb at most (the
+// later levels are bigger), and from an hour after the last level was complete, by
+// kSettledMarginKb.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -57,7 +58,9 @@ TEST(LongPlay, TheAutoPlayedGameKeepsItsInvariantsAcrossLevels) {
     const double hours = Hours();
     const bool shortForm = hours <= 0.0;
     const TempDir dir;
-    SimOptions options = ShippedRun::Options(1, 1.0 / 120.0);
+    const char* seed = std::getenv("IDLEWARD_SOAK_SEED");
+    SimOptions options =
+        ShippedRun::Options(seed ? std::strtoull(seed, nullptr, 10) : 1, 1.0 / 120.0);
     options.savePath = dir.File("save.db");
     options.autoplay = true;
     eng::BigInt money;
