@@ -3,9 +3,8 @@
 #include <functional>
 #include <string>
 
-namespace eng {
-class World;
-}
+#include "engine/camera/Screen.h"
+#include "engine/scene/World.h"
 
 // A busy level 0 for frame-time probes, reached the same way on the desktop and on the page:
 // the first area the player can afford is bought and its box opened by taps, then the game
@@ -42,6 +41,26 @@ public:
     static bool Prepare(eng::World& world, const FrameFn& frame, int playFrames);
     // Runs `logic`, then `draw`, then `wait`, timing each.
     static Phases TimeFrame(const FrameFn& logic, const FrameFn& draw, const FrameFn& wait);
+    // One frame of the program's window and renderer, timed: the game steps with the clock's
+    // fixed step at the window's size, then the renderer draws and presents it, then `wait`
+    // waits for the picture. Both probes (the desktop's and the page's) time frames so.
+    template <class Window, class Renderer>
+    static TimedFrameFn TimedFrame(eng::World& world, Window& window, Renderer& renderer,
+                                   FrameFn wait) {
+        return [&world, &window, &renderer, wait = std::move(wait)] {
+            return TimeFrame(
+                [&] {
+                    const auto size = window.drawableSize();
+                    world.Install<eng::Screen>().SetSize(size.x, size.y);
+                    world.Frame(world.clock().fixedStep());
+                },
+                [&] {
+                    renderer.Render(world);
+                    renderer.Present();
+                },
+                wait);
+        };
+    }
     // Times `frames` frames.
     static Timing Measure(const TimedFrameFn& frame, int frames);
     // One line of JSON: {"frames":N,"median_ms":..,"p10_ms":..,"p90_ms":..,"mean_ms":..,

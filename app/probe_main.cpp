@@ -10,7 +10,6 @@
 #include <exception>
 
 #include "app/BusyLevel.h"
-#include "engine/camera/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/render/GpuWait.h"
 #include "engine/render/Renderer.h"
@@ -56,19 +55,8 @@ int main(int argc, char** argv) {
         if (!BootGame(world, game)) return 1;
         // The game steps, then draws (as its render phase would), then the picture is waited for.
         renderer.drawing = false;
-        const BusyLevel::TimedFrameFn frame = [&] {
-            return BusyLevel::TimeFrame(
-                [&] {
-                    const glm::ivec2 size = window.drawableSize();
-                    world.Install<eng::Screen>().SetSize(size.x, size.y);
-                    world.Frame(world.clock().fixedStep());
-                },
-                [&] {
-                    renderer.Render(world);
-                    renderer.Present();
-                },
-                [] { eng::WaitForGpu(); });
-        };
+        const BusyLevel::TimedFrameFn frame =
+            BusyLevel::TimedFrame(world, window, renderer, [] { eng::WaitForGpu(); });
         const BusyLevel::FrameFn untimed = [&] { frame(); };
         if (!BusyLevel::Prepare(world, untimed, warmup)) return 1;
         std::printf("%s\n", BusyLevel::Json(BusyLevel::Measure(frame, frames)).c_str());

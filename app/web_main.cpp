@@ -18,7 +18,6 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
-#include "engine/camera/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/render/GpuWait.h"
 #include "engine/render/Renderer.h"
@@ -94,19 +93,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_measure_busy(int warmup, in
     emscripten_pause_main_loop();
     page->renderer.drawing = false;
     eng::World& world = page->world;
-    const BusyLevel::TimedFrameFn frame = [&world] {
-        return BusyLevel::TimeFrame(
-            [&world] {
-                const glm::ivec2 size = page->window.drawableSize();
-                world.Install<eng::Screen>().SetSize(size.x, size.y);
-                world.Frame(world.clock().fixedStep());
-            },
-            [&world] {
-                page->renderer.Render(world);
-                page->renderer.Present();
-            },
-            [] { eng::WaitForGpu(); });
-    };
+    const BusyLevel::TimedFrameFn frame =
+        BusyLevel::TimedFrame(world, page->window, page->renderer, [] { eng::WaitForGpu(); });
     const BusyLevel::FrameFn untimed = [&frame] { frame(); };
     if (BusyLevel::Prepare(world, untimed, warmup))
         text = BusyLevel::Json(BusyLevel::Measure(frame, frames));
