@@ -299,6 +299,25 @@ std::string GameDriver::Press(const std::string& name) {
     return "";
 }
 
+std::string GameDriver::Hold(const std::string& name, double seconds) {
+    const eng::GameObject* control = FindControl(name);
+    if (!control) return "hold " + name + ": no control of that name is shown";
+    glm::vec2 point{0.0f};
+    if (auto e = WidgetPoint(*control, point); !e.empty()) return "hold " + name + ": " + e;
+    if (auto e = ReachesWidget(*control, point); !e.empty()) return "hold " + name + ": " + e;
+    eng::Input* input = world_.Find<eng::Input>();
+    if (!input) return "hold: the game takes no input";
+    const int64_t step = world_.clock().fixedStep();
+    const long long frames =
+        std::max<long long>(1, (eng::Clock::SecondsToTicks(seconds) + step / 2) / step);
+    input->InjectTouch(kFinger, eng::Input::TouchEvent::Down, point);
+    Frames(frames);
+    input->InjectTouch(kFinger, eng::Input::TouchEvent::Up, point);
+    host_.Frame();
+    host_.Frame();
+    return "";
+}
+
 std::string GameDriver::TapNothing() {
     const eng::Camera* camera = MainCamera(world_);
     const eng::UISystem* ui = world_.Find<eng::UISystem>();

@@ -41,6 +41,8 @@ public:
     std::string TapPixel(const glm::vec2& pixel);
     // Presses the control on the object of that name, at the centre of its rectangle.
     std::string Press(const std::string& name);
+    // Puts a finger on the named control's centre, keeps it there for `seconds` and lifts it.
+    std::string Hold(const std::string& name, double seconds);
     std::string PressKey(eng::Key key);
     // Taps a spot where nothing takes the touch (no control, nothing to tap in the scene): how a
     // player closes a panel that closes on a tap beside it.

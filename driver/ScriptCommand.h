@@ -17,6 +17,7 @@ struct ScriptCommand {
         TapSign,       // kind, index: that station's upgrade sign
         TapPoint,      // from: screen pixels, origin top-left, y down
         Press,         // text: the name of a control
+        Hold,          // text: the name of a control, seconds: how long the finger stays
         PressKey,      // key
         Drag,          // from, to, seconds
         PrintStore,

@@ -105,13 +105,15 @@ public:
         if (verb == "wait") return ParseWait(out);
         if (verb == "tap") return ParseTap(out);
         if (verb == "press") return ParsePress(out);
+        if (verb == "hold") return ParseHold(out);
         if (verb == "key") return ParseKey(out);
         if (verb == "drag") return ParseDrag(out);
         if (verb == "print") return ParsePrint(out);
         if (verb == "expect") return ParseExpect(out);
         if (verb == "screenshot" && allowScreenshot_) return ParseScreenshot(out);
         if (verb == "screenshot") return "screenshot works only in the window (idleward --script)";
-        return "unknown command \"" + verb + "\" (wait, tap, press, key, drag, print, expect" +
+        return "unknown command \"" + verb +
+               "\" (wait, tap, press, hold, key, drag, print, expect" +
                (allowScreenshot_ ? ", screenshot)" : ")");
     }
 
@@ -189,6 +191,16 @@ private:
         if (auto e = Count(2, "press NAME"); !e.empty()) return e;
         out.kind = Kind::Press;
         out.text = words_[1];
+        return "";
+    }
+
+    std::string ParseHold(ScriptCommand& out) {
+        if (auto e = Count(3, "hold NAME SECONDS"); !e.empty()) return e;
+        const auto s = Number(words_[2], 0.0, ScriptParser::kMaxDragSeconds);
+        if (!s) return "hold needs seconds from " + Range(0.0, ScriptParser::kMaxDragSeconds);
+        out.kind = Kind::Hold;
+        out.text = words_[1];
+        out.seconds = *s;
         return "";
     }
 

@@ -30,6 +30,7 @@ std::string ActionName(const ScriptCommand& c) {
         case Kind::TapSign:
             return "grade " + WokerTypeName(c.stationKind);
         case Kind::Press:
+        case Kind::Hold:
             return c.text;
         default:
             return "purchase";
@@ -80,6 +81,8 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             return driver_.TapPixel(c.from);
         case Kind::Press:
             return driver_.Press(c.text);
+        case Kind::Hold:
+            return driver_.Hold(c.text, c.seconds);
         case Kind::PressKey:
             return driver_.PressKey(c.key);
         case Kind::Drag:

@@ -240,6 +240,16 @@ void UIManager::OnUpgradeBtn() {
     UpdateLevelPanelInfo();
 }
 
+bool UIManager::RepeatUpgrade() {
+    ItemID* item = m_curChoseItem.get();
+    LevelData* level = Level(world(), m_leveldata);
+    if (!item || !level) return false;
+    const float before = level->GetInfo2(item, Info::m_level);
+    OnUpgradeBtn();
+    // The panel may have moved to another kind meanwhile; only this kind's grade counts.
+    return level->GetInfo2(item, Info::m_level) > before;
+}
+
 void UIManager::InitXing() {
     for (size_t i = m_xing.size(); i-- > 0;) {
         if (eng::Image* star = m_xing[i].get()) world().Destroy(&star->gameObject());

@@ -111,6 +111,8 @@ public:
     void UpdateLevelPanelInfo();
     // Buys one grade for the shown kind when the wallet holds the price.
     void OnUpgradeBtn();
+    // One repeat of a held upgrade button: exactly one press; true when it bought a grade.
+    bool RepeatUpgrade();
     void InitXing();
     void ShowXing(int num);
     // One info pop-up rising in the upgrade panel; a second one waits 0.4 s.

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/ui/HoldRepeat.h"
 #include "game/ui/OneTask.h"
 #include "game/ui/UIManager.h"
 
@@ -165,10 +166,15 @@ void BuildUpgradePanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     Txt(w, "hint", p, {800.0f, 50.0f}, {0.0f, -85.0f}, 34.0f, kSoftInk,
         eng::Alignment::MiddleCenter, "income per service      service time");
     eng::Ref<UIManager> ref = &ui;
-    eng::Button* b =
-        Btn(w, "upgrade", p, {760.0f, 160.0f}, {0.0f, -200.0f}, kGreen, "rounded", [ref] {
-            if (ref) ref->OnUpgradeBtn();
-        });
+    // Held, it buys grade after grade; a hold that bought does not buy again as it lifts.
+    eng::GameObject* holdObject = Rect(w, "upgrade", p, {760.0f, 160.0f}, {0.0f, -200.0f});
+    Img(holdObject, kGreen, "rounded", true);
+    eng::Ref<HoldRepeat> hold = holdObject->AddComponent<HoldRepeat>();
+    hold->repeat = [ref] { return ref && ref->RepeatUpgrade(); };
+    eng::Button* b = holdObject->AddComponent<eng::Button>();
+    b->onClick.AddListener([ref, hold] {
+        if (ref && (!hold || hold->TakeClick())) ref->OnUpgradeBtn();
+    });
     Txt(w, "label", &b->transform(), {320.0f, 100.0f}, {-190.0f, 0.0f}, 56.0f, kWhite,
         eng::Alignment::MiddleCenter, "Upgrade");
     Img(w, "coin", &b->transform(), {80.0f, 80.0f}, {40.0f, 0.0f}, kGold, "coin");

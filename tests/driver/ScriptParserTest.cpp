@@ -25,9 +25,10 @@ TEST(ScriptParser, EachCommandReadsItsValues) {
         "print texts\n"
         "print state\n"
         "expect store money = 12\n"
-        "expect text Max level\n");
+        "expect text Max level\n"
+        "hold upgrade 3\n");
     ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.commands.size(), 15u);
+    ASSERT_EQ(r.commands.size(), 16u);
     const auto& c = r.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 2.5);
@@ -55,6 +56,9 @@ TEST(ScriptParser, EachCommandReadsItsValues) {
     EXPECT_EQ(c[13].value, "12");
     EXPECT_EQ(c[14].text, "Max level") << "the expected text keeps its inner spaces";
     EXPECT_EQ(c[14].line, 15);
+    EXPECT_EQ(c[15].kind, Kind::Hold);
+    EXPECT_EQ(c[15].text, "upgrade");
+    EXPECT_DOUBLE_EQ(c[15].seconds, 3.0);
 }
 
 TEST(ScriptParser, CommentsAndBlankLinesAreSkippedButLinesKeepTheirNumbers) {
@@ -97,6 +101,9 @@ TEST(ScriptParser, AWrongLineIsNamedWithWhatIsWrong) {
         {"tap 10 nan\n", 1, "a screen position needs pixels"},
         {"press\n", 1, "usage: press NAME"},
         {"press a b\n", 1, "usage: press NAME"},
+        {"hold upgrade\n", 1, "usage: hold NAME SECONDS"},
+        {"hold upgrade -1\n", 1, "hold needs seconds"},
+        {"hold upgrade 3 4\n", 1, "usage: hold NAME SECONDS"},
         {"key F13\n", 1, "unknown key \"F13\""},
         {"key f3\n", 1, "unknown key"},
         {"drag 1 2 3 4\n", 1, "usage: drag X1 Y1 X2 Y2 SECONDS"},
