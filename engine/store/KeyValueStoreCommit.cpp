@@ -1,0 +1,114 @@
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/log/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveFiles.h"
+#include "engine/store/Sqlite.h"
+
+// Writing the pending changes, and what keeps a write from going through.
+namespace eng {
+
+using namespace store;
+
+bool KeyValueStore::Commit() {
+    if (dirty_.empty()) return true;
+    // SQLite's reason, with the system's when there is one ("File too large", "No space left")
+    // and the extended result code; the trouble behind it is diagnosed at once.
+    auto reason = [this] {
+        std::string why = sqlite3_errmsg(db_);
+        if (const int code = sqlite3_system_errno(db_); code != 0)
+            why += std::string(" (") + std::strerror(code) + ")";
+        const int code = sqlite3_extended_errcode(db_);
+        trouble_ = Diagnose(code);
+        why += " [SQLite result " + std::to_string(code) + "]";
+        if (trouble_ == Trouble::DiskFull) why += ": the disk is full";
+        if (trouble_ == Trouble::ReadOnly) why += ": the file, its log or its folder is read-only";
+        if (trouble_ == Trouble::SizeLimit) why += ": the file has reached the file-size limit";
+        return why;
+    };
+    auto failed = [this](const std::string& why) {
+        lastError_ = why;
+        if (trouble_ == Trouble::None) trouble_ = Trouble::Other;
+        lastTry_ = Now();
+        if (!commitFailing_) {
+            Log::Error("KeyValueStore: " + std::to_string(dirty_.size()) +
+                       " changes could not be saved" + (path_.empty() ? "" : " to " + path_) +
+                       ": " + why);
+        }
+        commitFailing_ = true;
+        return false;
+    };
+    if (std::string why; readOnly_ && !ReopenWritable(&why)) {
+        trouble_ = Trouble::ReadOnly;
+        return failed(why);
+    }
+    if (db_ == nullptr) return failed("no save is open");
+    if (!Step(begin_)) return failed(reason());
+    for (const Map::iterator& it : dirty_) {
+        const std::string& key = it->first;
+        const Value& v = it->second;
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, v.isText ? 1 : 0);
+        if (v.isText) {
+            sqlite3_bind_null(upsert_, 3);
+            sqlite3_bind_text(upsert_, 4, v.text.data(), static_cast<int>(v.text.size()),
+                              SQLITE_STATIC);
+        } else {
+            sqlite3_bind_int64(upsert_, 3, v.number);
+            sqlite3_bind_null(upsert_, 4);
+        }
+        const bool ok = Step(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (!ok) {
+            const std::string why = reason();
+            Step(rollback_);
+            return failed(why);
+        }
+    }
+    if (!Step(commit_)) {
+        const std::string why = reason();
+        if (!sqlite3_get_autocommit(db_)) Step(rollback_);
+        return failed(why);
+    }
+    for (const Map::iterator& it : dirty_) it->second.dirty = false;
+    dirty_.clear();
+    urgent_ = false;
+    ++commits_;
+    if (commitFailing_) Log::Info("KeyValueStore: the save " + path_ + " is written again");
+    commitFailing_ = false;
+    trouble_ = Trouble::None;
+    lastError_.clear();
+    return true;
+}
+
+KeyValueStore::Trouble KeyValueStore::Diagnose(int code) const {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return Trouble::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return Trouble::ReadOnly;
+        default:
+            break;
+    }
+    // A failed write says no more: the files, the folder and the limits are asked.
+    if (!WriteRefusal(path_).empty()) return Trouble::ReadOnly;
+    const std::string folder = FolderOf(path_);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        // Within a checkpoint's worth of pages of the limit: the next transaction may not fit.
+        const std::intmax_t size = std::max(FileSize(path_), FileSize(path_ + "-wal"));
+        if (size >= 0 && static_cast<rlim_t>(size) + kCheckpointPages * 4096 >= limit.rlim_cur)
+            return Trouble::SizeLimit;
+    }
+    struct statvfs disk {};
+    if (statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return Trouble::DiskFull;
+    return Trouble::Other;
+}
+
+}  // namespace eng

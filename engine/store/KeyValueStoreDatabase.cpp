@@ -1,0 +1,152 @@
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/log/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Sqlite.h"
+
+// The SQLite file behind a store: its set-up, its checks and the reading of every value.
+namespace eng {
+
+using namespace store;
+
+std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, bool* fatal,
+                                        bool load) {
+    *fatal = false;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        std::string problem =
+            db_ ? Problem(db_, "cannot open", fatal) : "cannot open: out of memory";
+        if (!db_) *fatal = true;
+        return problem;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // Exclusive locking, set before the first read: the first read locks the file itself (so
+    // no other store reaches it through a link), the lock is kept until the store closes, and
+    // the log's index lives in this program's memory, with no lock calls per transaction.
+    if (path != kInMemory && !Exec(db_, "PRAGMA locking_mode = EXCLUSIVE"))
+        return Problem(db_, "cannot lock", fatal);
+
+    if (fresh) {
+        std::string problem = CreateSchema();
+        if (!problem.empty()) {
+            *fatal = true;
+            return problem;
+        }
+    } else {
+        std::string id;
+        if (!QueryText(db_, "PRAGMA application_id", &id))
+            return Problem(db_, "not readable", fatal);
+        if (id != std::to_string(kApplicationId)) return "it is not a save of this game";
+        std::string format;
+        if (!QueryText(db_, "PRAGMA user_version", &format))
+            return Problem(db_, "not readable", fatal);
+        if (format != std::to_string(kFormat)) {
+            return "it has save format " + format + ", this program reads format " +
+                   std::to_string(kFormat);
+        }
+        std::string check;
+        if (!QueryText(db_, "PRAGMA quick_check", &check)) return Problem(db_, "damaged", fatal);
+        if (check != "ok") return "damaged: " + check;
+    }
+    if (path != kInMemory) {
+        std::string mode;
+        if (!QueryText(db_, "PRAGMA journal_mode = WAL", &mode)) {
+            return Problem(db_, "cannot switch to WAL mode", fatal);
+        }
+        if (mode != "wal") {
+            Log::Warning("KeyValueStore: " + path + " stays in journal mode " + mode);
+        }
+        // Every commit is synced to the disk before it returns.
+        const std::string settings =
+            "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = " +
+            std::to_string(kCheckpointPages) +
+            "; PRAGMA journal_size_limit = " + std::to_string(kLogSizeLimit);
+        if (!Exec(db_, settings.c_str())) return Problem(db_, "cannot set up the log", fatal);
+    }
+    if (std::string problem = PrepareStatements(); !problem.empty()) {
+        *fatal = false;
+        return problem;
+    }
+    return fresh || !load ? "" : LoadAll();
+}
+
+std::string KeyValueStore::CreateSchema() {
+    // One transaction: a crash here leaves an empty file, which reads as no save.
+    const std::string sql = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                            "; PRAGMA user_version = " + std::to_string(kFormat) + "; " + kSchema +
+                            "; COMMIT;";
+    if (!Exec(db_, sql.c_str())) {
+        std::string problem = std::string("cannot create the save: ") + sqlite3_errmsg(db_);
+        Exec(db_, "ROLLBACK");
+        return problem;
+    }
+    return "";
+}
+
+std::string KeyValueStore::PrepareStatements() {
+    const struct {
+        const char* sql;
+        sqlite3_stmt** stmt;
+    } statements[] = {
+        {"BEGIN", &begin_}, {kUpsert, &upsert_}, {"COMMIT", &commit_}, {"ROLLBACK", &rollback_}};
+    for (const auto& s : statements) {
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) !=
+            SQLITE_OK) {
+            return std::string("the table of values is not as expected: ") + sqlite3_errmsg(db_);
+        }
+    }
+    return "";
+}
+
+std::string KeyValueStore::LoadAll() {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, int_value, text_value FROM kv", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
+        return std::string("the table of values is not as expected: ") + sqlite3_errmsg(db_);
+    }
+    std::string problem;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        const int kind = sqlite3_column_int(stmt, 1);
+        Value value;
+        if (kind == 0 && sqlite3_column_type(stmt, 2) == SQLITE_INTEGER) {
+            const int64_t n = sqlite3_column_int64(stmt, 2);
+            if (n < std::numeric_limits<int32_t>::min() ||
+                n > std::numeric_limits<int32_t>::max()) {
+                problem = "the integer under \"" + key + "\" is out of range";
+                break;
+            }
+            value.number = static_cast<int32_t>(n);
+        } else if (kind == 1 && sqlite3_column_type(stmt, 3) == SQLITE_TEXT) {
+            value.isText = true;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+            value.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 3)));
+        } else {
+            problem = "the value under \"" + key + "\" is malformed";
+            break;
+        }
+        values_.emplace(std::move(key), std::move(value));
+    }
+    if (problem.empty() && rc != SQLITE_DONE) {
+        problem = std::string("damaged: ") + sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(stmt);
+    if (!problem.empty()) values_.clear();
+    return problem;
+}
+
+void KeyValueStore::CloseDatabase() {
+    for (sqlite3_stmt** stmt : {&begin_, &upsert_, &commit_, &rollback_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+}  // namespace eng
