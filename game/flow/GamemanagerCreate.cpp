@@ -84,6 +84,8 @@ void Gamemanager::CreateWoker(WokerType _type, const eng::Vec3& pos) {
     Linepos* idle = level ? level->GetDoctorIdlePos() : nullptr;
     w->transform().SetPosition(pos);
     w->InitWoker(_type, idle);
+    // A new worker walks at the speed bought so far, not only from the next speed bonus.
+    if (level) w->SetSpeed(level->WokerSpeed());
     ShakeScale(&w->gameObject(), 1);
     m_wokers.push_back(w);
 }
@@ -104,6 +106,7 @@ eng::Routine Gamemanager::CreateWoker2(WokerType _type) {
         w->transform().SetPosition(first->transform().position());
     }
     w->InitWoker(_type, idle);
+    if (level) w->SetSpeed(level->WokerSpeed());
     ShakeScale(&w->gameObject(), 1);
     m_wokers.push_back(w);
 }

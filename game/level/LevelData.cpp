@@ -648,11 +648,14 @@ void LevelData::AllMax() {
 }
 
 void LevelData::UpdateSpeed() {
-    Gamemanager* gm = Gamemanager::instance.get();
-    if (!gm) return;
+    if (Gamemanager* gm = Gamemanager::instance.get()) gm->SetSpeed(WokerSpeed());
+}
+
+float LevelData::WokerSpeed() const {
+    const GamemanagerTunables& gm = GamemanagerTunables::Or(Gamemanager::instance.get());
     const int steps =
         world().Get<eng::KeyValueStore>().GetInt(Key(SaveKeys::kTotalMoveSpeedRate, 关卡id));
-    gm->SetSpeed(gm->医生初始移动速度 * eng::PowF(gm->店员移速增益率 + 1.0f, float(steps)));
+    return gm.医生初始移动速度 * eng::PowF(gm.店员移速增益率 + 1.0f, float(steps));
 }
 
 void LevelData::UpdateMaxCus() {

@@ -137,6 +137,8 @@ public:
     void TaskUpgrade(const OneTaskData& _taskdata);
     // Worker walking speed from the saved speed steps, applied to every worker present.
     void UpdateSpeed();
+    // The walking speed the saved speed steps give a worker; a new worker starts with it.
+    float WokerSpeed() const;
     void UpdateMaxCus();
     // Each kind's upgrade signs show while its next grade is affordable and below the top.
     void CheckIfShowUpgrade();

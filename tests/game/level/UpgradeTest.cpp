@@ -3,6 +3,7 @@
 // with the area, box 1 waits for grade 10).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ std::vector<std::string> PopupTexts(UIManager& ui) {
 
 struct UpgradeGame : PlayedGame {
     ItemID* station = nullptr;
-    UpgradeGame() {
+    explicit UpgradeGame(std::string save = eng::KeyValueStore::kInMemory)
+        : PlayedGame(std::move(save)) {
         Frames(1);
         SetMoney("1000");
         station = BuildStation();
@@ -221,6 +223,53 @@ TEST(TaskReward, FasterWorkersWalkFasterAtOnce) {
     EXPECT_FLOAT_EQ(workers[0]->m_nav->speed, before * 1.08f);
     g.level()->TaskUpgrade(Task(TaskType::m_addWokerSpeed, 1.0f));
     EXPECT_FLOAT_EQ(workers[0]->m_nav->speed, before * 1.08f * 1.08f);
+}
+
+// Every worker walks at the bought speed from the moment it exists: the first worker of the
+// level, the workers restored from granted boxes, and the one out of a box opened later, also
+// after a restart.
+TEST(TaskReward, EveryWorkerWalksAtTheBoughtSpeedFromItsFirstFrameAfterARestartToo) {
+    TempDir dir;
+    const std::string save = dir.File("save.db");
+    {
+        UpgradeGame g(save);
+        g.Seconds(1.0);
+        for (int i = 0; i < 3; ++i) g.level()->TaskUpgrade(Task(TaskType::m_addWokerSpeed, 1.0f));
+        g.level()->TaskUpgrade(Task(TaskType::m_addWoker, 2.0f));
+        ASSERT_EQ(g.level()->m_allwokerBox.size(), 2u);
+        g.level()->m_allwokerBox[0]->OnTap();
+        g.Seconds(1.0);
+        ASSERT_EQ(g.store().GetInt(K("add_woker_unlockbox", 0, 0)), 1);
+        ASSERT_EQ(g.store().GetInt(K("add_woker_unlockbox", 0, 1)), 0);
+        g.store().Commit();
+    }
+    PlayedGame again(save);
+    const float bought = Gamemanager::instance->医生初始移动速度 * 1.08f * 1.08f * 1.08f;
+    const auto speeds = [&again] {
+        std::vector<float> v;
+        for (WokerAI* w : again.world.FindObjectsOfType<WokerAI>()) v.push_back(w->m_nav->speed);
+        return v;
+    };
+    // Every frame from the start: the first worker comes at 0.1 s, the restored one at 0.5 s.
+    size_t most = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        again.Frames(1);
+        const std::vector<float> now = speeds();
+        most = std::max(most, now.size());
+        for (float s : now) ASSERT_NEAR(s, bought, 1e-4f) << "frame " << frame;
+    }
+    ASSERT_EQ(most, 2u) << "the first worker and the bought one";
+    // The granted box restored closed opens into a worker that walks as fast.
+    UnlockBox* box = nullptr;
+    for (UnlockBox* b : again.world.FindObjectsOfType<UnlockBox>()) {
+        if (b->m_isDoctor && b->m_addindex == 1 && !b->opened()) box = b;
+    }
+    ASSERT_NE(box, nullptr);
+    box->OnTap();
+    again.Seconds(0.3);
+    const std::vector<float> after = speeds();
+    ASSERT_EQ(after.size(), 3u);
+    for (float s : after) EXPECT_NEAR(s, bought, 1e-4f);
 }
 
 TEST(TaskReward, OneMoreCustomerComesInAtOnce) {
