@@ -610,6 +610,12 @@ void LevelData::TaskUpgrade(const OneTaskData& _taskdata) {
             const std::string key = Key(SaveKeys::kMachineNeedTimeRate, L, k);
             store.SetInt(key, store.GetInt(key) + 1);
             UpdateSpeed();
+            // The stations standing take the shorter time at once, as the panel shows it.
+            for (const auto& list : m_machineObjs) {
+                for (const auto& item : list) {
+                    if (item) item->UpdateGrowTime();
+                }
+            }
             break;
         }
         case TaskType::m_addSingleIncome: {

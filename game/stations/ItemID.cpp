@@ -46,6 +46,16 @@ void ItemID::InitUI() {
     if (IsTallKind(m_type) && m_ui) m_ui->Higher(true);
 }
 
+void ItemID::UpdateGrowTime() {
+    if (!m_init) return;
+    const LevelData* level = LevelData::Find(world());
+    if (!level) return;
+    const float t = level->GetInfo2(this, Info::m_time);
+    for (const auto& piece : m_objPiece) {
+        if (piece) piece->ResetTime(t);
+    }
+}
+
 void ItemID::InitUpgradeUI() {
     Gamemanager* gm = Gamemanager::instance.get();
     if (!gm) return;

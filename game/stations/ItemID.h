@@ -69,6 +69,9 @@ public:
 
     // Makes the wait bar and sets up the pieces; runs once.
     void InitUI();
+    // The pieces of a station already set up take the level's service time now in force: a
+    // crop growing ends at the new time, and every later crop takes it.
+    void UpdateGrowTime();
     // Makes the upgrade sign (a new one on every call).
     void InitUpgradeUI();
     // Shows or hides the upgrade sign.

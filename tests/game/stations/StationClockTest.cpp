@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/core/Info.h"
+#include "game/level/LevelData.h"
+#include "game/level/OneTaskData.h"
 #include "tests/fixtures/StationRig.h"
 
 namespace {
@@ -74,6 +77,30 @@ TEST(StationClock, GrowthTimeIsReadOnceWhenTheStationIsSetUp) {
     EXPECT_FLOAT_EQ(item->m_objPiece[0]->m_deltatime, 2.0f);
     ItemID* later = rig.Placed(WokerType::m_wt1, 1);
     EXPECT_FLOAT_EQ(later->m_objPiece[0]->m_deltatime, 10.0f);
+}
+
+TEST(StationClock, AServiceTimeTaskReachesTheStandingStationsOfItsKindForTheirNextGrowth) {
+    StationRig rig(2.0f);
+    ItemID* first = rig.Placed(WokerType::m_wt1, 2);
+    ItemID* second = rig.Placed(WokerType::m_wt1, 1);
+    ItemID* other = rig.Placed(WokerType::m_wt2, 1);
+    rig.RunUntil([&] { return first->CheckHaveCrop() && other->CheckHaveCrop(); });
+    OneTaskData task;
+    task.m_taskType = TaskType::m_addDoctSpeed;
+    task.涉及到的机器种类 = WokerType::m_wt1;
+    rig.level->TaskUpgrade(task);
+    const float shorter = rig.level->GetInfo2(first, Info::m_time);
+    ASSERT_LT(shorter, 2.0f);
+    for (const ItemID* item : {first, second}) {
+        for (const auto& piece : item->m_objPiece) EXPECT_FLOAT_EQ(piece->m_deltatime, shorter);
+    }
+    EXPECT_FLOAT_EQ(other->m_objPiece[0]->m_deltatime, 2.0f) << "another kind keeps its time";
+    // The harvested piece grows its next crop in the shorter time.
+    ASSERT_NE(first->GetOneCrop(), nullptr);
+    ASSERT_NE(first->GetOneCrop(), nullptr);
+    const double start = rig.Now();
+    const double ready = rig.RunUntil([&] { return first->CheckHaveCrop(); });
+    EXPECT_NEAR(ready - start, shorter + kFrame, kFrame + 1e-6);
 }
 
 TEST(StationClock, InitUIRunsOnceAndBindsPieces) {
