@@ -120,8 +120,9 @@ bool AutoPlayer::OpenWaitingBox() {
     const auto waiting = [](const eng::Ref<UnlockBox>& ref) {
         return ref && !ref->opened() && ref->gameObject().activeInHierarchy();
     };
+    const std::vector<UnlockBox*> granted = driver_.WorkerBoxes();
     if (std::none_of(level->m_allLocks.begin(), level->m_allLocks.end(), waiting) &&
-        std::none_of(level->m_allwokerBox.begin(), level->m_allwokerBox.end(), waiting)) {
+        granted.empty()) {
         return false;
     }
     ClosePanels();
@@ -134,8 +135,7 @@ bool AutoPlayer::OpenWaitingBox() {
         if (problem.empty()) return true;
         Note(problem);
     }
-    for (const auto& ref : level->m_allwokerBox) {
-        const UnlockBox* box = ref.get();
+    for (const eng::Ref<UnlockBox> box : granted) {
         if (!box || box->opened()) continue;
         if (recorder_) recorder_->NoteAction("worker box " + std::to_string(box->m_addindex));
         driver_.BringIntoView(box->gameObject());

@@ -99,12 +99,29 @@ UnlockBox* GameDriver::FindBox(int sceneNumber) const {
 }
 
 UnlockBox* GameDriver::FindWorkerBox(int grant) const {
-    const LevelData* level = LevelData::Find(world_);
-    if (!level) return nullptr;
-    for (const auto& ref : level->m_allwokerBox) {
-        if (ref && ref->m_addindex == grant) return ref.get();
+    for (UnlockBox* box : WorkerBoxes()) {
+        if (box->m_addindex == grant) return box;
     }
     return nullptr;
+}
+
+std::vector<UnlockBox*> GameDriver::WorkerBoxes() const {
+    std::vector<UnlockBox*> boxes;
+    const LevelData* level = LevelData::Find(world_);
+    if (!level) return boxes;
+    // The level lists only the boxes granted in this visit; a box restored at start-up stands
+    // in the scene alone, so the scene is searched. The scene's own boxes and the box of the
+    // level's first worker are not granted boxes.
+    for (UnlockBox* box : world_.FindObjectsOfType<UnlockBox>()) {
+        if (!box->m_isDoctor || box->opened() || box == level->m_firstwoker.get() ||
+            level->IsSceneBox(box))
+            continue;
+        boxes.push_back(box);
+    }
+    std::stable_sort(boxes.begin(), boxes.end(), [](const UnlockBox* a, const UnlockBox* b) {
+        return a->m_addindex < b->m_addindex;
+    });
+    return boxes;
 }
 
 ItemID* GameDriver::FindStation(WokerType kind, int index) const {

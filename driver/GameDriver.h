@@ -54,6 +54,9 @@ public:
     UnlockFirst* FindArea(int index) const;
     UnlockBox* FindBox(int sceneNumber) const;
     UnlockBox* FindWorkerBox(int grant) const;
+    // The granted worker boxes standing closed, by grant number: those granted in this visit
+    // and those the level's start-up restored from the save.
+    std::vector<UnlockBox*> WorkerBoxes() const;
     ItemID* FindStation(WokerType kind, int index) const;
     // The named control when it is shown (active), else nullptr.
     eng::GameObject* FindControl(const std::string& name) const;

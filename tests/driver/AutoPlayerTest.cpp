@@ -5,8 +5,10 @@
 #include <string>
 
 #include "driver/AutoPlayer.h"
+#include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "tests/driver/ShippedRun.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 
@@ -47,6 +49,24 @@ TEST(AutoPlayer, CompletesLevelZeroFromAFreshSaveAndOpensLevelOne) {
     EXPECT_GT(first.served, 0);
     for (const std::string& p : player.problems()) ADD_FAILURE() << "the auto-player met: " << p;
     EXPECT_TRUE(HeadlessRun::RunErrors().empty());
+}
+
+TEST(AutoPlayer, OpensAWorkerCrateRestoredAfterARestart) {
+    TempDir dir;
+    const std::string save = dir.File("save.db");
+    SaveWithAClosedWorkerCrate(save);
+    ShippedRun game(3, 1.0 / 120.0, save);
+    ASSERT_TRUE(game.booted);
+    eng::KeyValueStore& store = game.run.world().Get<eng::KeyValueStore>();
+    ASSERT_EQ(store.GetInt("tatal_wokernum0"), 1);
+    ASSERT_EQ(store.GetInt("add_woker_unlockbox00"), 0);
+    AutoPlayer& player = game.run.autoplayer();
+    for (int i = 0; i < 200 && game.run.world().clock().time() < 120.0; ++i) player.Step();
+    EXPECT_EQ(store.GetInt("add_woker_unlockbox00"), 1) << "the crate stood closed for 120 s";
+    // The first worker, the one of the level's own worker box and the one out of the crate.
+    game.run.driver().Advance(1.0);
+    EXPECT_EQ(Gamemanager::instance->m_wokers.size(), 3u);
+    for (const std::string& p : player.problems()) ADD_FAILURE() << "the auto-player met: " << p;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "driver/ScriptRunner.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/driver/ShippedRun.h"
+#include "tests/fixtures/GameTestWorld.h"
 
 namespace {
 
@@ -60,6 +61,24 @@ TEST(ScriptRunner, AFailedExpectationStopsTheScriptAndNamesItsLine) {
         EXPECT_TRUE(Has(failure, c.says)) << c.script << " gave: " << failure;
         EXPECT_LT(game.run.world().clock().time(), 2.0) << "nothing after the failed line ran";
     }
+}
+
+TEST(ScriptRunner, TapWorkerboxOpensACrateRestoredAfterARestart) {
+    TempDir dir;
+    const std::string save = dir.File("save.db");
+    SaveWithAClosedWorkerCrate(save);
+    ShippedRun game(3, 1.0 / 120.0, save);
+    ASSERT_TRUE(game.booted);
+    EXPECT_EQ(game.Play("wait 1\n"
+                        "expect store add_woker_unlockbox00 = 0\n"
+                        "tap workerbox 0\n"
+                        "wait 1\n"
+                        "expect store add_woker_unlockbox00 = 1\n"
+                        "print state\n"),
+              "");
+    EXPECT_TRUE(Has(game.out.str(), "\"workers\":2")) << game.out.str();
+    EXPECT_TRUE(Has(game.Play("tap workerbox 0\n"), "worker box 0: no such worker box"))
+        << "an opened crate is not there to tap";
 }
 
 TEST(ScriptRunner, ExpectationsThatHoldPass) {
