@@ -77,7 +77,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     // The game's camera rig and the point it follows and looks at; each level's rig takes over.
     // It looks down on the shop from the entrance side, as on a phone held upright.
     eng::GameObject* target = world.CreateObject("CameraTarget", &gmObject->transform);
-    target->transform.SetPosition({0.0f, 0.0f, -2.0f});
+    target->transform.SetPosition(CameraMove::kFollowedStart);
     eng::GameObject* rigObject = world.CreateObject("CineCamera", &gmObject->transform);
     eng::FollowRig* rig = rigObject->AddComponent<eng::FollowRig>();
     rig->follow = target;

@@ -269,6 +269,31 @@ bool UISystem::IsPointerOverWidget(int fingerId) const {
     return touch && RaycastWidget(touch->position) != nullptr;
 }
 
+bool UISystem::TouchBeganOverWidget(int fingerId) const {
+    for (const TouchStart& t : touchStarts_)
+        if (t.fingerId == fingerId) return t.overWidget;
+    return IsPointerOverWidget(fingerId);
+}
+
+void UISystem::NoteWhereTouchesBegan(const Input& input) {
+    touchStarts_.erase(std::remove_if(touchStarts_.begin(), touchStarts_.end(),
+                                      [&input](const TouchStart& t) {
+                                          return input.FindTouch(t.fingerId) == nullptr;
+                                      }),
+                       touchStarts_.end());
+    for (const Touch& touch : input.touches()) {
+        auto known =
+            std::find_if(touchStarts_.begin(), touchStarts_.end(),
+                         [&touch](const TouchStart& t) { return t.fingerId == touch.fingerId; });
+        if (known != touchStarts_.end() && touch.phase != TouchPhase::Began) continue;
+        const bool over = RaycastWidget(touch.position) != nullptr;
+        if (known != touchStarts_.end())
+            known->overWidget = over;
+        else
+            touchStarts_.push_back({touch.fingerId, over});
+    }
+}
+
 Button* UISystem::ButtonAbove(Graphic* graphic) const {
     if (!graphic) return nullptr;
     for (Transform* t = &graphic->transform(); t; t = t->parent()) {
@@ -328,6 +353,8 @@ void UISystem::Step() {
     ApplyLayout();
     const Input* input = world_.Find<Input>();
     if (!input) return;
+    // Before any tap of this frame opens a panel under a finger.
+    NoteWhereTouchesBegan(*input);
     std::vector<Ref<Button>> clicked;
     for (const Touch& touch : input->touches()) {
         auto press = std::find_if(presses_.begin(), presses_.end(), [&touch](const Press& p) {

@@ -14,6 +14,7 @@ class Camera;
 class Canvas;
 class GameObject;
 class Graphic;
+class Input;
 class LayoutGroup;
 class RectTransform;
 class RectMask;
@@ -50,6 +51,11 @@ public:
     // raycast-target widget of a root canvas.
     bool IsPointerOverWidget(int fingerId) const;
     bool IsPointerOverGameObject(int fingerId) const { return IsPointerOverWidget(fingerId); }
+    // True when this finger's touch began over such a widget, whatever lies under it now: a
+    // panel that opens under a finger already down does not make its touch the panel's. A touch
+    // the step has not seen begin (one that begins moving, as the wheel's does) is judged where
+    // the step first saw it.
+    bool TouchBeganOverWidget(int fingerId) const;
     // The topmost raycast-target graphic under a screen point: screen canvases from the highest
     // sortingOrder down, then world canvases by distance from the main camera.
     Graphic* RaycastWidget(const glm::vec2& screenPoint) const;
@@ -92,6 +98,12 @@ private:
         bool moving;        // past the slop: a drag, not a press
     };
 
+    // Where a finger's touch began: over a widget or over the scene.
+    struct TouchStart {
+        int fingerId;
+        bool overWidget;
+    };
+
     std::vector<Canvas*> RootCanvases(bool screen) const;
     // Drops what was destroyed; true if anything was.
     bool Prune();
@@ -106,6 +118,8 @@ private:
     // The screen bounds every mask above the graphic leaves it; false when none is above it.
     bool ClipOf(const Graphic& graphic, glm::vec4& clip) const;
     void DispatchTaps(const glm::vec2& screenPoint) const;
+    // Records, for every touch that begins (or is first seen), whether it began over a widget.
+    void NoteWhereTouchesBegan(const Input& input);
 
     World& world_;
     std::vector<Ref<Canvas>> canvases_;
@@ -115,6 +129,7 @@ private:
     long long layoutPasses_ = 0;
     std::vector<Press> presses_;
     std::vector<Drag> drags_;
+    std::vector<TouchStart> touchStarts_;
     std::vector<Ref<RectMask>> masks_;
     std::vector<Ref<Button>> pressedShown_;  // buttons whose pressed tint the last step set
     UIDrawList drawList_;

@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/FollowRig.h"
+#include "engine/camera/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -23,24 +24,25 @@ void CameraMove::InitLimit(float _limitmin, float _limitmax) {
     m_limitmax = _limitmax;
 }
 
+float CameraMove::ScreenPixels(int width, int height) {
+    if (width <= 0 || height <= 0) return 1.0f;
+    const float fitWidth = 1080.0f, fitHeight = 1920.0f;
+    return float(width) * fitHeight < float(height) * fitWidth ? fitWidth / float(width)
+                                                               : fitHeight / float(height);
+}
+
 void CameraMove::Phone() {
     const eng::Input* input = world().Find<eng::Input>();
     if (!input || input->touchCount() == 0) return;
     const eng::Touch t = input->GetTouch(0);
-    const eng::UISystem* ui = world().Find<eng::UISystem>();
-    const bool overWidget = ui && ui->IsPointerOverWidget(t.fingerId);
-    if (t.phase == eng::TouchPhase::Began) {
-        widgetFinger_ = overWidget ? t.fingerId : -1;
-        return;
-    }
-    if (t.phase == eng::TouchPhase::Ended) {
-        if (t.fingerId == widgetFinger_) widgetFinger_ = -1;
-        return;
-    }
     if (t.phase != eng::TouchPhase::Moved) return;
-    if (overWidget || t.fingerId == widgetFinger_) return;
+    const eng::UISystem* ui = world().Find<eng::UISystem>();
+    if (ui && ui->TouchBeganOverWidget(t.fingerId)) return;
 
-    m_xvalue = t.deltaPosition.y * SwipeFactor();
+    const eng::Screen* screen = world().Find<eng::Screen>();
+    const eng::Screen shape = screen ? *screen : eng::Screen();
+    const float pixels = t.deltaPosition.y * ScreenPixels(shape.width(), shape.height());
+    m_xvalue = pixels * SwipeFactor();
     const float d = m_xvalue * world().clock().deltaTime() * m_movespeed;
     const glm::vec3 p = transform().position();
     const float z = p.z - d;

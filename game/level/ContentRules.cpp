@@ -8,6 +8,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonAsset.h"
+#include "game/camera/CameraMove.h"
 #include "game/core/KindNames.h"
 #include "game/core/TaskType.h"
 #include "game/flow/GameConfig.h"
@@ -26,8 +27,7 @@ constexpr float kServeDistance = 1.25f;
 constexpr float kStationWidth = 1.6f;
 constexpr float kStationDepth = 1.2f + 1.0f;
 constexpr float kAisle = 1.0f;
-// Where the point the camera follows stands at level start.
-constexpr float kFollowedPointZ = -2.0f;
+constexpr float kFollowedPointZ = CameraMove::kFollowedStart.z;
 
 const char* const kUnits[] = {"no", "k",  "m",  "b",  "t",  "aa", "ab",
                               "ac", "ad", "ae", "af", "ag", "ah"};

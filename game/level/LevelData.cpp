@@ -76,6 +76,7 @@ void LevelData::HandOverCamera() {
     gameRig->SetActive(false);
     const eng::FollowRig* from = gameRig->GetComponent<eng::FollowRig>();
     eng::FollowRig* to = levelRig->GetComponent<eng::FollowRig>();
+    if (from && from->follow) from->follow->transform.SetPosition(CameraMove::kFollowedStart);
     if (from && to) {
         to->lookAt = from->lookAt;
         to->follow = from->follow;
@@ -201,6 +202,7 @@ void LevelData::CopyCameraLimits() const {
     if (!pan) return;
     pan->m_limitmin = m_limitmin;
     pan->m_limitmax = m_limitmax;
+    if (m_movespeed) pan->m_movespeed = *m_movespeed;
 }
 
 void LevelData::RestoreUnlocks() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     // Camera pan limits.
     float m_limitmin = -10.0f;
     float m_limitmax = 10.0f;
+    // The pan's m_movespeed in this level (its rig frames the shop from its own height, so the
+    // floor under the finger moves at its own rate); none leaves the pan's as it is.
+    std::optional<float> m_movespeed;
     // Where customers appear and where they walk to when they leave.
     eng::Ref<eng::GameObject> m_cusInitPos;
     eng::Ref<eng::GameObject> m_cusEndpos;
@@ -154,9 +158,12 @@ private:
     static eng::BigInt GradeValue(const eng::BigInt& base, float rate, int grade);
     // Service time in seconds, in single precision.
     float ServiceTime(const ItemID* _item) const;
-    // The game's camera rig is switched off and the level's rig takes over its targets.
+    // The game's camera rig is switched off and the level's rig takes over its targets; the point
+    // they follow goes back to the start, so every level opens at its own start, after a level
+    // change just as after a restart.
     void HandOverCamera();
-    // The level's pan limits become those of the game manager's camera pan.
+    // The level's pan limits (and its pan speed, if it has one) become those of the game
+    // manager's camera pan.
     void CopyCameraLimits() const;
     // Loads "taskdata" + id and "Data/taskstate_" + id into m_taskData; a level without the
     // files has no tasks.

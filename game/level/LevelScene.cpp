@@ -295,6 +295,10 @@ void ReadLevel(Fields& f, LevelScene& s, int maxLevelId) {
         rig.position = c.Opt<eng::Vec3>("position", rig.position);
         rig.euler = c.Opt<eng::Vec3>("euler", rig.euler);
         rig.followOffset = c.Opt<eng::Vec3>("followOffset", rig.followOffset);
+        if (c.Has("m_movespeed")) {
+            rig.m_movespeed = c.Opt<float>("m_movespeed", 20.0f);
+            ContentLimits::Positive(c.reader(), "m_movespeed", *rig.m_movespeed, 1000.0f);
+        }
         c.ReportUnknown();
         s.m_cinecamera = rig;
     }
@@ -494,6 +498,7 @@ void LevelScene::Build(eng::World& world) const {
         rig->transform.SetLocalEulerAngles(m_cinecamera->euler);
         rig->AddComponent<eng::FollowRig>()->followOffset = m_cinecamera->followOffset;
         level->m_cinecamera = rig;
+        level->m_movespeed = m_cinecamera->m_movespeed;
     }
     for (const Prop& prop : objects) PlaceProp(world.CreateObject(prop.name), prop);
     LayWalkableFloor(world, objects);

@@ -80,6 +80,7 @@ public:
         eng::Vec3 position{0.0f};
         eng::Vec3 euler{0.0f};
         eng::Vec3 followOffset{0.0f};
+        std::optional<float> m_movespeed;  // the pan's speed while this rig frames the level
     };
     std::optional<Rig> m_cinecamera;
     std::vector<Prop> objects;

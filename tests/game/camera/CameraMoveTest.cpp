@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/FollowRig.h"
+#include "engine/camera/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
@@ -21,11 +22,12 @@
 
 namespace {
 
-// A game manager, the panned point and a screen canvas on the 540 x 960 test screen; every
-// frame lasts 1/fps seconds.
+// A game manager, the panned point and a screen canvas on a 1080 x 1920 screen, whose pixels
+// are the ones the pan counts in; every frame lasts 1/fps seconds.
 struct PanRig {
     GameTestWorld g;
     eng::World& world = g.world;
+    eng::Screen& screen = world.Install<eng::Screen>();
     eng::Input& input = world.Install<eng::Input>(eng::World::Phase::Input);
     eng::CameraSystem& cameras = world.Install<eng::CameraSystem>(eng::World::Phase::Navigation);
     eng::UISystem& ui = world.Install<eng::UISystem>(eng::World::Phase::Input);
@@ -34,6 +36,7 @@ struct PanRig {
     eng::Canvas* canvas = world.CreateObject("ScreenCanvas")->AddComponent<eng::Canvas>();
 
     explicit PanRig(int fps = 120, float z = 0.0f) {
+        screen.SetSize(1080, 1920);
         world.clock().SetFixedStep(eng::Clock::StepForRate(fps));
         pan->transform().SetPosition({1.0f, 2.0f, z});
         world.RunFrames(1);
@@ -41,7 +44,7 @@ struct PanRig {
 
     float z() const { return pan->transform().position().z; }
 
-    // A button over the bottom half of the screen (screen y 0 to 480).
+    // A button over the bottom half of the screen (screen y 0 to 960).
     eng::Button* AddBottomButton() {
         eng::GameObject* o = world.CreateObject("button", &canvas->transform());
         auto* rect = o->AddComponent<eng::RectTransform>();
@@ -66,7 +69,7 @@ struct PanRig {
         world.RunFrames(1);
     }
     // A finger goes down, moves dy pixels up the screen in one frame and lifts.
-    void Swipe(float dy, float x = 270.0f, float y = 700.0f) {
+    void Swipe(float dy, float x = 540.0f, float y = 1400.0f) {
         Down({x, y});
         Move({x, y + dy});
         Up({x, y + dy});
@@ -164,40 +167,76 @@ TEST(CameraPan, OnlyTheFirstFingerCounts) {
     EXPECT_NEAR(rig.z(), -0.05f, 1e-5f);
 }
 
-TEST(CameraPan, AFingerOverAButtonNeverPansWhateverItDoes) {
+TEST(CameraPan, WhetherADragPansIsDecidedWhereTheFingerWentDown) {
     PanRig rig;
     int clicks = 0;
     eng::Button* button = rig.AddBottomButton();
     button->onClick.AddListener([&clicks] { ++clicks; });
     // Up and down within the button.
-    rig.Down({270, 100});
-    rig.Move({270, 160});
-    rig.Move({270, 40});
+    rig.Down({540, 200});
+    rig.Move({540, 260});
+    rig.Move({540, 140});
     EXPECT_FLOAT_EQ(rig.z(), 0.0f);
-    rig.Up({270, 40});
+    rig.Up({540, 140});
     EXPECT_EQ(clicks, 1) << "the drag stayed on the button, which still takes its press";
     // A drag that begins on the button and leaves it stays the button's.
-    rig.Down({270, 400});
-    rig.Move({270, 520});
-    rig.Move({270, 600});
+    rig.Down({540, 800});
+    rig.Move({540, 1040});
+    rig.Move({540, 1200});
     EXPECT_FLOAT_EQ(rig.z(), 0.0f);
-    rig.Up({270, 600});
-    // A drag that begins over the floor pans until it reaches the button.
-    rig.Down({270, 560});
-    rig.Move({270, 530});  // 30 px down, still over the floor
+    rig.Up({540, 1200});
+    // A drag that begins over the floor pans to its end, over the button too.
+    rig.Down({540, 1120});
+    rig.Move({540, 1090});  // 30 px down, still over the floor
     EXPECT_NEAR(rig.z(), 0.05f, 1e-5f);
-    rig.Move({270, 400});  // now over the button
-    rig.Move({270, 300});
-    EXPECT_NEAR(rig.z(), 0.05f, 1e-5f);
-    rig.Up({270, 300});
+    rig.Move({540, 800});  // now over the button: 290 px more
+    rig.Move({540, 770});
+    EXPECT_NEAR(rig.z(), 0.05f + 320.0f * 0.01f / 120.0f * 20.0f, 1e-5f);
+    rig.Up({540, 770});
+    EXPECT_EQ(clicks, 1) << "nor does it press the button it ends on";
+}
+
+TEST(CameraPan, ADragFromTheFloorKeepsPanningWhenAPanelOpensUnderIt) {
+    PanRig rig;
+    eng::Button* panel = rig.AddBottomButton();
+    panel->gameObject().SetActive(false);
+    rig.Down({540, 300});  // the tap on the floor would open a panel under the finger
+    panel->gameObject().SetActive(true);
+    rig.Move({540, 330});
+    rig.Move({540, 360});
+    EXPECT_NEAR(rig.z(), -0.1f, 1e-5f);
+    rig.Up({540, 360});
+    // The next touch there is the panel's.
+    rig.Down({540, 300});
+    rig.Move({540, 330});
+    EXPECT_NEAR(rig.z(), -0.1f, 1e-5f);
+}
+
+struct ScreenCase {
+    int width, height;
+    float fittedPixels;  // pixels of the 1080 x 1920 screen in one of this one's
+};
+
+TEST(CameraPan, TheFingerIsCountedInPixelsOfTheFittedScreen) {
+    const ScreenCase cases[] = {
+        {1080, 1920, 1.0f},  {540, 960, 2.0f},
+        {720, 1280, 1.5f},   {1080, 2400, 1.0f},     // taller: the width is kept
+        {1440, 3200, 0.75f}, {1536, 2048, 0.9375f},  // wider: the height is kept
+    };
+    for (const ScreenCase& c : cases) {
+        PanRig rig;
+        rig.screen.SetSize(c.width, c.height);
+        rig.Swipe(30.0f, 100.0f, 500.0f);
+        EXPECT_NEAR(rig.z(), -0.05f * c.fittedPixels, 1e-5f) << c.width << "x" << c.height;
+    }
 }
 
 TEST(CameraPan, WithTheButtonHiddenTheSameDragPans) {
     PanRig rig;
     eng::Button* button = rig.AddBottomButton();
     button->gameObject().SetActive(false);
-    rig.Down({270, 100});
-    rig.Move({270, 130});
+    rig.Down({540, 200});
+    rig.Move({540, 230});
     EXPECT_NEAR(rig.z(), -0.05f, 1e-5f);
 }
 
@@ -211,7 +250,7 @@ TEST(CameraPan, TheMouseWheelPansLikeADragOfTheMouseFinger) {
     rig.AddBottomButton();
     rig.world.RunFrames(2);
     const float before = rig.z();
-    rig.input.InjectMouseMove({270, 100});
+    rig.input.InjectMouseMove({540, 200});
     rig.input.InjectWheel(-2.0f);
     rig.world.RunFrames(1);
     EXPECT_FLOAT_EQ(rig.z(), before);
