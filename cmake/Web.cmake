@@ -1,27 +1,15 @@
 # The WebAssembly build (emscripten): the same targets the desktop build finds as packages, made
 # from sources instead. Header-only libraries come from Debian's folders through a folder of links
 # (pointing em++ at /usr/include itself would pull in glibc's headers); Recast/Detour is compiled
-# from IDLEWARD_RECAST_SOURCE, SQLite from the amalgamation in IDLEWARD_SQLITE_SOURCE (both
-# fetched or found by scripts/install-deps web), GoogleTest from /usr/src/googletest.
+# from the copy in third_party/recastnavigation, SQLite from the amalgamation in
+# IDLEWARD_SQLITE_SOURCE (fetched by scripts/install-deps web into build/deps), GoogleTest from
+# Debian's /usr/src/googletest. Nothing is read from beside the source tree.
 
-set(IDLEWARD_RECAST_SOURCE "" CACHE PATH "recastnavigation source tree (Recast/, Detour/, ...)")
 set(IDLEWARD_SQLITE_SOURCE "${PROJECT_SOURCE_DIR}/build/deps/sqlite3" CACHE PATH
   "folder with the SQLite amalgamation (sqlite3.c, sqlite3.h)")
 set(IDLEWARD_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest source tree")
+set(recast_source ${PROJECT_SOURCE_DIR}/third_party/recastnavigation)
 
-if(NOT IDLEWARD_RECAST_SOURCE)
-  foreach(candidate ${PROJECT_SOURCE_DIR}/third_party/recastnavigation
-                    ${PROJECT_SOURCE_DIR}/../shared/third_party/recastnavigation
-                    ${PROJECT_SOURCE_DIR}/../../shared/third_party/recastnavigation)
-    if(EXISTS ${candidate}/Detour/Include/DetourNavMesh.h)
-      get_filename_component(IDLEWARD_RECAST_SOURCE ${candidate} ABSOLUTE)
-      break()
-    endif()
-  endforeach()
-endif()
-if(NOT EXISTS ${IDLEWARD_RECAST_SOURCE}/Detour/Include/DetourNavMesh.h)
-  message(FATAL_ERROR "the web build needs the recastnavigation source: set IDLEWARD_RECAST_SOURCE")
-endif()
 if(NOT EXISTS ${IDLEWARD_SQLITE_SOURCE}/sqlite3.c)
   message(FATAL_ERROR "no SQLite amalgamation in ${IDLEWARD_SQLITE_SOURCE}: run scripts/install-deps web")
 endif()
@@ -56,11 +44,11 @@ add_library(SQLite::SQLite3 ALIAS web_sqlite)
 # Recast/Detour, built as it is.
 set(RECAST_INCLUDE_DIR "")
 foreach(part Recast Detour DetourCrowd DetourTileCache)
-  file(GLOB part_srcs ${IDLEWARD_RECAST_SOURCE}/${part}/Source/*.cpp)
+  file(GLOB part_srcs ${recast_source}/${part}/Source/*.cpp)
   add_library(web_${part} STATIC ${part_srcs})
-  target_include_directories(web_${part} SYSTEM PUBLIC ${IDLEWARD_RECAST_SOURCE}/${part}/Include)
+  target_include_directories(web_${part} SYSTEM PUBLIC ${recast_source}/${part}/Include)
   target_compile_options(web_${part} PRIVATE -w)
-  list(APPEND RECAST_INCLUDE_DIR ${IDLEWARD_RECAST_SOURCE}/${part}/Include)
+  list(APPEND RECAST_INCLUDE_DIR ${recast_source}/${part}/Include)
 endforeach()
 target_link_libraries(web_DetourCrowd PUBLIC web_Detour)
 target_link_libraries(web_DetourTileCache PUBLIC web_Detour)

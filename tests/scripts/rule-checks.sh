@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The layer and format checks of the test command fail on a tree that breaks a rule, naming the
+# The layer, format and lone-copy checks of the test command fail on a tree that breaks a rule, naming the
 # file, and pass on one that keeps them. Usage: rule-checks.sh SOURCE_DIR
 set -uo pipefail
 src="$1"
@@ -65,7 +65,28 @@ expect fail check-format "$(tree order tests/Bad.cpp '#include "b.h"
 expect fail check-format "$(tree long bench/Bad.cpp "int f() { return $(printf '1 + %.0s' {1..40})1; }")" \
     "bench/Bad.cpp"
 
-# The real tree keeps both rules.
+# A tree whose configure reads a folder beside it configures where it lies but not in a lone copy.
+lone_presets='{"version": 6, "configurePresets": [{"name": "plain", "binaryDir": "${sourceDir}/build"}]}'
+mkdir -p "$work/beside"
+echo x >"$work/beside/x"
+expect pass check-standalone "$(tree self-contained CMakePresets.json "$lone_presets" \
+    CMakeLists.txt 'cmake_minimum_required(VERSION 3.20)
+project(t NONE)
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/CMakeLists.txt)
+  message(FATAL_ERROR "no source")
+endif()')" ""
+reads_beside="$(tree reads-beside CMakePresets.json "$lone_presets" \
+    CMakeLists.txt 'cmake_minimum_required(VERSION 3.20)
+project(t NONE)
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/../beside/x)
+  message(FATAL_ERROR "needs the folder beside the tree")
+endif()')"
+if ! (cd "$reads_beside" && cmake --preset plain >/dev/null 2>&1); then
+    echo "FAIL: the tree that reads beside itself should configure where it lies"; status=1
+fi
+expect fail check-standalone "$reads_beside" "preset plain"
+
+# The real tree keeps the layer and format rules (the test command runs check-standalone on it).
 expect pass check-layers "$src" ""
 expect pass check-format "$src" ""
 [ $status -eq 0 ] && echo "rule checks: all cases behave"
