@@ -24,7 +24,8 @@ namespace eng {
 // store has the save open, no other program or store can open it, by this name or any other
 // (a lock file beside it, "<save>.lock", and a lock on the file itself). A file that is not a
 // readable save is moved aside to "<save>.broken-<time>", never overwritten or deleted, and a
-// new save is started. Main thread only.
+// new save is started; a save of a newer format than this version's is left as it is and not
+// opened. Main thread only.
 // The game's save is a world service: world.Install<KeyValueStore>(), then Open.
 class KeyValueStore {
 public:
@@ -37,6 +38,7 @@ public:
         Recovered,  // the file was not a readable save: it was moved aside, a new one made
         ReadOnly,   // the save was read, but it cannot be written: commits fail for now
         Locked,     // another program has this save open; nothing was opened
+        Newer,      // a newer version of the game wrote the save; it was left as it is
         Failed,     // the save could not be opened or made (folder, permissions, disk)
     };
 
@@ -170,7 +172,8 @@ private:
     double lastTry_ = 0.0;       // clock of the last failed commit
     std::function<double()> clock_;
     bool commitFailing_ = false;
-    bool readOnly_ = false;  // the save was read but cannot be written; no file is open
+    bool readOnly_ = false;     // the save was read but cannot be written; no file is open
+    bool newerFormat_ = false;  // the last file opened has a format above this version's
     Trouble trouble_ = Trouble::None;
     uint64_t commits_ = 0;
     std::string lastError_;

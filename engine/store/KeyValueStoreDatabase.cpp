@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/log/Log.h"
@@ -23,6 +24,9 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
         return problem;
     }
     sqlite3_extended_result_codes(db_, 1);
+    // Until the file is known to be a save this version reads, closing it must not copy its
+    // log into it: a save that is refused is left byte for byte as it was.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Exclusive locking, set before the first read: the first read locks the file itself (so
     // no other store reaches it through a link), the lock is kept until the store closes, and
     // the log's index lives in this program's memory, with no lock calls per transaction.
@@ -44,13 +48,21 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
         if (!QueryText(db_, "PRAGMA user_version", &format))
             return Problem(db_, "not readable", fatal);
         if (format != std::to_string(kFormat)) {
-            return "it has save format " + format + ", this program reads format " +
-                   std::to_string(kFormat);
+            // A later version of the game may have changed the file in ways this one cannot
+            // see: such a save is left to that version, not moved aside.
+            const std::string known = std::to_string(kFormat);
+            newerFormat_ = std::strtoll(format.c_str(), nullptr, 10) > kFormat;
+            if (newerFormat_) {
+                return "it was written by a newer version of the game (save format " + format +
+                       ", this version reads format " + known + ")";
+            }
+            return "it has save format " + format + ", this program reads format " + known;
         }
         std::string check;
         if (!QueryText(db_, "PRAGMA quick_check", &check)) return Problem(db_, "damaged", fatal);
         if (check != "ok") return "damaged: " + check;
     }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (path != kInMemory) {
         std::string mode;
         if (!QueryText(db_, "PRAGMA journal_mode = WAL", &mode)) {

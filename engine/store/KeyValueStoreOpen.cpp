@@ -35,6 +35,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
         return result;
     };
     path_ = path;
+    newerFormat_ = false;
     bool fatal = false;
 
     if (path == kInMemory) {
@@ -81,9 +82,9 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
         // Read, never touched (not even by SQLite's side files), and never moved aside.
         const std::string problem = LoadReadOnly(path);
         if (!problem.empty()) {
-            return fail(OpenStatus::Failed, "cannot open the save " + path + ": " + refusal +
-                                                " and it cannot be read (" + problem +
-                                                "); it was left as it is");
+            return fail(newerFormat_ ? OpenStatus::Newer : OpenStatus::Failed,
+                        "cannot open the save " + path + ": " + refusal +
+                            " and it cannot be read (" + problem + "); it was left as it is");
         }
         readOnly_ = true;
         commitFailing_ = true;
@@ -112,6 +113,10 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
                                             " is in use by another running copy of the game "
                                             "(the file is open under another name); close that "
                                             "one first");
+    }
+    if (newerFormat_) {
+        return fail(OpenStatus::Newer, "the save " + path + " cannot be opened: " + problem +
+                                           "; it was left as it is, for that version to open");
     }
     if (problem.empty() && orphan.empty()) {
         result.status = fresh ? OpenStatus::Created : OpenStatus::Opened;

@@ -350,12 +350,18 @@ TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndANewSaveStarted) {
              sqliteFile(p, "CREATE TABLE t (x); INSERT INTO t VALUES (1);");
          },
          "not a save of this game"},
-        {"newer save format",
+        {"save format 0",
          [&](const std::string& p) {
              writeSave(p);
-             sqliteFile(p, "PRAGMA user_version = 99;");
+             sqliteFile(p, "PRAGMA user_version = 0;");
          },
-         "save format 99"},
+         "save format 0"},
+        {"negative save format",
+         [&](const std::string& p) {
+             writeSave(p);
+             sqliteFile(p, "PRAGMA user_version = -3;");
+         },
+         "save format -3"},
         {"table missing",
          [&](const std::string& p) {
              writeSave(p);
@@ -406,6 +412,64 @@ TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndANewSaveStarted) {
         s.Close();
         EXPECT_EQ(s.Open(path_).status, Status::Opened);
         EXPECT_EQ(s.GetInt("after"), 1);
+    }
+}
+
+// A save a newer version wrote (its format is above ours), with its log still beside it as a
+// killed program leaves it, or the format change only in the log: neither file changes by one
+// byte, nothing is moved aside, nothing is opened, and the message says why.
+TEST_F(StoreTest, ASaveOfANewerFormatIsLeftAsItIsAndNotOpened) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no fork()";
+#endif
+    for (const int format : {2, 99, 1 << 30}) {
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE("format " + std::to_string(format) + (readOnly ? ", read-only" : ""));
+            fs::permissions(dir_, fs::perms::owner_all);
+            fs::remove_all(dir_);
+            fs::create_directories(dir_);
+            {
+                KeyValueStore s;
+                ASSERT_EQ(s.Open(path_).status, Status::Created);
+                s.SetInt("level", 3);
+            }
+            // The newer version's last writes, left in the log by a kill.
+            const int child = InChild([&] {
+                sqlite3* db = nullptr;
+                if (sqlite3_open(path_.c_str(), &db) != SQLITE_OK) return 1;
+                const std::string sql =
+                    "PRAGMA journal_mode = WAL; PRAGMA user_version = " + std::to_string(format) +
+                    "; INSERT INTO kv VALUES ('newer.key', 1, NULL, 'x');";
+                return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 0
+                                                                                             : 2;
+            });
+            ASSERT_EQ(child, 0);
+            ASSERT_GT(fs::file_size(path_ + "-wal"), 0u);
+            const std::string save = ReadBytes(path_);
+            const std::string log = ReadBytes(path_ + "-wal");
+            if (readOnly) fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+
+            Log::Clear();
+            KeyValueStore s;
+            const KeyValueStore::OpenResult r = s.Open(path_);
+            EXPECT_EQ(r.status, Status::Newer) << r.message;
+            EXPECT_FALSE(r.ok());
+            EXPECT_FALSE(s.IsOpen());
+            EXPECT_NE(r.message.find("newer version"), std::string::npos) << r.message;
+            EXPECT_NE(r.message.find("format " + std::to_string(format)), std::string::npos)
+                << r.message;
+            EXPECT_TRUE(Log::HasError("newer version"));
+            s.SetInt("level", 0);
+            EXPECT_FALSE(s.Commit());
+            s.Close();
+            fs::permissions(dir_, fs::perms::owner_all);
+            EXPECT_EQ(ReadBytes(path_), save);
+            EXPECT_EQ(ReadBytes(path_ + "-wal"), log);
+            EXPECT_TRUE(FilesStartingWith("save.db.broken").empty());
+            // Asked again, the same answer: nothing was changed by the first refusal.
+            EXPECT_EQ(KeyValueStore().Open(path_).status, Status::Newer);
+            EXPECT_EQ(ReadBytes(path_), save);
+        }
     }
 }
 
