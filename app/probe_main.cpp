@@ -1,8 +1,12 @@
-// idleward-probe: the desktop window's frame time on a busy level 0 (the same steps and the same
-// measure as the web page's idleward_measure_busy), for comparing the two.
-//   idleward-probe [--size WxH] [--warmup N] [--frames N] [--msaa 1|2|4]
-// Prints one line of JSON (BusyLevel::Json): the median and mean frame and where the time went.
-// Starts from a new save kept in memory, with seed 1.
+// idleward-probe: the desktop window's frame time in a finished shop at its customer cap (the
+// same steps and the same measure as the web page's idleward_measure_busy), for comparing the
+// two and for the game's step per frame in the window.
+//   idleward-probe [--size WxH] [--warmup N] [--frames N] [--msaa 1|2|4] [--level N]
+// Prints one line of JSON (busy::Json): the median and mean frame, where the time went, the
+// median and p90 of the game's step alone, and the customers present against the cap. Starts
+// from a new save kept in memory, with seed 1; level N (default 0) and the levels before it are
+// finished as a player finishes them (busy::Prepare), then `warmup` frames are played at the
+// cap before the timed ones.
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +24,7 @@
 #include "game/Game.h"
 
 int main(int argc, char** argv) {
-    int width = 720, height = 1280, warmup = 1200, frames = 300, samples = 4;
+    int width = 720, height = 1280, warmup = 1200, frames = 300, samples = 4, level = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--size") == 0) {
             if (std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) return 2;
@@ -30,10 +34,12 @@ int main(int argc, char** argv) {
             frames = std::atoi(argv[i + 1]);
         } else if (std::strcmp(argv[i], "--msaa") == 0) {
             samples = std::atoi(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--level") == 0) {
+            level = std::atoi(argv[i + 1]);
         } else {
             std::fprintf(stderr,
                          "usage: idleward-probe [--size WxH] [--warmup N] [--frames N] "
-                         "[--msaa 1|2|4]\n");
+                         "[--msaa 1|2|4] [--level N]\n");
             return 2;
         }
     }
@@ -55,11 +61,11 @@ int main(int argc, char** argv) {
         if (!BootGame(world, game)) return 1;
         // The game steps, then draws (as its render phase would), then the picture is waited for.
         renderer.drawing = false;
-        const BusyLevel::TimedFrameFn frame =
-            BusyLevel::TimedFrame(world, window, renderer, [] { eng::WaitForGpu(); });
-        const BusyLevel::FrameFn untimed = [&] { frame(); };
-        if (!BusyLevel::Prepare(world, untimed, warmup)) return 1;
-        std::printf("%s\n", BusyLevel::Json(BusyLevel::Measure(frame, frames)).c_str());
+        const busy::TimedFrameFn frame =
+            busy::TimedFrame(world, window, renderer, [] { eng::WaitForGpu(); });
+        const busy::FrameFn untimed = [&] { frame(); };
+        if (!busy::Prepare(world, level, untimed, warmup)) return 1;
+        std::printf("%s\n", busy::Json(busy::Measure(frame, frames), world).c_str());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "idleward-probe: %s\n", e.what());

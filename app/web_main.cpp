@@ -83,9 +83,9 @@ void ShowProblem(const std::string& text) {
 
 }  // namespace
 
-// Plays level 0 until it is busy (BusyLevel) with `warmup` frames after the taps, then times
-// `frames` more, each stepped, drawn and waited for as the desktop probe does (BusyLevel::Json);
-// "" when it could not.
+// Finishes level 0 as a player finishes it and plays it until it is at its customer cap, then
+// `warmup` frames more (busy::Prepare), then times `frames` more, each stepped, drawn and waited
+// for as the desktop probe does (busy::Json); "" when it could not.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_measure_busy(int warmup, int frames) {
     static std::string text;
     text.clear();
@@ -93,11 +93,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_measure_busy(int warmup, in
     emscripten_pause_main_loop();
     page->renderer.drawing = false;
     eng::World& world = page->world;
-    const BusyLevel::TimedFrameFn frame =
-        BusyLevel::TimedFrame(world, page->window, page->renderer, [] { eng::WaitForGpu(); });
-    const BusyLevel::FrameFn untimed = [&frame] { frame(); };
-    if (BusyLevel::Prepare(world, untimed, warmup))
-        text = BusyLevel::Json(BusyLevel::Measure(frame, frames));
+    const busy::TimedFrameFn frame =
+        busy::TimedFrame(world, page->window, page->renderer, [] { eng::WaitForGpu(); });
+    const busy::FrameFn untimed = [&frame] { frame(); };
+    if (busy::Prepare(world, 0, untimed, warmup))
+        text = busy::Json(busy::Measure(frame, frames), world);
     page->renderer.drawing = true;
     emscripten_resume_main_loop();
     return text.c_str();

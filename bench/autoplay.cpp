@@ -1,6 +1,8 @@
 // Game seconds per wall second of whole headless runs of the shipped game, release build:
 //  - the auto-player playing level 0 from a fresh save until the level is complete (every box
 //    open, every kind at the top grade), or for at most four game hours;
+//  - the auto-player playing from a fresh save through every level until the last one (level 6)
+//    is complete: its wall time ("wall_s") is the figure;
 //  - level 0 fully built by the auto-player, then left running at its customer cap.
 #include <benchmark/benchmark.h>
 
@@ -56,6 +58,37 @@ void BM_AutoplayLevel0ToCompletion(benchmark::State& state) {
     state.counters["completed"] = double(completed) / double(state.iterations());
 }
 BENCHMARK(BM_AutoplayLevel0ToCompletion)->Unit(benchmark::kSecond)->Iterations(2);
+
+// Through every level, opening each next one, until the last level is complete (or the time
+// is up).
+void BM_AutoplayToLastLevelComplete(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    for (auto _ : state) {
+        eng::Log::Clear();
+        HeadlessRun run(Shipped());
+        if (!run.Boot()) {
+            state.SkipWithError("the game did not boot");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const auto onLast = [&run] {
+            const LevelData* level = LevelData::Find(run.world());
+            return level && Gamemanager::instance &&
+                   level->关卡id >= Gamemanager::instance->最大关id;
+        };
+        while (!(onLast() && run.autoplayer().LevelComplete()) &&
+               run.world().clock().time() < 40.0 * kGiveUpAfter) {
+            run.autoplayer().Step();
+        }
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["wall_s"] = wall;
+        state.counters["game_s"] = run.world().clock().time();
+        state.counters["game_s_per_wall_s"] = run.world().clock().time() / wall;
+        state.counters["completed"] = onLast() && run.autoplayer().LevelComplete() ? 1 : 0;
+    }
+}
+BENCHMARK(BM_AutoplayToLastLevelComplete)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_BuiltLevelAtCustomerCap(benchmark::State& state) {
     eng::Log::SetEcho(false);

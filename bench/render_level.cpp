@@ -1,10 +1,13 @@
-// The fully built level 0 in a 540 x 960 window (SDL's offscreen driver when there is no display):
-// - BM_LogicInWindow: the game's logic per frame (the world's frame without its drawing) while
-//   frames are drawn, against the same logic when the frame before drew nothing. Every
-//   `draw_every`-th frame is drawn; medians and the 99th percentile in microseconds.
-// - BM_Draw: one frame's drawing (scene, resolve, widgets, finished on the GPU) of the busy level
-//   (scale 1 or 16), of the level before anything is bought, or of an empty world, per
-//   multisampling and shadow-map size, and the same with the copy to the window; medians in ms.
+// Finished shops at their customer cap (busy::Shop: the shipped level as a player has it once it
+// is finished) in a 540 x 960 window (SDL's offscreen driver when there is no display):
+// - BM_LogicInWindow: the game's logic per frame (the world's frame without its drawing) in
+//   finished level 0 and level 6 while frames are drawn, against the same logic when the frame
+//   before drew nothing. Every `draw_every`-th frame is drawn; medians, p90 and p99 in
+//   microseconds.
+// - BM_Draw: one frame's drawing (scene, resolve, widgets, finished on the GPU) of finished level
+//   0 or 6 (level 0 also laid out 16 times), of level 0 before anything is bought (scale 0), or
+//   of an empty world (level -1), per multisampling and shadow-map size, and the same with the
+//   copy to the window; medians in ms.
 // `bench_render_level --screenshot PATH` writes the busy level's frame instead.
 // LP_NUM_THREADS limits llvmpipe's raster threads.
 #include <benchmark/benchmark.h>
@@ -63,17 +66,18 @@ struct TimedDrawing {
 };
 
 void BM_LogicInWindow(benchmark::State& state) {
-    const int drawEvery = int(state.range(0));
+    const int level = int(state.range(0));
+    const int drawEvery = int(state.range(1));
     eng::Window window(PhoneWindow());
     eng::Renderer renderer(window);
-    BusyLevel shop(1);
+    busy::Shop shop(level);
     if (!shop.booted) {
-        state.SkipWithError("the game did not boot");
+        state.SkipWithError(("the shop was not made: " + shop.why).c_str());
         return;
     }
     shop.world.Install<eng::Screen>().SetSize(540, 960);
     TimedDrawing drawing(renderer, shop.world);
-    shop.FillTo(6);
+    shop.Fill();
     const int64_t step = shop.world.clock().fixedStep();
     std::vector<double> afterDraw, afterLogic;
     bool drewLast = true;
@@ -91,17 +95,20 @@ void BM_LogicInWindow(benchmark::State& state) {
         drewLast = drawing.draw;
     }
     state.counters["after_draw_median_us"] = At(afterDraw, 0.5);
+    state.counters["after_draw_p90_us"] = At(afterDraw, 0.9);
     state.counters["after_draw_p99_us"] = At(afterDraw, 0.99);
     if (!afterLogic.empty()) {
         state.counters["after_logic_median_us"] = At(afterLogic, 0.5);
         state.counters["after_logic_p99_us"] = At(afterLogic, 0.99);
     }
     state.counters["customers"] = double(shop.customers());
+    state.counters["cap"] = double(shop.cap());
 }
 BENCHMARK(BM_LogicInWindow)
-    ->ArgName("draw_every")
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"level", "draw_every"})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({6, 1})
     ->Iterations(1200)
     ->Unit(benchmark::kMillisecond);
 
@@ -126,56 +133,59 @@ void DrawFrames(benchmark::State& state, eng::Renderer& renderer, eng::World& wo
     state.counters["draw_calls"] = double(renderer.stats().drawCalls);
 }
 
-// Arguments: scale (0 for an empty world, -1 for level 0 before anything is bought), samples,
-// shadow-map size.
+// Arguments: level (-1 for an empty world), scale (0 for level 0 before anything is bought),
+// samples, shadow-map size.
 void BM_Draw(benchmark::State& state) {
-    const int scale = int(state.range(0));
+    const int level = int(state.range(0));
+    const int scale = int(state.range(1));
     eng::Window window(PhoneWindow());
     eng::Renderer::Options ro;
-    ro.samples = int(state.range(1));
-    ro.shadowMapSize = int(state.range(2));
+    ro.samples = int(state.range(2));
+    ro.shadowMapSize = int(state.range(3));
     eng::Renderer renderer(window, ro);
-    if (scale == 0) {
+    if (level < 0) {
         eng::World empty;
         eng::InstallServices(empty);
         empty.Install<eng::Screen>().SetSize(540, 960);
         DrawFrames(state, renderer, empty);
         return;
     }
-    BusyLevel shop(std::max(scale, 1), 5, scale > 0);
+    busy::Shop shop(level, std::max(scale, 1), 5, scale > 0);
     if (!shop.booted) {
-        state.SkipWithError("the game did not boot");
+        state.SkipWithError(("the shop was not made: " + shop.why).c_str());
         return;
     }
     shop.world.Install<eng::Screen>().SetSize(540, 960);
-    if (scale > 0) shop.FillTo(size_t(BusyLevel::kCustomersPerPlan * scale - scale), 900.0);
+    if (scale > 0) shop.Fill();
     DrawFrames(state, renderer, shop.world);
     state.counters["customers"] = double(shop.customers());
 }
 BENCHMARK(BM_Draw)
-    ->ArgNames({"scale", "msaa", "shadow"})
-    ->Args({0, 4, 1024})
-    ->Args({-1, 4, 1024})
-    ->Args({1, 4, 1024})
-    ->Args({16, 4, 1024})
-    ->Args({0, 1, 1024})
-    ->Args({-1, 1, 1024})
-    ->Args({1, 1, 1024})
-    ->Args({0, 2, 1024})
-    ->Args({1, 2, 1024})
-    ->Args({1, 4, 512})
-    ->Args({1, 4, 2048})
+    ->ArgNames({"level", "scale", "msaa", "shadow"})
+    ->Args({-1, 1, 4, 1024})
+    ->Args({0, 0, 4, 1024})
+    ->Args({0, 1, 4, 1024})
+    ->Args({6, 1, 4, 1024})
+    ->Args({0, 16, 4, 1024})
+    ->Args({-1, 1, 1, 1024})
+    ->Args({0, 0, 1, 1024})
+    ->Args({0, 1, 1, 1024})
+    ->Args({6, 1, 1, 1024})
+    ->Args({-1, 1, 2, 1024})
+    ->Args({0, 1, 2, 1024})
+    ->Args({0, 1, 4, 512})
+    ->Args({0, 1, 4, 2048})
     ->Iterations(150)
     ->Unit(benchmark::kMillisecond);
 
-// The busy level's frame as a PNG, to look at what the benchmark draws.
+// Finished level 0's frame at its cap as a PNG, to look at what the benchmark draws.
 int Screenshot(const std::string& path) {
     eng::Window window(PhoneWindow());
     eng::Renderer renderer(window);
-    BusyLevel shop(1);
+    busy::Shop shop(0);
     if (!shop.booted) return 1;
     shop.world.Install<eng::Screen>().SetSize(540, 960);
-    shop.FillTo(6);
+    shop.Fill();
     renderer.Render(shop.world);
     return renderer.Screenshot().WritePng(path) ? 0 : 1;
 }

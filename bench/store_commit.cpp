@@ -1,9 +1,11 @@
 // Cost of the save's commit on a real file (synced to the disk): with 1 and with 20 changed
-// keys, and with nothing changed; and the average cost per frame of the end-of-frame commit. The
+// keys, and with nothing changed; and, in frames of play, what the end-of-frame commit costs the
+// main thread in a frame that commits (median, p90, max), beside the frames that do not. The
 // save lives in a fresh folder under the temp dir ($TMPDIR).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -67,12 +69,19 @@ BENCHMARK(BM_CommitNothingDirty);
 
 }  // namespace
 
+double At(std::vector<double>& v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
 // Frames of play as the game commits them: every frame the money changes and the frame loop
-// calls CommitDue; every ten seconds a purchase changes
-// another key.
+// calls CommitDue; every ten seconds a purchase changes another key.
 // Between frames the frame's other work sweeps the CPU caches (8 MB touched) and, with
 // argument 1, real time passes as at 120 fps. The store's clock advances 1/120 s a frame; only
-// CommitDue is timed, so the time per iteration is the average commit cost per frame.
+// CommitDue is timed. The time per iteration is the average per frame; the counters are what a
+// frame that commits pays ("commit_frame_median_us", "_p90_us", "_max_us"; about one frame a
+// second), and the median of the others ("other_frame_median_us").
 void BM_FramesOfPlay(benchmark::State& state) {
     BenchSave save("frames");
     eng::KeyValueStore& store = save.store();
@@ -81,6 +90,7 @@ void BM_FramesOfPlay(benchmark::State& state) {
     store.SetClock([&now] { return now; });
     std::vector<char> frameWork(8u << 20);
     int frame = 0;
+    std::vector<double> committing, others;
     for (auto _ : state) {
         for (size_t i = 0; i < frameWork.size(); i += 64) frameWork[i] = char(i + frame);
         benchmark::DoNotOptimize(frameWork.data());
@@ -89,11 +99,19 @@ void BM_FramesOfPlay(benchmark::State& state) {
         now = frame / 120.0;
         store.SetString("Money", std::to_string(1000 + frame));
         if (frame % 1200 == 0) store.SetInt("machine_curgrade1" + std::to_string(frame % 15), 2);
+        const uint64_t before = store.CommitCount();
         const auto start = std::chrono::steady_clock::now();
         if (!store.CommitDue()) state.SkipWithError("commit failed");
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        (store.CommitCount() != before ? committing : others).push_back(seconds * 1e6);
     }
+    state.counters["commits"] = double(committing.size());
+    state.counters["commit_frame_median_us"] = At(committing, 0.5);
+    state.counters["commit_frame_p90_us"] = At(committing, 0.9);
+    state.counters["commit_frame_max_us"] = At(committing, 1.0);
+    state.counters["other_frame_median_us"] = At(others, 0.5);
 }
 BENCHMARK(BM_FramesOfPlay)->Arg(0)->Arg(1)->UseManualTime()->Iterations(12000);
 

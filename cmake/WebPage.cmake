@@ -19,8 +19,8 @@ foreach(face DejaVuSans DejaVuSans-Bold)
 endforeach()
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 
-add_executable(idleward web_main.cpp BusyLevel.cpp)
-target_link_libraries(idleward PRIVATE game engine_render engine_audio)
+add_executable(idleward web_main.cpp)
+target_link_libraries(idleward PRIVATE busy_level engine_render engine_audio)
 set_target_properties(idleward PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 target_link_options(idleward PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -lidbfs.js

@@ -1,9 +1,10 @@
-// The busy level 0's frame time in the page against the desktop window's, in the same run:
+// Finished level 0's frame time in the page against the desktop window's, in the same run:
 //   node tests/web/frame-time.mjs --page DIR --probe IDLEWARD_PROBE [--rounds N] [--warmup N]
 //        [--frames N] [--size WxH] [--msaa 1|2|4] [--graphics swiftshader,gl-egl]
 // Each round runs the desktop probe, then the page in each graphics configuration, each on a new
-// save played the same way (BusyLevel: an area bought and its box opened by taps, `warmup` frames
-// played, then `frames` frames timed, each stepped, drawn and waited for). Prints every
+// save played the same way (busy::Prepare: level 0 finished as a player finishes it and played
+// to its customer cap, `warmup` frames more played, then `frames` frames timed, each stepped,
+// drawn and waited for). Prints every
 // measurement, then per configuration the median over the rounds of the median frame, the mean
 // phases (game step, issuing the drawing, waiting for the picture) and the ratio to the desktop.
 import { execFileSync } from 'node:child_process';

@@ -25,7 +25,7 @@ TEST(ReloadSpots, RestoredWorkersAndBoxesNeverRestOnOneSpot) {
     for (const Case c : {Case{"areas and boxes only", -1}, Case{"a granted worker", 1},
                          Case{"a granted box not yet opened", 0}}) {
         SCOPED_TRACE(c.what);
-        BusyLevel shop(1, 5, false);
+        busy::Shop shop(0, 1, 5, false);
         ASSERT_TRUE(shop.booted);
         eng::KeyValueStore& s = shop.store();
         const LevelData* level = LevelData::Find(shop.world);
