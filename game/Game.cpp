@@ -136,6 +136,25 @@ void TellAboutMovedSave(eng::World& world, const std::string& movedTo) {
                      12.0f);
 }
 
+// What the player is told about rows of the save that were mended on their own.
+std::string RepairText(const std::vector<eng::KeyValueStore::Repair>& repaired,
+                       const std::string& copy) {
+    std::string kept, dropped;
+    size_t named = 0;
+    for (const eng::KeyValueStore::Repair& r : repaired) {
+        if (++named > 4) break;
+        std::string& list = r.kept ? kept : dropped;
+        list += (list.empty() ? "" : ", ") + ("\"" + r.key + "\"");
+    }
+    std::string text = "Some values in your save were not as the game writes them:\n";
+    if (!kept.empty()) text += kept + " brought back into range\n";
+    if (!dropped.empty()) text += dropped + " dropped\n";
+    if (repaired.size() > 4) text += "and " + std::to_string(repaired.size() - 4) + " more\n";
+    text += "The rest of your progress is as it was.";
+    if (!copy.empty()) text += "\nThe save as it was is kept in\n" + copy;
+    return text;
+}
+
 // Reports a boot problem.
 bool Refuse(const std::string& message) {
     eng::Log::Error(message);
@@ -176,6 +195,8 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     if (!opened.ok()) return Refuse("the game cannot start: " + opened.message);
     // The balances change with every payment: they are committed at most a second late.
     store.SetFrequentKeys({std::string(SaveKeys::kMoney), std::string(SaveKeys::kDiamond)});
+    // A level stored as a text is read, or said to be lost, never taken silently as level 0.
+    const std::string levelNote = SavedRanges::CheckSavedLevel(store);
     // The saved level's scene is checked too, before the save is touched.
     {
         const int saved = store.GetInt(SaveKeys::kLevel);
@@ -200,6 +221,16 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     world.LoadScene("level0");
     if (opened.status == eng::KeyValueStore::OpenStatus::Recovered)
         TellAboutMovedSave(world, opened.movedTo);
-    if (repair.repaired) SaveNotice::Show(world, "BalanceNotice", repair.message, 12.0f);
+    if (!opened.repaired.empty() || !levelNote.empty()) {
+        // One panel for every kind of mending, so that none hides another.
+        std::string text = opened.repaired.empty()
+                               ? levelNote
+                               : RepairText(opened.repaired, opened.repairCopy) +
+                                     (levelNote.empty() ? "" : "\n" + levelNote);
+        if (repair.repaired) text += "\n" + repair.message;
+        SaveNotice::Show(world, "RepairNotice", text, 12.0f);
+    } else if (repair.repaired) {
+        SaveNotice::Show(world, "BalanceNotice", repair.message, 12.0f);
+    }
     return Gamemanager::instance.get() != nullptr;
 }

@@ -42,12 +42,26 @@ public:
         Failed,     // the save could not be opened or made (folder, permissions, disk)
     };
 
+    // A row of the save that held what the game never writes (a real number, a NULL, an
+    // integer beyond 32 bits, an unknown kind).
+    struct Repair {
+        std::string key;
+        bool kept = false;  // brought into range and kept (else dropped on its own)
+        std::string what;   // the key, what it held and what was done, for the log
+    };
+
     struct OpenResult {
         OpenStatus status = OpenStatus::Failed;
         // What happened, naming the files; empty for Opened and Created.
         std::string message;
         // For Recovered: where the unreadable file was moved.
         std::string movedTo;
+        // The rows brought into range or dropped, each on its own; every other value is read
+        // as it was. Each is also in the error log.
+        std::vector<Repair> repaired;
+        // When rows were repaired: a copy of the save as it was before, "<save>.malformed-<time>"
+        // ("" when none could be made, or the save cannot be written and was not changed).
+        std::string repairCopy;
 
         // True when the store is open and usable.
         bool ok() const {
@@ -153,7 +167,15 @@ private:
     // The trouble behind a failed write with SQLite's result code.
     Trouble Diagnose(int code) const;
     std::string CreateSchema();
+    // Puts the lines of repairs_ into *result and the log; with rewrite, keeps a copy of the
+    // save as it was and writes the repaired rows back.
+    void ReportRepairs(OpenResult* result, bool rewrite);
+    // Reads every row into the cache, noting in repairs_ each row brought into range or
+    // dropped; "" on success, else why the file cannot be read.
     std::string LoadAll();
+    // Writes the rows of repairs_ back as the cache now holds them (or deletes them); "" on
+    // success, else SQLite's reason.
+    std::string RewriteRepairs();
     std::string PrepareStatements();
     void CloseDatabase();
 
@@ -177,6 +199,7 @@ private:
     Trouble trouble_ = Trouble::None;
     uint64_t commits_ = 0;
     std::string lastError_;
+    std::vector<Repair> repairs_;  // of the last load
 };
 
 }  // namespace eng

@@ -1,14 +1,12 @@
 #include <sqlite3.h>
 
-#include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Sqlite.h"
 
-// The SQLite file behind a store: its set-up, its checks and the reading of every value.
+// The SQLite file behind a store: its set-up and its checks.
 namespace eng {
 
 using namespace store;
@@ -59,7 +57,7 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
             return "it has save format " + format + ", this program reads format " + known;
         }
         std::string check;
-        if (!QueryText(db_, "PRAGMA quick_check", &check)) return Problem(db_, "damaged", fatal);
+        if (!CheckFile(db_, "PRAGMA quick_check", &check)) return Problem(db_, "damaged", fatal);
         if (check != "ok") return "damaged: " + check;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -111,45 +109,6 @@ std::string KeyValueStore::PrepareStatements() {
         }
     }
     return "";
-}
-
-std::string KeyValueStore::LoadAll() {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, int_value, text_value FROM kv", -1, &stmt,
-                           nullptr) != SQLITE_OK) {
-        return std::string("the table of values is not as expected: ") + sqlite3_errmsg(db_);
-    }
-    std::string problem;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-        const int kind = sqlite3_column_int(stmt, 1);
-        Value value;
-        if (kind == 0 && sqlite3_column_type(stmt, 2) == SQLITE_INTEGER) {
-            const int64_t n = sqlite3_column_int64(stmt, 2);
-            if (n < std::numeric_limits<int32_t>::min() ||
-                n > std::numeric_limits<int32_t>::max()) {
-                problem = "the integer under \"" + key + "\" is out of range";
-                break;
-            }
-            value.number = static_cast<int32_t>(n);
-        } else if (kind == 1 && sqlite3_column_type(stmt, 3) == SQLITE_TEXT) {
-            value.isText = true;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
-            value.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 3)));
-        } else {
-            problem = "the value under \"" + key + "\" is malformed";
-            break;
-        }
-        values_.emplace(std::move(key), std::move(value));
-    }
-    if (problem.empty() && rc != SQLITE_DONE) {
-        problem = std::string("damaged: ") + sqlite3_errmsg(db_);
-    }
-    sqlite3_finalize(stmt);
-    if (!problem.empty()) values_.clear();
-    return problem;
 }
 
 void KeyValueStore::CloseDatabase() {

@@ -36,6 +36,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
     };
     path_ = path;
     newerFormat_ = false;
+    repairs_.clear();
     bool fatal = false;
 
     if (path == kInMemory) {
@@ -86,6 +87,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
                         "cannot open the save " + path + ": " + refusal +
                             " and it cannot be read (" + problem + "); it was left as it is");
         }
+        ReportRepairs(&result, false);
         readOnly_ = true;
         commitFailing_ = true;
         trouble_ = Trouble::ReadOnly;
@@ -120,6 +122,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
     }
     if (problem.empty() && orphan.empty()) {
         result.status = fresh ? OpenStatus::Created : OpenStatus::Opened;
+        ReportRepairs(&result, true);
         return result;
     }
     if (problem.empty()) {
@@ -156,6 +159,22 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
                      moved + " and a new save was started";
     Log::Error(result.message);
     return result;
+}
+
+void KeyValueStore::ReportRepairs(OpenResult* result, bool rewrite) {
+    if (repairs_.empty()) return;
+    for (const Repair& r : repairs_) Log::Error("KeyValueStore: the save's " + r.what);
+    result->repaired = repairs_;
+    if (!rewrite) return;
+    // The save as it was is kept first: what was dropped may still be wanted.
+    std::string error;
+    result->repairCopy = KeepCopy("malformed", &error);
+    if (result->repairCopy.empty())
+        Log::Error("KeyValueStore: no copy of the save " + path_ + " could be kept: " + error);
+    if (const std::string problem = RewriteRepairs(); !problem.empty()) {
+        Log::Error("KeyValueStore: the repaired values could not be written to " + path_ + ": " +
+                   problem + "; they are repaired again at the next start");
+    }
 }
 
 std::string KeyValueStore::LoadReadOnly(const std::string& path) {

@@ -42,6 +42,24 @@ bool QueryText(sqlite3* db, const char* sql, std::string* out) {
     return rc == SQLITE_ROW;
 }
 
+bool CheckFile(sqlite3* db, const char* sql, std::string* verdict) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+    *verdict = "ok";
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* line = sqlite3_column_text(stmt, 0);
+        const std::string text = line ? reinterpret_cast<const char*>(line) : "";
+        if (text == "ok" || text.rfind("CHECK constraint failed", 0) == 0 ||
+            text.rfind("NULL value in ", 0) == 0)
+            continue;
+        *verdict = text;
+        break;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
 bool Step(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);

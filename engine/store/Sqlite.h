@@ -37,6 +37,11 @@ std::string Problem(sqlite3* db, const std::string& what, bool* fatal);
 bool Exec(sqlite3* db, const char* sql);
 // The first column of the first row of a query, as text; false when the query fails.
 bool QueryText(sqlite3* db, const char* sql, std::string* out);
+// Runs a check of the file (sql: "PRAGMA quick_check" or "PRAGMA integrity_check") and sets
+// *verdict to "ok" or to its first complaint about the file's structure. Complaints about the
+// values of single rows (a CHECK or NOT NULL constraint) are left to the reading of the rows,
+// which mends such a row on its own. False when the check cannot run.
+bool CheckFile(sqlite3* db, const char* sql, std::string* verdict);
 // Steps a statement that returns no rows and resets it; true when it ran to the end.
 bool Step(sqlite3_stmt* stmt);
 

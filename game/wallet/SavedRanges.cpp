@@ -1,6 +1,7 @@
 #include "game/wallet/SavedRanges.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/log/Log.h"
 #include "engine/math/BigInt.h"
@@ -44,6 +45,25 @@ std::vector<std::string> SavedRanges::CheckLevel(eng::KeyValueStore& store, int 
     Clamp(store, Key(SaveKeys::kTotalMaxCustomerNum, L), kFirstCustomerCap, kMaxCustomers,
           messages);
     return messages;
+}
+
+std::string SavedRanges::CheckSavedLevel(eng::KeyValueStore& store) {
+    if (!store.IsText(SaveKeys::kLevel)) return "";
+    const std::string text = store.GetString(SaveKeys::kLevel);
+    const std::optional<eng::BigInt> n = eng::BigInt::Parse(text);
+    const bool whole = n.has_value() && n->Sign() >= 0 && text.size() <= 9;
+    const int level = whole ? static_cast<int>(n->ToInt64()) : 0;
+    const std::string shown = text.size() > 40
+                                  ? "a text of " + std::to_string(text.size()) + " bytes"
+                                  : "the text \"" + text + "\"";
+    store.SetInt(SaveKeys::kLevel, level);
+    eng::Log::Error("the save's \"" + std::string(SaveKeys::kLevel) + "\" held " + shown +
+                    " where a number belongs; " +
+                    (whole ? "it is read as level " : "it is not a level; play starts at level ") +
+                    std::to_string(level));
+    return whole ? "The saved level was stored as a text; it is read as level " +
+                       std::to_string(level) + "."
+                 : "The saved level could not be read; play starts at level 0.";
 }
 
 bool SavedRanges::ReadableBalance(const std::string& text) {

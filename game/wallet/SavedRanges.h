@@ -23,6 +23,10 @@ public:
     // A balance longer than this cannot come from play (amounts stay below 40 digits).
     static constexpr size_t kMaxBalanceDigits = 100;
 
+    // The saved level ("level") held as a text: a whole number in it is taken as the level
+    // (a text "3" is level 3, not level 0), anything else starts at level 0. Returns the
+    // message for the player, also logged as an error; "" when the level is a number.
+    static std::string CheckSavedLevel(eng::KeyValueStore& store);
     // The keys of level L; returns one message per value changed.
     static std::vector<std::string> CheckLevel(eng::KeyValueStore& store, int L, int topGrade);
 

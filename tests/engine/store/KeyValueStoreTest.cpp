@@ -368,22 +368,6 @@ TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndANewSaveStarted) {
              sqliteFile(p, "DROP TABLE kv;");
          },
          "table of values"},
-        {"value of the wrong type",
-         [&](const std::string& p) {
-             writeSave(p);
-             sqliteFile(p,
-                        "UPDATE kv SET int_value = 'x' WHERE key = 'key1'; UPDATE kv SET kind = 0 "
-                        "WHERE key = 'key1';");
-         },
-         "malformed"},
-        {"integer out of range",
-         [&](const std::string& p) {
-             writeSave(p);
-             sqliteFile(p,
-                        "UPDATE kv SET kind = 0, int_value = 5000000000, text_value = NULL WHERE "
-                        "key = 'key2';");
-         },
-         "out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -470,6 +454,110 @@ TEST_F(StoreTest, ASaveOfANewerFormatIsLeftAsItIsAndNotOpened) {
             EXPECT_EQ(KeyValueStore().Open(path_).status, Status::Newer);
             EXPECT_EQ(ReadBytes(path_), save);
         }
+    }
+}
+
+// One row edited by hand into what the game never writes: that row alone is brought into range
+// or dropped, named in the log and in the result; every other value is kept; a copy of the save
+// as it was is kept; the mended save reads sound at the next start.
+TEST_F(StoreTest, OneMalformedRowIsMendedOrDroppedAloneAndTheRestIsKept) {
+    const struct {
+        const char* what;
+        const char* set;  // the SET clause of the edit of the row "bad"
+        bool kept;
+        bool isText;
+        int32_t number;
+        const char* text;
+        const char* logged;  // a piece of the line in the log
+    } cases[] = {
+        {"real number", "kind = 0, int_value = 3.75, text_value = NULL", true, false, 3, "",
+         "real number 3.75"},
+        {"negative real number", "kind = 0, int_value = -2.5, text_value = NULL", true, false, -2,
+         "", "real number -2.5"},
+        {"huge real number", "kind = 0, int_value = 1e300, text_value = NULL", true, false,
+         INT32_MAX, "", "it is now 2147483647"},
+        {"integer above 32 bits", "kind = 0, int_value = 5000000000, text_value = NULL", true,
+         false, INT32_MAX, "", "integer 5000000000"},
+        {"integer below 32 bits", "kind = 0, int_value = -5000000000, text_value = NULL", true,
+         false, INT32_MIN, "", "it is now -2147483648"},
+        {"NULL integer", "kind = 0, int_value = NULL, text_value = NULL", false, false, 0, "",
+         "NULL"},
+        {"text where a number belongs", "kind = 0, int_value = 'x', text_value = NULL", false,
+         false, 0, "", "the text \"x\""},
+        {"number text with a sign", "kind = 0, int_value = CAST('+12' AS BLOB), text_value = NULL",
+         false, false, 0, "", "blob of 3 bytes"},
+        {"NULL text", "kind = 1, int_value = NULL, text_value = NULL", false, false, 0, "", "NULL"},
+        {"blob text", "kind = 1, int_value = NULL, text_value = x'00ff'", false, false, 0, "",
+         "blob of 2 bytes"},
+        {"unknown kind with a number", "kind = 7, int_value = 12, text_value = NULL", true, false,
+         12, "", "unknown kind the integer 7"},
+        {"unknown kind with a text", "kind = 'z', int_value = NULL, text_value = 'abc'", true, true,
+         0, "abc", "unknown kind the text \"z\""},
+        {"unknown kind with no value", "kind = 3, int_value = NULL, text_value = NULL", false,
+         false, 0, "", "no value"},
+        {"unknown kind with two values", "kind = 2, int_value = 1, text_value = 'a'", false, false,
+         0, "", "two values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Log::Clear();
+        {
+            KeyValueStore s;
+            ASSERT_EQ(s.Open(path_).status, Status::Created);
+            for (int i = 0; i < 300; ++i) s.SetInt("n" + std::to_string(i), i * 7 - 900);
+            for (int i = 0; i < 100; ++i) s.SetString("t" + std::to_string(i), std::string(i, 'q'));
+            s.SetInt("bad", 5);
+        }
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+            const std::string sql =
+                std::string("PRAGMA ignore_check_constraints = 1; UPDATE kv SET ") + c.set +
+                " WHERE key = 'bad';";
+            char* error = nullptr;
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+                << (error ? error : "");
+            sqlite3_free(error);
+            sqlite3_close(db);
+        }
+        const std::string before = ReadBytes(path_);
+
+        KeyValueStore s;
+        const KeyValueStore::OpenResult r = s.Open(path_);
+        ASSERT_EQ(r.status, Status::Opened) << r.message;
+        ASSERT_EQ(r.repaired.size(), 1u);
+        EXPECT_EQ(r.repaired[0].key, "bad");
+        EXPECT_EQ(r.repaired[0].kept, c.kept);
+        EXPECT_NE(r.repaired[0].what.find(c.logged), std::string::npos) << r.repaired[0].what;
+        EXPECT_TRUE(Log::HasError("\"bad\"")) << r.repaired[0].what;
+        EXPECT_TRUE(FilesStartingWith("save.db.broken").empty());
+        EXPECT_EQ(s.HasKey("bad"), c.kept);
+        EXPECT_EQ(s.IsText("bad"), c.kept && c.isText);
+        EXPECT_EQ(s.GetInt("bad"), c.number);
+        EXPECT_EQ(s.GetString("bad"), c.text);
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(s.GetInt("n" + std::to_string(i)), i * 7 - 900);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(s.GetString("t" + std::to_string(i)), std::string(i, 'q'));
+        EXPECT_EQ(s.Keys().size(), c.kept ? 401u : 400u);
+        // The save as it was, byte for byte, beside it.
+        ASSERT_EQ(r.repairCopy.rfind(path_ + ".malformed-", 0), 0u) << r.repairCopy;
+        {
+            KeyValueStore copy;
+            const KeyValueStore::OpenResult again = copy.Open(r.repairCopy);
+            EXPECT_EQ(again.repaired.size(), 1u);
+        }
+        s.Close();
+        // The mended save is sound: nothing to mend the next time, the same values.
+        const KeyValueStore::OpenResult next = s.Open(path_);
+        ASSERT_EQ(next.status, Status::Opened);
+        EXPECT_TRUE(next.repaired.empty());
+        EXPECT_EQ(s.HasKey("bad"), c.kept);
+        EXPECT_EQ(s.GetInt("bad"), c.number);
+        EXPECT_EQ(s.GetString("bad"), c.text);
+        EXPECT_EQ(s.GetInt("n299"), 299 * 7 - 900);
+        (void)before;
     }
 }
 

@@ -3,6 +3,7 @@
 // value play could never make is brought back into range with a message, and the rest of the
 // save survives.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -216,6 +217,66 @@ TEST(HandEditedSave, AnUnreadableBalanceIsKeptInACopyAndPlayGoesOn) {
         // Income is counted again.
         SaveManager::instance->UpdateMoney(eng::BigInt(25));
         EXPECT_EQ(g.store().GetString("Money"), "25");
+    }
+}
+
+// Rows written by hand into what the game never writes, and a level stored as a text: the game
+// starts on the rest of the save, the screen names each mended key, and a level held as a text
+// is read as that level (or said to be lost), never taken silently as level 0.
+TEST(HandEditedSave, AMalformedRowIsMendedAloneAndTheScreenSaysWhich) {
+    const struct {
+        const char* what;
+        const char* sql;
+        const char* scene;     // the scene play starts in
+        const char* onScreen;  // a piece of the notice
+        const char* key;       // the key mended
+        int expect;            // its integer afterwards
+    } cases[] = {
+        {"a level stored as the text \"1\"",
+         "UPDATE kv SET kind = 1, int_value = NULL, text_value = '1' WHERE key = 'level'", "level1",
+         "read as level 1", "level", 1},
+        {"a level stored as a text that is no number",
+         "UPDATE kv SET kind = 1, int_value = NULL, text_value = 'one' WHERE key = 'level'",
+         "level0", "could not be read; play starts at level 0", "level", 0},
+        {"a level beyond 32 bits (the last level opens)",
+         "UPDATE kv SET int_value = 5000000000 WHERE key = 'level'", "level2",
+         "\"level\" brought back into range", "level", 2147483647},
+        {"a grade stored as a real number",
+         "INSERT OR REPLACE INTO kv VALUES ('machine_curgrade00', 0, 3.5, NULL)", "level0",
+         "\"machine_curgrade00\" brought back into range", "machine_curgrade00", 3},
+        {"a NULL grade", "INSERT OR REPLACE INTO kv VALUES ('machine_curgrade00', 0, NULL, NULL)",
+         "level0", "\"machine_curgrade00\" dropped", "machine_curgrade00", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        const std::string path = dir.File("save.db");
+        WriteSave(path, {Int("level", 0)});
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        eng::Log::Clear();
+        BootedGame g(path);
+        ASSERT_TRUE(g.booted) << (eng::Log::Errors().empty() ? "" : eng::Log::Errors()[0]);
+        g.Frames(2);
+        EXPECT_EQ(g.world.sceneName(), c.scene);
+        EXPECT_EQ(g.store().GetInt(c.key), c.expect);
+        EXPECT_FALSE(g.store().IsText(c.key));
+        EXPECT_EQ(g.store().GetInt("firstlock00"), 1) << "the rest of the save survives";
+        if (std::string(c.scene) == "level0") EXPECT_EQ(g.store().GetString("Money"), "1234");
+        EXPECT_TRUE(Logged("\"" + std::string(c.key) + "\""));
+        eng::GameObject* notice = g.world.Find("RepairNoticeText");
+        ASSERT_NE(notice, nullptr);
+        const std::string& text = notice->GetComponent<eng::Text>()->text;
+        EXPECT_NE(text.find(c.onScreen), std::string::npos) << text;
+        bool moved = false;
+        for (const auto& e : fs::directory_iterator(dir.path)) {
+            moved = moved || e.path().filename().string().rfind("save.db.broken", 0) == 0;
+        }
+        EXPECT_FALSE(moved) << "the save was not thrown away";
     }
 }
 
