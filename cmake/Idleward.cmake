@@ -19,11 +19,15 @@ function(idleward_module name dir)
   endif()
 endfunction()
 
-# idleward_test(NAME DIR DEPS...): one GoogleTest program from the .cpp files of DIR.
+# idleward_test(NAME DIR DEPS...): one GoogleTest program from the .cpp files of DIR. A listed
+# folder without tests stops the configure: a suite must not vanish without a word.
 function(idleward_test name dir)
+  if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir})
+    message(FATAL_ERROR "${name}: the test folder ${dir} is listed but does not exist")
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
-    return()
+    message(FATAL_ERROR "${name}: the test folder ${dir} holds no test files (*.cpp)")
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The layer, format and lone-copy checks of the test command fail on a tree that breaks a rule, naming the
-# file, and pass on one that keeps them. Usage: rule-checks.sh SOURCE_DIR
+# The layer, format and lone-copy checks of the test command fail on a tree that breaks a rule,
+# naming the file, and pass on one that keeps them; a listed test folder that is missing or empty
+# stops the configure. Usage: rule-checks.sh SOURCE_DIR
 set -uo pipefail
 src="$1"
 work="$(mktemp -d)"
@@ -85,6 +86,20 @@ if ! (cd "$reads_beside" && cmake --preset plain >/dev/null 2>&1); then
     echo "FAIL: the tree that reads beside itself should configure where it lies"; status=1
 fi
 expect fail check-standalone "$reads_beside" "preset plain"
+
+# A test folder listed but missing, or without tests, stops the configure and names the folder.
+for case in missing empty; do
+    listed="$(tree "listed-$case" CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
+project(t NONE)
+include($src/cmake/Idleward.cmake)
+idleward_test(test_gone tests/gone)")"
+    [ "$case" = empty ] && mkdir -p "$listed/tests/gone" && echo x >"$listed/tests/gone/README"
+    out="$(cmake -S "$listed" -B "$listed/build" 2>&1)"
+    if [ $? -eq 0 ] || ! grep -qF "tests/gone" <<<"$out"; then
+        echo "FAIL: the configure should stop on the $case test folder, naming it:"; echo "$out"
+        status=1
+    fi
+done
 
 # The real tree keeps the layer and format rules (the test command runs check-standalone on it).
 expect pass check-layers "$src" ""
