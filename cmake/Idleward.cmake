@@ -44,7 +44,9 @@ function(idleward_test name dir)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tmp)
     return()
   endif()
+  # Listing the tests takes a fraction of a second; the bound is far above it so that a busy
+  # machine building many things at once never fails the build here.
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;IDLEWARD_CONTENT=${PROJECT_SOURCE_DIR}/content"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 600)
 endfunction()

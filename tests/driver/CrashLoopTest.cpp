@@ -1,24 +1,24 @@
 // Crash anywhere: the auto-player plays the shipped game in a child program (buys areas, opens
 // their boxes, upgrades stations, buys tasks, goes on to the next level when the level is done)
 // and is killed with SIGKILL at a random moment; the save is checked and the next child plays on
-// from it. After every step of play the child reports what the save holds of its progress; after
-// the kill every one of those values must be in the save, the money a decimal integer and not
-// negative, and the next run must start and play on. IDLEWARD_KILLS sets the number of kills
+// from it. After every step of play the child reports its game time and what the save holds of
+// its progress; after the kill every one of those values must be in the save, the money a
+// decimal integer and not negative, and the next run must start and play on. The kill moments
+// are picked by the game's progress, not by the clock: the parent kills once the child reports a
+// random span of game time played (or, now and then, while it starts up), so the loop gets as far
+// into the game on a slow, busy machine as on a fast one. IDLEWARD_KILLS sets the number of kills
 // (scripts/crash-loop runs 60).
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "driver/HeadlessRun.h"
 #include "engine/log/Log.h"
@@ -34,6 +34,9 @@ namespace {
 using Progress = std::map<std::string, int>;
 
 constexpr int kLevels = 7;  // the shipped levels 0 to 6
+// The longest span of game time a child plays before its kill. Ten kills (the test command's
+// number) average well over the game time level 0 takes with the rich player.
+constexpr double kLongestSpan = 120.0;
 
 // The progress keys of every level: what must never be lost once committed.
 Progress ReadProgress(const eng::KeyValueStore& store) {
@@ -54,18 +57,27 @@ Progress ReadProgress(const eng::KeyValueStore& store) {
     return p;
 }
 
-void Report(int fd, const Progress& p) {
-    std::string text = "begin\n";
-    for (const auto& [key, value] : p) text += key + " " + std::to_string(value) + "\n";
-    text += "end\n";
-    if (write(fd, text.data(), text.size()) < 0) _exit(9);
+void Send(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) _exit(9);
+        done += size_t(n);
+    }
 }
 
-// The child: the auto-player plays the shipped game on the save until killed, reporting its
-// committed progress after every step. The player is kept rich so that a few seconds of play
-// buy whole levels.
+void Report(int fd, double gameTime, const Progress& p) {
+    std::string text = "begin\ntime " + std::to_string(gameTime) + "\n";
+    for (const auto& [key, value] : p) text += key + " " + std::to_string(value) + "\n";
+    text += "end\n";
+    Send(fd, text);
+}
+
+// The child: the auto-player plays the shipped game on the save until killed, reporting its game
+// time and committed progress after every step ("start" before it boots). The player is kept
+// rich so that a few game minutes buy whole levels.
 [[noreturn]] void Play(const std::string& save, int fd, unsigned seed) {
     eng::Log::SetEcho(false);
+    Send(fd, "start\n");
     SimOptions options = ShippedRun::Options(seed, 1.0 / 120.0);
     options.savePath = save;
     options.autoplay = true;
@@ -73,37 +85,70 @@ void Report(int fd, const Progress& p) {
     if (!run.Boot()) _exit(3);
     run.Frame();
     eng::KeyValueStore& store = run.world().Get<eng::KeyValueStore>();
-    Report(fd, ReadProgress(store));
+    const eng::Clock& clock = run.world().clock();
+    Report(fd, clock.time(), ReadProgress(store));
     for (;;) {
         if (SaveManager::instance && SaveManager::instance->MyMoney() < eng::BigInt(1000000)) {
             store.SetString("Money", "1000000000000");
         }
         run.autoplayer().Step();
-        Report(fd, ReadProgress(store));
+        Report(fd, clock.time(), ReadProgress(store));
     }
 }
 
-// The last complete report in text.
-Progress LastReport(const std::string& text) {
-    Progress last, current;
-    std::istringstream in(text);
-    std::string line;
-    bool open = false;
-    while (std::getline(in, line)) {
-        if (line == "begin") {
-            current.clear();
-            open = true;
-        } else if (line == "end") {
-            if (open) last = current;
-            open = false;
-        } else if (open) {
-            const size_t space = line.find(' ');
-            if (space != std::string::npos)
-                current[line.substr(0, space)] = std::atoi(line.c_str() + space + 1);
+// What the parent has read of the child's reports.
+struct Reports {
+    std::string text;
+    bool started = false;
+    int complete = 0;
+    double firstTime = -1.0, lastTime = -1.0;
+    Progress last;  // the progress of the last complete report
+
+    // Reads what the child wrote (blocking); false at the end of the pipe.
+    bool ReadMore(int fd) {
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        text.append(buf, size_t(n));
+        Parse();
+        return true;
+    }
+
+private:
+    void Parse() {
+        for (size_t eol; (eol = text.find('\n')) != std::string::npos; text.erase(0, eol + 1)) {
+            const std::string line = text.substr(0, eol);
+            if (line == "start") {
+                started = true;
+            } else if (line == "begin") {
+                open_ = true;
+                current_.clear();
+                time_ = -1.0;
+            } else if (line == "end") {
+                if (open_ && time_ >= 0.0) {
+                    last = current_;
+                    lastTime = time_;
+                    if (firstTime < 0.0) firstTime = time_;
+                    ++complete;
+                }
+                open_ = false;
+            } else if (open_) {
+                const size_t space = line.find(' ');
+                if (space == std::string::npos) continue;
+                const std::string key = line.substr(0, space);
+                if (key == "time") {
+                    time_ = std::atof(line.c_str() + space + 1);
+                } else {
+                    current_[key] = std::atoi(line.c_str() + space + 1);
+                }
+            }
         }
     }
-    return last;
-}
+
+    bool open_ = false;
+    Progress current_;
+    double time_ = -1.0;
+};
 
 int Kills() {
     const char* env = std::getenv("IDLEWARD_KILLS");
@@ -119,6 +164,7 @@ TEST(CrashLoop, AKillAtAnyMomentLosesNoCommittedProgress) {
     std::mt19937 rng(20261224);
     const int kills = Kills();
     int deepestLevel = 0, purchasesSeen = 0;
+    double played = 0.0;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
         int pipeFds[2];
@@ -129,30 +175,28 @@ TEST(CrashLoop, AKillAtAnyMomentLosesNoCommittedProgress) {
             Play(save, pipeFds[1], unsigned(round));
         }
         close(pipeFds[1]);
-        // Kill at a random moment from 0.2 to 1.5 seconds in (start-up included).
-        const int ms = std::uniform_int_distribution<int>(200, 1500)(rng);
-        std::string reported;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
-        char buf[4096];
-        while (std::chrono::steady_clock::now() < until) {
-            const ssize_t n = read(pipeFds[0], buf, sizeof buf);
-            if (n > 0) {
-                reported.append(buf, size_t(n));
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+        // One kill in eight comes while the child starts up (opens the save, builds the level);
+        // the others once it has played a random span of game time on this run.
+        const bool duringStartUp = std::uniform_int_distribution<int>(0, 7)(rng) == 0;
+        const double span = std::uniform_real_distribution<double>(0.0, kLongestSpan)(rng);
+        Reports reports;
+        while (reports.ReadMore(pipeFds[0])) {
+            if (duringStartUp
+                    ? reports.started
+                    : reports.complete > 0 && reports.lastTime >= reports.firstTime + span)
+                break;
         }
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the player ended by itself, code "
                                          << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
-            reported.append(buf, size_t(n));
+        while (reports.ReadMore(pipeFds[0])) {
+        }
         close(pipeFds[0]);
+        if (reports.complete > 0) played += reports.lastTime - reports.firstTime;
 
-        const Progress committed = LastReport(reported);
+        const Progress& committed = reports.last;
         eng::KeyValueStore store;
         const eng::KeyValueStore::OpenResult opened = store.Open(save);
         ASSERT_TRUE(opened.status == eng::KeyValueStore::OpenStatus::Opened ||
@@ -173,8 +217,10 @@ TEST(CrashLoop, AKillAtAnyMomentLosesNoCommittedProgress) {
         for (const auto& [key, value] : now) bought += key != "level" && value > 0;
         purchasesSeen = std::max(purchasesSeen, bought);
     }
-    std::printf("%d kills; the save reached level %d with %d progress values set\n", kills,
-                deepestLevel, purchasesSeen);
+    std::printf(
+        "%d kills after %.0f game seconds of play; the save reached level %d with %d "
+        "progress values set\n",
+        kills, played, deepestLevel, purchasesSeen);
     // The run went on from kill to kill, into the next level.
     EXPECT_GT(purchasesSeen, 0);
     EXPECT_GT(deepestLevel, 0);

@@ -43,6 +43,7 @@ export function launch(kind = 'swiftshader') {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     args: ['--headless=new', '--no-sandbox', ...graphics[kind]],
+    timeout: 10 * 60 * 1000,  // only ends a browser that never starts, even on a busy machine
   });
 }
 

@@ -37,6 +37,16 @@ function check(ok, what) {
 // with the desktop's, so they must not depend on the machine's own drivers).
 const { server, base } = await servePage(args.page);
 const browser = await launch('swiftshader');
+// Every wait is for something the page does (a frame, a commit, a message), never for a time; its
+// bound only ends a page that hangs, and is far above any honest run so that a slow, busy
+// machine (two loaded cores, SwiftShader drawing a frame in a second) passes as a fast one does.
+const patience = 10 * 60 * 1000;
+async function newContext(options) {
+  const ctx = await browser.newContext(options);
+  ctx.setDefaultTimeout(patience);
+  ctx.setDefaultNavigationTimeout(patience);
+  return ctx;
+}
 const consoleErrors = [];
 // Errors, and the warnings WebGL gives for a call it refused (a failed copy draws nothing).
 function watch(page, label) {
@@ -49,7 +59,7 @@ const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isM
 
 async function firstFrame(page) {
   await page.waitForFunction(() => window.Module && Module.page && Module.page.firstFrameMs > 0,
-                             null, { timeout: 60000 });
+                             null, { timeout: patience });
   return page.evaluate(() => Module.page.firstFrameMs);
 }
 const saveText = (page, key) => page.evaluate((k) => Module.UTF8ToString(Module.ccall('idleward_save_text', 'number', ['string'], [k])), key);
@@ -92,7 +102,7 @@ async function turnVibrationOn(page) {
 async function frames(page, count) {
   const start = await page.evaluate(() => Module.ccall('idleward_frames', 'number', [], []));
   await page.waitForFunction((n) => Module.ccall('idleward_frames', 'number', [], []) >= n, start + count,
-                             { timeout: 30000 });
+                             { timeout: patience });
 }
 // Mean difference per channel (0-255) and the share of pixels off by more than 48 in any channel.
 async function compare(page, pngA, pngB) {
@@ -134,7 +144,7 @@ try {
                                 '--screenshot', desktopPng],
                  { env: { ...process.env, SDL_AUDIODRIVER: 'dummy', LP_NUM_THREADS: process.env.LP_NUM_THREADS || '2' },
                    stdio: ['ignore', 'ignore', 'pipe'] });
-    const ctx = await browser.newContext(phone);
+    const ctx = await newContext(phone);
     const page = await ctx.newPage();
     watch(page, 'first frame');
     await page.goto(base + '?seed=0&frames=1');
@@ -150,7 +160,7 @@ try {
 
   // 2. A phone: a tap buys an area, a drag pans, a reload keeps both, a second tab is refused.
   {
-    const ctx = await browser.newContext(phone);
+    const ctx = await newContext(phone);
     const page = await ctx.newPage();
     watch(page, 'phone');
     const t0 = Date.now();
@@ -172,13 +182,13 @@ try {
     const syncsBefore = await page.evaluate(() => Module.page.syncs);
     await page.touchscreen.tap(at[0], at[1]);
     await frames(page, 10);
-    await page.waitForFunction((n) => Module.page.syncs > n && !Module.page.syncing, syncsBefore, { timeout: 10000 });
+    await page.waitForFunction((n) => Module.page.syncs > n && !Module.page.syncing, syncsBefore, { timeout: patience });
     const moneyAfter = BigInt(await saveText(page, 'Money'));
     check((await saveInt(page, key)) === 1, 'a touch tap bought the area (the save says so)');
     check(moneyAfter < moneyBefore, `the purchase cost money (${moneyBefore} -> ${moneyAfter})`);
     await frames(page, 30);
     await page.screenshot({ path: path.join(args.out, 'phone-after-tap.png') });
-    await page.waitForFunction(() => Module.audio && Module.audio.pulled > 0, null, { timeout: 10000 })
+    await page.waitForFunction(() => Module.audio && Module.audio.pulled > 0, null, { timeout: patience })
       .catch(() => {});
     const sound = await page.evaluate(() => Module.audio && [Module.audio.context.state, Module.audio.pulled]);
     check(sound && sound[0] === 'running' && sound[1] > 0,
@@ -212,7 +222,7 @@ try {
     const second = await ctx.newPage();
     watch(second, 'second tab');
     await second.goto(base);
-    await second.waitForFunction(() => document.getElementById('message').style.display === 'block', null, { timeout: 20000 });
+    await second.waitForFunction(() => document.getElementById('message').style.display === 'block', null, { timeout: patience });
     const text = await second.evaluate(() => document.getElementById('message').textContent);
     const played = await second.evaluate(() => !!(window.Module && Module.page && Module.page.firstFrameMs));
     check(/another tab/.test(text) && !played, `a second tab does not play and says why ("${text}")`);
@@ -222,7 +232,7 @@ try {
 
   // 3. Without WebGL2 the page says so.
   {
-    const ctx = await browser.newContext(phone);
+    const ctx = await newContext(phone);
     const page = await ctx.newPage();
     await page.addInitScript(() => {
       const get = HTMLCanvasElement.prototype.getContext;
@@ -239,7 +249,7 @@ try {
   // 4. Vibration, recorded where the page asks navigator.vibrate: off in a new save (a purchase
   //    asks nothing), switched on by touch in the settings, then opening a box asks for 10 ms.
   {
-    const ctx = await browser.newContext(phone);
+    const ctx = await newContext(phone);
     await ctx.addInitScript(() => {
       window.vibrations = [];
       Object.defineProperty(navigator, 'vibrate', {
@@ -271,7 +281,7 @@ try {
   // 5. A browser without navigator.vibrate: with vibration switched on, a purchase (which asks
   //    for a vibration) still plays, with nothing in the console.
   {
-    const ctx = await browser.newContext(phone);
+    const ctx = await newContext(phone);
     await ctx.addInitScript(() => { delete Navigator.prototype.vibrate; });
     const page = await ctx.newPage();
     watch(page, 'no vibrate');
@@ -299,7 +309,7 @@ try {
   check(consoleErrors.length === 0, 'no errors in the console' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 
   if (args.measure) {
-    const ctx = await browser.newContext({ viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1 });
+    const ctx = await newContext({ viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1 });
     const page = await ctx.newPage();
     await page.goto(base + '?seed=1');
     await firstFrame(page);

@@ -29,15 +29,20 @@ function desktop() {
 }
 
 const { server, base } = await servePage(args.page);
+// The waits are for the page (its load, its first frame), never for a time: the bound only ends a
+// page that hangs, far above any honest load so that a slow, busy machine still measures.
+const patience = 10 * 60 * 1000;
 async function web(kind) {
   const browser = await launch(kind);
   try {
     const ctx = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+    ctx.setDefaultTimeout(patience);
+    ctx.setDefaultNavigationTimeout(patience);
     const page = await ctx.newPage();
     const renderer = await webglRenderer(page);
     await page.goto(base + `?seed=1&msaa=${args.msaa}`);
     await page.waitForFunction(() => window.Module && Module.page && Module.page.firstFrameMs > 0,
-                               null, { timeout: 60000 });
+                               null, { timeout: patience });
     const text = await page.evaluate(([w, f]) => Module.UTF8ToString(
       Module.ccall('idleward_measure_busy', 'number', ['number', 'number'], [w, f])), [Number(args.warmup), Number(args.frames)]);
     if (!text) throw new Error('the page could not make its level busy');

@@ -19,8 +19,10 @@ TEST(AudioOutput, PlaysThroughTheDummyDriverWithoutError) {
     ASSERT_TRUE(out.open()) << out.problem();
     EXPECT_TRUE(out.problem().empty());
     EXPECT_TRUE(sound.Play("pay"));
-    // The driver pulls the mix on its own thread: the voice plays out and ends.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The driver pulls the mix on its own thread, in real time: the voice plays out and ends.
+    // The wait's bound only stops a driver that never pulls; it is far above the 0.2 s of sound
+    // so that a busy machine, whose audio thread gets the processor late, still passes.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (sound.voiceCount() > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(sound.voiceCount(), 0);

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -62,6 +63,19 @@ void WriteSave(const std::string& path, const std::vector<Stored>& edits) {
         }
     }
 }
+
+// The processor time this program has used, in seconds. Unlike the time on the wall it does not
+// grow while a busy machine runs other programs, so a ratio of two of these is the same on a
+// slow, loaded machine as on a fast one.
+double ProcessorSeconds() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Five seconds of play (600 frames) on an unedited save cost some processor time; a hand-edited
+// value may cost more (a longer number to read, more customers), but a value that made the game
+// loop over it (a grade of two billion priced grade by grade) costs thousands of times as much.
+constexpr double kMostCostOverHonest = 25.0;
+constexpr int kFrames = 5 * 120;
 
 bool Logged(const std::string& fragment) {
     for (const eng::Log::Entry& e : eng::Log::Entries()) {
@@ -147,19 +161,33 @@ TEST(HandEditedSave, EveryValueStartsAndPlaysAndOutOfRangeValuesAreBroughtBack) 
         {"a level below 0 opens the first", {Int("level", -3)}, "level", -3, "", ""},
         {"an unknown key", {Int("somethingelse", 7)}, "somethingelse", 7, "", ""},
     };
+    // What the same start and play cost on the save before any edit (the first run also fills
+    // the caches that later runs find filled, so it is the dearest honest run).
+    double honest = 0.0;
+    {
+        const TempDir dir;
+        const std::string path = dir.File("save.db");
+        WriteSave(path, {});
+        const double start = ProcessorSeconds();
+        BootedGame g(path);
+        ASSERT_TRUE(g.booted);
+        g.Frames(kFrames);
+        honest = std::max(ProcessorSeconds() - start, 0.01);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TempDir dir;
         const std::string path = dir.File("save.db");
         WriteSave(path, c.edits);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessorSeconds();
         {
             BootedGame g(path);
             ASSERT_TRUE(g.booted) << (eng::Log::Errors().empty() ? "" : eng::Log::Errors()[0]);
-            g.Frames(5 * 120);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(seconds, 20.0) << "five seconds of play took too long";
+            g.Frames(kFrames);
+            const double cost = ProcessorSeconds() - start;
+            EXPECT_LT(cost, kMostCostOverHonest * honest)
+                << "five seconds of play cost " << cost << " s of processor time, the unedited "
+                << "save " << honest << " s";
             EXPECT_EQ(g.world.sceneName(), "level0");
             if (c.expectText.empty()) {
                 EXPECT_EQ(g.store().GetInt(c.key), c.expectInt);
