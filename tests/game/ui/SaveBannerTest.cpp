@@ -75,6 +75,9 @@ TEST(SaveBanner, LiesUnderTheHeadsUpBarAndUnderThePanelsAtEveryScreenShape) {
     }
     const std::string folder = dir.path.string();
     const std::string result = box::InChild([&] {
+        if (std::string e = box::CopyForPlayer(FixtureContent::root, folder, FixtureContent::root);
+            !e.empty())
+            return e;
         if (std::string e = box::BecomePlayer(folder); !e.empty()) return e;
         if (chmod(save.c_str(), 0444) != 0) return box::Errno("chmod");
         PlayedGame g(save);

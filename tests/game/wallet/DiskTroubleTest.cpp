@@ -203,6 +203,9 @@ TEST(DiskTrouble, ASaveThatIsReadOnlyAtTheStartIsPlayedWithABannerAndNeverTouche
     const std::map<std::string, std::string> saved = ValuesOnDisk(save);
     const std::string folder = dir.path.string();
     const std::string result = box::InChild([&] {
+        if (std::string e = box::CopyForPlayer(FixtureContent::root, folder, FixtureContent::root);
+            !e.empty())
+            return e;
         if (std::string e = box::BecomePlayer(folder); !e.empty()) return e;
         if (chmod(save.c_str(), 0444) != 0) return box::Errno("chmod");
         std::ifstream in(save, std::ios::binary);
@@ -252,6 +255,9 @@ TEST(DiskTrouble, AnUnreadableBalanceInAReadOnlySaveIsKeptInACopyBesideIt) {
               "");
     const std::string folder = dir.path.string();
     const std::string result = box::InChild([&] {
+        if (std::string e = box::CopyForPlayer(FixtureContent::root, folder, FixtureContent::root);
+            !e.empty())
+            return e;
         if (std::string e = box::BecomePlayer(folder); !e.empty()) return e;
         if (chmod(save.c_str(), 0444) != 0) return box::Errno("chmod");
         BootedGame g(save);
