@@ -76,6 +76,12 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
                     "cannot lock the save " + path + ": " + std::strerror(errno));
     }
 
+    // One save, one name: SQLite names the log after the name it is given, so a file reached
+    // by two hard links would have two logs, and each name would replay its own stale log over
+    // what the other committed. Such a file is refused, untouched, before SQLite reads it.
+    if (const std::string linked = LinkRefusal(path); !linked.empty())
+        return fail(OpenStatus::Failed, "cannot open the save " + path + ": " + linked);
+
     // An empty or absent file is a new save. SQLite would delete a log file left beside it,
     // so such a file is kept aside instead.
     const bool fresh = FileSize(path) <= 0;

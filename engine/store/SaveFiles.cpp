@@ -1,5 +1,6 @@
 #include "engine/store/SaveFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,18 @@ std::string WriteRefusal(const std::string& path) {
     const std::string folder = FolderOf(path);
     if (::access(folder.c_str(), W_OK | X_OK) != 0 && IsRefusal(errno))
         return "the folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
+    return "";
+}
+
+std::string LinkRefusal(const std::string& path) {
+    for (const std::string& file : {path, path + "-wal"}) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0 || info.st_nlink <= 1) continue;
+        return file + " has " + std::to_string(info.st_nlink) +
+               " names (hard links), and a save must have one, or progress made under one name "
+               "is lost under another; remove the other names (find them with find -samefile " +
+               file + ") and start again; it was left as it is";
+    }
     return "";
 }
 

@@ -23,6 +23,9 @@ bool IsRefusal(int error);
 // (when there is one) must take writes, and the folder must take the log. Asked by name: opening
 // the file and closing it again would drop this program's locks on it.
 std::string WriteRefusal(const std::string& path);
+// Why the file at path (or its log) cannot be a save by this name, or "" when it can: it has
+// more than one name (hard links), so its progress would be split between logs.
+std::string LinkRefusal(const std::string& path);
 // Renames the file at path (and SQLite's companion files) to a name no file has yet,
 // "<path>.broken-<time>[-n]". Returns the new name, or "" with *error set.
 std::string MoveAside(const std::string& path, std::string* error);

@@ -759,17 +759,25 @@ TEST_F(StoreTest, TheSameSaveUnderAnotherNameIsRefusedWhileItIsOpen) {
     const std::string soft = (dir_ / "soft.db").string();
     fs::create_hard_link(path_, hard);
     fs::create_symlink(path_, soft);
-    for (const std::string& other : {hard, soft}) {
+    // A file with two names is refused (see the test of hard links below), and once it has one
+    // again, a symbolic link leads to the one file and is refused while it is open.
+    const struct {
+        std::string name;
+        Status status;
+        const char* says;
+    } others[] = {{hard, Status::Failed, "hard links"}, {soft, Status::Locked, "in use"}};
+    for (const auto& other : others) {
         KeyValueStore second;
-        const KeyValueStore::OpenResult r = second.Open(other);
-        EXPECT_EQ(r.status, Status::Locked) << other << ": " << r.message;
-        EXPECT_NE(r.message.find("in use"), std::string::npos) << r.message;
+        const KeyValueStore::OpenResult r = second.Open(other.name);
+        EXPECT_EQ(r.status, other.status) << other.name << ": " << r.message;
+        EXPECT_NE(r.message.find(other.says), std::string::npos) << r.message;
         EXPECT_FALSE(second.IsOpen());
         const int child = InChild([&other] {
             KeyValueStore s;
-            return s.Open(other).status == Status::Locked ? 0 : 1;
+            return s.Open(other.name).status == other.status ? 0 : 1;
         });
-        EXPECT_EQ(child, 0) << other;
+        EXPECT_EQ(child, 0) << other.name;
+        fs::remove(hard);
     }
     // The first store lost nothing and still writes; nothing was moved aside.
     first.SetInt("a", 2);
@@ -780,6 +788,70 @@ TEST_F(StoreTest, TheSameSaveUnderAnotherNameIsRefusedWhileItIsOpen) {
     KeyValueStore viaLink;
     ASSERT_EQ(viaLink.Open(soft).status, Status::Opened);
     EXPECT_EQ(viaLink.GetInt("a"), 2);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A save reached by two names (a hard link): played by name A and killed with commits still in
+// A's log, then started by name B, then A again. Without a refusal, B started from older
+// progress (its log is named after B) and A's stale log was replayed over what B committed.
+// Now B is refused, untouched, and A keeps every committed purchase.
+TEST_F(StoreTest, ASaveWithTwoNamesIsRefusedByEitherAndNothingCommittedIsLost) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no hard links and no fork()";
+#endif
+    const std::string other = (dir_ / "other.db").string();
+    // Played by name A and killed: the last purchases are only in A's log.
+    const int played = InChild([this] {
+        KeyValueStore s;
+        if (!s.Open(path_).ok()) return 1;
+        for (int i = 0; i < 27; ++i) {
+            s.SetInt("bought" + std::to_string(i), 1);
+            if (!s.Commit()) return 2;
+        }
+        kill(getpid(), SIGKILL);
+        return 3;
+    });
+    ASSERT_EQ(played, -1);
+    ASSERT_GT(fs::file_size(path_ + "-wal"), 0u);
+    fs::create_hard_link(path_, other);
+    const std::string save = ReadBytes(path_);
+    const std::string log = ReadBytes(path_ + "-wal");
+
+    for (const std::string& name : {other, path_}) {
+        SCOPED_TRACE(name);
+        Log::Clear();
+        KeyValueStore s;
+        const KeyValueStore::OpenResult r = s.Open(name);
+        EXPECT_EQ(r.status, Status::Failed) << r.message;
+        EXPECT_FALSE(s.IsOpen());
+        EXPECT_NE(r.message.find("2 names (hard links)"), std::string::npos) << r.message;
+        EXPECT_TRUE(Log::HasError("hard links"));
+        s.SetInt("bought0", 0);
+        EXPECT_FALSE(s.Commit());
+    }
+    // Nothing was written, moved or started beside either name.
+    EXPECT_EQ(ReadBytes(path_), save);
+    EXPECT_EQ(ReadBytes(path_ + "-wal"), log);
+    EXPECT_FALSE(fs::exists(other + "-wal"));
+    EXPECT_TRUE(FilesStartingWith("save.db.broken").empty());
+    EXPECT_TRUE(FilesStartingWith("other.db.broken").empty());
+
+    // Its log hard-linked away from it is refused just the same.
+    const std::string logLink = (dir_ / "log-copy").string();
+    fs::remove(other);
+    fs::create_hard_link(path_ + "-wal", logLink);
+    EXPECT_EQ(KeyValueStore().Open(path_).status, Status::Failed);
+    fs::remove(logLink);
+
+    // With one name again, every purchase is there.
+    KeyValueStore s;
+    ASSERT_EQ(s.Open(path_).status, Status::Opened);
+    for (int i = 0; i < 27; ++i) EXPECT_EQ(s.GetInt("bought" + std::to_string(i)), 1) << i;
 }
 
 }  // namespace
