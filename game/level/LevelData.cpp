@@ -140,14 +140,26 @@ void LevelData::LoadTasks() {
                                   std::to_string(n) + " entries, one per task of " +
                                   eng::Assets::Resolve(list));
         }
+        // A task that cannot be played is left out alone; the others keep their ids, and so
+        // their saved keys.
+        std::vector<OneTaskData> kept;
         for (size_t i = 0; i < n; ++i) {
             OneTaskData& task = data.m_task[i];
+            if (const std::string problem = s.EntryProblem(i); !problem.empty()) {
+                eng::Log::Error(eng::Assets::Resolve(texts) + ": task " + std::to_string(i) +
+                                " (\"" + task.m_taskName + "\") of level " +
+                                std::to_string(关卡id) + " is left out: " + problem);
+                continue;
+            }
             task.m_taskid = int(i);
             task.m_awardNum = float(s.奖励数值[i]);
             task.m_taskType = TaskType(s.任务类型id[i]);
             task.涉及到的机器种类 = WokerType(s.涉及机械id[i]);
             task.m_taskState = s.任务陈述[i];
+            kept.push_back(std::move(task));
         }
+        data.m_task = std::move(kept);
+        data.m_tasknum = int(data.m_task.size());
         m_taskData = std::move(data);
     } catch (const eng::AssetError& e) {
         // The level plays on without tasks.

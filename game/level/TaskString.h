@@ -15,6 +15,11 @@ public:
     std::vector<int> 任务类型id;
     std::vector<int> 涉及机械id;
 
-    // Reads the file; throws eng::AssetError naming the file and every bad field.
+    // Reads the file; throws eng::AssetError naming the file and every bad field. A reward
+    // type or station kind out of range is kept as read: it spoils only its own task.
     static TaskString Load(std::string_view relpath);
+
+    // Why task i cannot be played (its reward type is not 0 to 5 or its station kind not 0 to
+    // 14), or "" when it can. i must be below the length of both arrays.
+    std::string EntryProblem(size_t i) const;
 };
