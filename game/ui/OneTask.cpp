@@ -1,5 +1,9 @@
 #include "game/ui/OneTask.h"
 
+#include <optional>
+#include <string>
+
+#include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/Gamemanager.h"
@@ -10,10 +14,12 @@
 
 namespace {
 
-// The task's key: "task" + level id + task id.
-std::string TaskKey(const eng::World& world, int taskid) {
+// The task's key: "task" + level id + task id. Without a level there is none: the key of
+// another level must never be read or written in its place.
+std::optional<std::string> TaskKey(const eng::World& world, int taskid) {
     const LevelData* level = LevelData::Find(world);
-    return SaveKeys::Key(SaveKeys::kTask, level ? level->关卡id : 0, taskid);
+    if (!level) return std::nullopt;
+    return SaveKeys::Key(SaveKeys::kTask, level->关卡id, taskid);
 }
 
 std::string IconOf(const std::vector<std::string>& icons, int i) {
@@ -26,8 +32,9 @@ void OneTask::InitData(TaskType _spr_type, const std::string& _taskname, const s
                        const eng::BigInt& _needmoneynum, int _taskid, float _awardnum,
                        const OneTaskData& _onetaskData) {
     eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
-    const std::string key = TaskKey(world(), _taskid);
-    if (!store.HasKey(key)) store.SetInt(key, 0);
+    if (const std::optional<std::string> key = TaskKey(world(), _taskid)) {
+        if (!store.HasKey(*key)) store.SetInt(*key, 0);
+    }
     m_taskType = _spr_type;
     if (const Gamemanager* gm = Gamemanager::instance.get(); gm && m_tyimage) {
         const int kind = int(_onetaskData.涉及到的机器种类);
@@ -60,17 +67,24 @@ bool OneTask::CheckIfCan() {
 void OneTask::OnTaskBtn() {
     SaveManager* wallet = SaveManager::instance.get();
     if (!wallet || m_needmoneynum > wallet->MyMoney()) return;
+    // Outside a level the task could not be marked done: it is refused, and nothing is paid.
+    const std::optional<std::string> key = TaskKey(world(), m_taskid);
+    if (!key) {
+        eng::Log::Error("task " + std::to_string(m_taskid) + " (\"" + m_onetaskData.m_taskName +
+                        "\") is refused: no level is open to save it in");
+        return;
+    }
     // A leaving row still shows for a moment; a second press on it pays nothing.
-    if (world().Get<eng::KeyValueStore>().GetInt(TaskKey(world(), m_taskid)) == 1) return;
+    if (world().Get<eng::KeyValueStore>().GetInt(*key) == 1) return;
     // Keep what the reward needs: the row may leave the list below.
     const OneTaskData record = m_onetaskData;
-    const std::string key = TaskKey(world(), m_taskid);
     wallet->UpdateMoney(-m_needmoneynum);
     if (UIManager* ui = UIManager::instance.get()) ui->OnTaskBtn(record, record.m_taskid);
-    world().Get<eng::KeyValueStore>().SetInt(key, 1);
+    world().Get<eng::KeyValueStore>().SetInt(*key, 1);
 }
 
 void OneTask::CheckIfFinish() {
-    if (world().Get<eng::KeyValueStore>().GetInt(TaskKey(world(), m_taskid)) != 1) return;
+    const std::optional<std::string> key = TaskKey(world(), m_taskid);
+    if (!key || world().Get<eng::KeyValueStore>().GetInt(*key) != 1) return;
     if (UIManager* ui = UIManager::instance.get()) ui->RemoveTask(this);
 }

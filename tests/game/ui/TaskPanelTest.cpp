@@ -135,6 +135,21 @@ TEST(TaskPanel, TheWorkerTaskPutsTwoBoxesOnTheIdleSpotsAtOnce) {
     EXPECT_EQ(g.store().GetInt(K("tatal_wokernum", 0)), 2);
 }
 
+// A row whose level cannot be found takes no money and touches no key: the key of another
+// level (level 0 here, the one still saved) must not be marked in its place.
+TEST(TaskPanel, ARowWithoutItsLevelIsRefusedAndTouchesNoKey) {
+    TaskGame g;
+    g.Seconds(1.0);
+    g.Pay("100");
+    OneTask* row = g.Rows()[0];
+    g.level()->gameObject().name = "NotTheLevel";
+    ASSERT_EQ(g.level(), nullptr);
+    row->OnTaskBtn();
+    EXPECT_EQ(g.Money(), eng::BigInt(100));
+    EXPECT_EQ(g.store().GetInt(K("task", 0, 0)), 0);
+    EXPECT_TRUE(eng::Log::HasError("task 0 (\"More patients\") is refused"));
+}
+
 TEST(TaskPanel, TheTasksKeyIsWrittenAfterItsReward) {
     TaskGame g;
     g.Seconds(1.0);
