@@ -130,7 +130,8 @@ void ReadGamemanager(Section& s, GamemanagerTunables& gm) {
         if (gm.机器最高等级[i] < 1)
             r.Fail("机器最高等级", "entry " + std::to_string(i) + " is below 1");
     }
-    if (!gm.m_machinePrefabs.empty() && gm.m_machinePrefabs.size() != 15) {
+    // Without station templates no station can ever be built and no customer ever served.
+    if (gm.m_machinePrefabs.size() != 15) {
         r.Fail("m_machinePrefabs",
                "needs one template per kind m_wt1 to m_wt15 (15 entries), got " +
                    std::to_string(gm.m_machinePrefabs.size()));

@@ -276,6 +276,12 @@ TEST(GameConfigFile, BadTunablesAreRefusedNamingFileFieldAndProblem) {
              j["Gamemanager"]["m_machinePrefabs"] = {"a", "b"};
          },
          {"Gamemanager/m_machinePrefabs", "15"}},
+        {"no station templates",
+         [](json& j) { j["Gamemanager"]["m_machinePrefabs"] = json::array(); },
+         {"Gamemanager/m_machinePrefabs", "15", "got 0"}},
+        {"station templates left out",
+         [](json& j) { j["Gamemanager"].erase("m_machinePrefabs"); },
+         {"Gamemanager/m_machinePrefabs", "got 0"}},
         {"unknown tunable",
          [](json& j) { j["Gamemanager"]["顾客产生"] = 1; },
          {"Gamemanager/顾客产生", "unknown field"}},
