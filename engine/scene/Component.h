@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Life.h"
@@ -68,6 +69,19 @@ private:
     LifePtr invokeLife_ = std::make_shared<Life>();   // renewed by CancelInvoke
     bool awoken_ = false;
     bool started_ = false;
+    bool updates_ = true;  // its class overrides Update (see OverridesUpdate)
 };
+
+// Whether T, or a class between it and Component, overrides Update. The frame loop calls Update
+// only on the components whose class does; a T whose Update cannot be named from here (declared
+// private) counts as overriding.
+template <class T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; }) {
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
 
 }  // namespace eng

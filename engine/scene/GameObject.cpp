@@ -10,15 +10,20 @@ GameObject::GameObject(World& world, uint64_t id, std::string objectName)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->parent()) {
-        if (!t->gameObject().active_) return false;
+    // Worked out again only after an object anywhere was switched or moved to another parent.
+    const uint64_t version = world_.hierarchyVersion();
+    if (activeVersion_ != version) {
+        activeVersion_ = version;
+        activeInHierarchy_ = active_ && (!transform.parent() ||
+                                         transform.parent()->gameObject().activeInHierarchy());
     }
-    return true;
+    return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    world_.HierarchyChanged();
     if (active && alive() && activeInHierarchy()) world_.OnActivated(*this);
 }
 

@@ -39,6 +39,7 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         static_cast<Component*>(raw)->typeTag_ = ComponentType::Of<T>();
+        static_cast<Component*>(raw)->updates_ = OverridesUpdate<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -89,6 +90,9 @@ private:
     LifePtr life_ = std::make_shared<Life>();
     bool active_ = true;
     bool keepOnLoad_ = false;
+    // activeInHierarchy as last worked out, and the world's hierarchy version it was worked out at.
+    mutable bool activeInHierarchy_ = true;
+    mutable uint64_t activeVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace eng {
 
@@ -52,6 +53,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->DetachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.world().HierarchyChanged();
     if (keepWorld) {
         SetPosition(wp);
         SetRotation(wr);

@@ -47,7 +47,7 @@ size_t World::aliveCount() const {
 }
 
 void World::OnAttached(Component* c) {
-    updateOrder_.push_back(c);
+    if (c->updates_) updateOrder_.push_back(c);
     startQueue_.push_back(c);
     if (buildDepth_ > 0) {
         pendingAwake_.push_back(c);
@@ -142,6 +142,7 @@ void World::Kill(GameObject* object) {
     if (Transform* p = object->transform.parent(); p && p->gameObject().alive()) {
         p->DetachChild(&object->transform);
         object->transform.parent_ = nullptr;
+        HierarchyChanged();
     }
     deadPending_ = true;
 }

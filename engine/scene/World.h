@@ -23,10 +23,10 @@ namespace eng {
 
 // The running scene: owns every scene object, the frame clock and the routine scheduler, builds
 // templates and scenes by name and runs the frame. One frame: input; Start of new components;
-// Update in creation order; due routines and delayed calls; tweens; navigation; pending
-// destructions; a pending scene load; render; commit of the store. Engine services live in the
-// world (Install<T>, Get<T>, Find<T>) and step in their phases; headless runs simply have no
-// input or render systems.
+// Update in creation order (of the components whose class overrides it); due routines and delayed
+// calls; tweens; navigation; pending destructions; a pending scene load; render; commit of the
+// store. Engine services live in the world (Install<T>, Get<T>, Find<T>) and step in their phases;
+// headless runs simply have no input or render systems.
 class World {
 public:
     using TemplateBuilder = std::function<GameObject*(World&)>;
@@ -114,6 +114,9 @@ public:
     void RunFrames(int n);
     void RunSeconds(double seconds);
     bool inFrame() const { return inFrame_; }
+    // The components the frame loop calls Update on (alive or not yet freed): those whose class
+    // overrides it, in the order they were added.
+    size_t updatingCount() const { return updateOrder_.size(); }
 
     // Services: one object of each type, owned by the world and destroyed after every scene
     // object, newest first. Install makes it (from the world and the arguments when it takes the
@@ -156,6 +159,9 @@ public:
     // Engine internals
     void OnAttached(Component* c);
     void OnActivated(GameObject& object);
+    // Counts the changes of any object's active flag or parent (what activeInHierarchy reads).
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
 
 private:
     void EndBuild();
@@ -208,6 +214,7 @@ private:
     std::map<int, std::deque<std::function<void(World&)>>> systems_;
     std::unordered_map<std::type_index, Service> services_;  // cleared after objects_
     uint64_t nextId_ = 1;
+    uint64_t hierarchyVersion_ = 1;
     int buildDepth_ = 0;
     bool inFrame_ = false;
     bool deadPending_ = false;
