@@ -266,6 +266,23 @@ int main(int argc, char** argv) {
         }
         commands = std::move(parsed.commands);
     }
+    // No picture may land on the save, its log or its lock, by any name: refused before anything
+    // runs. (Without --save a run that takes pictures plays on a save kept in memory.)
+    {
+        std::vector<std::string> pictures;
+        if (!options.screenshot.empty()) pictures.push_back(options.screenshot);
+        for (const ScriptCommand& c : commands) {
+            if (c.kind == ScriptCommand::Kind::Screenshot) pictures.push_back(c.text);
+        }
+        const std::string save = options.saveGiven && !options.showcase ? options.savePath : "";
+        for (const std::string& picture : pictures) {
+            if (const std::string clash = eng::KeyValueStore::OutputClash(picture, save);
+                !clash.empty()) {
+                std::fprintf(stderr, "idleward: screenshot: %s\n", clash.c_str());
+                return 2;
+            }
+        }
+    }
     if (!options.screenshot.empty() && !Writable(options.screenshot)) {
         std::fprintf(stderr, "idleward: --screenshot: cannot write %s\n",
                      options.screenshot.c_str());

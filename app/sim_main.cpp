@@ -17,6 +17,7 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/ExitSignals.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/flow/Gamemanager.h"
 
 namespace {
@@ -58,6 +59,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         commands = std::move(script.commands);
+    }
+    // The report must not land on the save, its log or its lock, by any name.
+    if (const std::string clash = eng::KeyValueStore::OutputClash(options.report, options.savePath);
+        !clash.empty()) {
+        return BadArguments("--report: " + clash);
     }
     if (!options.report.empty() && !CanWrite(options.report)) {
         return BadArguments("--report: cannot write " + options.report);

@@ -137,6 +137,12 @@ public:
     // files). Returns its path, or "" with *error set.
     std::string KeepCopy(const std::string& tag, std::string* error);
 
+    // Why a program's output file (a report, a picture) must not be written at output with
+    // the save at save, or "" when it may: output names the save, its log, its other companion
+    // files or its lock, by the same name, another path to it, or a link to it (such a write
+    // would overwrite progress). "" for a save kept in memory.
+    static std::string OutputClash(const std::string& output, const std::string& save);
+
     // $XDG_DATA_HOME/idleward/save.db, else $HOME/.local/share/idleward/save.db; the folder
     // is created.
     static std::string DefaultPath();

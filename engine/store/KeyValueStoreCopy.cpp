@@ -9,7 +9,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SaveFiles.h"
 
-// Copies of a save kept beside it, and where the save lives by default.
+// Copies of a save kept beside it, where the save lives by default, and the names no other
+// output may take.
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -60,6 +61,26 @@ std::string KeyValueStore::KeepCopy(const std::string& tag, std::string* error) 
         return "";
     }
     return target;
+}
+
+std::string KeyValueStore::OutputClash(const std::string& output, const std::string& save) {
+    if (save.empty() || save == kInMemory || output.empty()) return "";
+    std::error_code ec;
+    const fs::path out = fs::weakly_canonical(output, ec);
+    const bool outExists = fs::exists(output, ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"}) {
+        const std::string file = save + suffix;
+        // The same file by any path or link, or the name a file of the save will be made under.
+        const bool same = (outExists && fs::exists(file, ec) && fs::equivalent(output, file, ec)) ||
+                          (!out.empty() && out == fs::weakly_canonical(file, ec));
+        if (!same) continue;
+        const std::string what = *suffix == '\0'                  ? "the save"
+                                 : std::string(suffix) == ".lock" ? "the save's lock"
+                                 : std::string(suffix) == "-wal"  ? "the save's log"
+                                                                  : "a file of the save";
+        return output + " is " + what + " (" + file + "); writing it would overwrite progress";
+    }
+    return "";
 }
 
 std::string KeyValueStore::DefaultPath() {

@@ -46,6 +46,19 @@ check 3 "level 1 was not entered" --until-level 1 --seconds 5
 check 1 "the game cannot start" --content "$tmp/no-content" --seconds 1
 check 1 "the game cannot start" --save "$tmp/not-a-file.html" --seconds 1
 
+# A report pointed onto the save, its log or its lock, by any name, is refused before the run and
+# the save keeps every byte; a report that cannot be written whole fails the run.
+"$sim" --quiet --seconds 1 --save "$tmp/kept.db" >/dev/null 2>&1
+ln -s "$tmp/kept.db" "$tmp/kept-link.db"
+kept_sum="$(cksum <"$tmp/kept.db")"
+for onto in "$tmp/kept.db" "$tmp/kept-link.db" "$tmp/./kept.db" "$tmp/kept.db-wal" "$tmp/kept.db.lock"; do
+  check 2 "would overwrite progress" --seconds 1 --save "$tmp/kept.db" --report "$onto"
+done
+[ "$(cksum <"$tmp/kept.db")" = "$kept_sum" ] || { echo "FAIL: a report overwrote the save"; failures=$((failures + 1)); }
+if [ -w /dev/full ]; then
+  check 1 "cannot write the report to /dev/full" --seconds 1 --report /dev/full
+fi
+
 # A save whose money is not a number: the game logs it and the run says so.
 "$sim" --quiet --seconds 1 --save "$tmp/save.db" >/dev/null 2>&1
 if command -v sqlite3 >/dev/null; then

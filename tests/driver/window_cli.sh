@@ -39,6 +39,19 @@ check 0 "wrote $tmp/shot.png" --frames 30 --screenshot "$tmp/shot.png" --msaa 1
 check 0 "the window is drawn off screen" --frames 2
 check 0 "wrote $tmp/one.png" --script "$tmp/good.play" --msaa 1
 check 3 "line 2: no text \"nothing like this\" is shown" --script "$tmp/bad.play" --msaa 1
+# A picture pointed onto the save (here through a link) is refused before anything runs, the save
+# keeps every byte; a picture that cannot be written whole is an error, never "wrote".
+"$game" --frames 2 --save "$tmp/save.db" --msaa 1 >/dev/null 2>&1
+ln -s "$tmp/save.db" "$tmp/save-link.png"
+printf 'wait 0.5\nscreenshot %s/save-link.png\n' "$tmp" >"$tmp/onto-save.play"
+save_sum="$(cksum <"$tmp/save.db")"
+check 2 "would overwrite progress" --save "$tmp/save.db" --script "$tmp/onto-save.play" --msaa 1
+check 2 "would overwrite progress" --save "$tmp/save.db" --frames 2 --screenshot "$tmp/save.db"
+[ "$(cksum <"$tmp/save.db")" = "$save_sum" ] || { echo "FAIL: a picture overwrote the save"; failures=$((failures + 1)); }
+if [ -w /dev/full ]; then
+  check 1 "cannot write /dev/full" --frames 2 --screenshot /dev/full --msaa 1
+fi
+
 for picture in shot.png one.png; do
   [ -s "$tmp/$picture" ] || { echo "FAIL: $picture was not written"; failures=$((failures + 1)); }
 done
