@@ -75,7 +75,7 @@ TimedFrameFn TimedFrame(eng::World& world, Window& window, Renderer& renderer, F
         return TimeFrame(
             [&] {
                 const auto size = window.drawableSize();
-                world.Install<eng::Screen>().SetSize(size.x, size.y);
+                world.Get<eng::Screen>().SetSize(size.x, size.y);
                 world.Frame(world.clock().fixedStep());
             },
             [&] {

@@ -169,7 +169,7 @@ bool Writable(const std::string& path) {
 // clinic).
 bool StartGame(eng::World& world, const LaunchOptions& options) {
     if (options.showcase) {
-        eng::Random::Seed(options.seed);
+        world.Install<eng::Random>(options.seed);
         // The test clinic keeps nothing: an in-memory save stands in for the player's.
         world.Install<eng::KeyValueStore>().Open(eng::KeyValueStore::kInMemory);
         ShowcaseScene::Build(world);

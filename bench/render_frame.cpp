@@ -34,7 +34,7 @@ void BM_RenderFrame(benchmark::State& state) {
     options.characters = 20;
     options.worldSigns = 60;
     ShowcaseScene::Build(world, options);
-    world.Install<eng::Screen>().SetSize(540, 960);
+    world.Get<eng::Screen>().SetSize(540, 960);
     const int64_t step = world.clock().fixedStep();
     const auto frame = [&] {
         world.Frame(step);

@@ -75,7 +75,7 @@ void BM_LogicInWindow(benchmark::State& state) {
         state.SkipWithError(("the shop was not made: " + shop.why).c_str());
         return;
     }
-    shop.world.Install<eng::Screen>().SetSize(540, 960);
+    shop.world.Get<eng::Screen>().SetSize(540, 960);
     TimedDrawing drawing(renderer, shop.world);
     shop.Fill();
     const int64_t step = shop.world.clock().fixedStep();
@@ -146,7 +146,7 @@ void BM_Draw(benchmark::State& state) {
     if (level < 0) {
         eng::World empty;
         eng::InstallServices(empty);
-        empty.Install<eng::Screen>().SetSize(540, 960);
+        empty.Get<eng::Screen>().SetSize(540, 960);
         DrawFrames(state, renderer, empty);
         return;
     }
@@ -155,7 +155,7 @@ void BM_Draw(benchmark::State& state) {
         state.SkipWithError(("the shop was not made: " + shop.why).c_str());
         return;
     }
-    shop.world.Install<eng::Screen>().SetSize(540, 960);
+    shop.world.Get<eng::Screen>().SetSize(540, 960);
     if (scale > 0) shop.Fill();
     DrawFrames(state, renderer, shop.world);
     state.counters["customers"] = double(shop.customers());
@@ -184,7 +184,7 @@ int Screenshot(const std::string& path) {
     eng::Renderer renderer(window);
     busy::Shop shop(0);
     if (!shop.booted) return 1;
-    shop.world.Install<eng::Screen>().SetSize(540, 960);
+    shop.world.Get<eng::Screen>().SetSize(540, 960);
     shop.Fill();
     renderer.Render(shop.world);
     return renderer.Screenshot().WritePng(path) ? 0 : 1;

@@ -70,7 +70,7 @@ int main() {
         options.contentRoot = std::string(IDLEWARD_SOURCE_DIR) + "/content";
         if (!BootGame(world, options)) status = 1;
         stage("boot");
-        world.Install<eng::Screen>().SetSize(window.drawableSize().x, window.drawableSize().y);
+        world.Get<eng::Screen>().SetSize(window.drawableSize().x, window.drawableSize().y);
         world.Frame(world.clock().fixedStep());
         renderer.Present();
         glFinish();

@@ -26,6 +26,7 @@
 #include "game/level/DesignerView.h"
 #include "game/level/LevelScene.h"
 #include "game/platform/GameSounds.h"
+#include "game/platform/MultiHaptic.h"
 #include "game/platform/Sdkinit.h"
 #include "game/templates/GameTemplates.h"
 #include "game/ui/CanvasFit.h"
@@ -167,22 +168,22 @@ void BuildLevelScene(eng::World& world, const std::string& sceneName) {
     const GameContent* content = world.Find<GameContent>();
     const int maxLevelId = content ? content->maxLevelId : 6;
     // Read and check everything before anything is made.
-    const LevelScene scene = LevelScene::Load(sceneName, maxLevelId);
+    const LevelScene scene = LevelScene::Load(world.Get<eng::Assets>(), sceneName, maxLevelId);
     if (!Gamemanager::instance && content) BuildPersistentPart(world, *content);
     scene.Build(world);
 }
 
 bool BootGame(eng::World& world, const GameOptions& options) {
-    if (!options.contentRoot.empty()) eng::Assets::SetRoot(options.contentRoot);
-    eng::Random::Seed(options.seed);
+    const eng::Assets& assets = world.Install<eng::Assets>(options.contentRoot);
+    world.Install<eng::Random>(options.seed);
 
     GameContent content;
     const GamemanagerTunables& tunables = content.game.gamemanager;
     try {
-        content.game = GameConfig::Load("game");
+        content.game = GameConfig::Load(assets, "game");
         content.maxLevelId = tunables.最大关id;
         content.designerView = options.designerView;
-        LevelScene::Load("level0", content.maxLevelId);
+        LevelScene::Load(assets, "level0", content.maxLevelId);
         GameTemplates::Register(world);
     } catch (const eng::AssetError& e) {
         return Refuse(std::string("the game cannot start: ") + e.what());
@@ -202,7 +203,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         const int saved = store.GetInt(SaveKeys::kLevel);
         if (saved >= 1) {
             try {
-                LevelScene::Load(tunables.SceneName(std::min(saved, tunables.最大关id)),
+                LevelScene::Load(assets, tunables.SceneName(std::min(saved, tunables.最大关id)),
                                  content.maxLevelId);
             } catch (const eng::AssetError& e) {
                 return Refuse(std::string("the game cannot start: ") + e.what());
@@ -216,6 +217,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     // Input, widgets, camera, tweens, navigation and the commit of the save after every frame.
     eng::InstallServices(world);
     GameSounds::Register(world);
+    world.Install<MultiHaptic::Objects>();
     world.Install<GameContent>(std::move(content));
     world.SetSceneLoader([](eng::World& w, const std::string& name) { BuildLevelScene(w, name); });
     world.LoadScene("level0");

@@ -307,7 +307,7 @@ void ScreenUi(World& w) {
 
 void ShowcaseScene::Build(World& world, const Options& options) {
     InstallServices(world);
-    Light& light = world.Install<Light>();
+    Light& light = world.Get<Light>();
     light.direction = {0.45f, -1.0f, -0.3f};
 
     GameObject* cam = world.CreateObject("Main Camera");

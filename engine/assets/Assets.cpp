@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/JsonAsset.h"
@@ -37,11 +36,6 @@ std::string DefaultRoot() {
     return "content";
 }
 
-std::optional<std::string>& RootSetting() {
-    static std::optional<std::string> root;
-    return root;
-}
-
 bool EndsWithJson(std::string_view path) {
     constexpr std::string_view ext = ".json";
     return path.size() >= ext.size() && path.substr(path.size() - ext.size()) == ext;
@@ -57,21 +51,9 @@ std::string ParserMessage(const std::exception& e) {
 
 }  // namespace
 
-void Assets::SetRoot(std::string path) {
-    if (path.empty()) {
-        RootSetting().reset();
-    } else {
-        RootSetting() = std::move(path);
-    }
-}
+Assets::Assets(std::string root) : root_(root.empty() ? DefaultRoot() : std::move(root)) {}
 
-const std::string& Assets::Root() {
-    std::optional<std::string>& root = RootSetting();
-    if (!root) root = DefaultRoot();
-    return *root;
-}
-
-std::string Assets::Resolve(std::string_view relpath) {
+std::string Assets::Resolve(std::string_view relpath) const {
     const fs::path root(Root());
     const fs::path plain = root / fs::path(std::string(relpath));
     if (IsFile(plain)) return plain.generic_string();
@@ -80,11 +62,11 @@ std::string Assets::Resolve(std::string_view relpath) {
     return plain.generic_string();
 }
 
-bool Assets::Exists(std::string_view relpath) {
+bool Assets::Exists(std::string_view relpath) const {
     return IsFile(Resolve(relpath));
 }
 
-JsonAsset Assets::LoadJson(std::string_view relpath) {
+JsonAsset Assets::LoadJson(std::string_view relpath) const {
     const std::string file = Resolve(relpath);
     if (!IsFile(file)) throw AssetError(file + ": file not found");
     std::ifstream in(file, std::ios::binary);

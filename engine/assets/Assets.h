@@ -7,22 +7,28 @@ namespace eng {
 
 class JsonAsset;
 
-// Assets loaded by path from the content folder. The folder is the one set with SetRoot;
-// until then it is $IDLEWARD_CONTENT, else ./content, else the source tree's content/.
+// Assets loaded by path from one content folder. A world's content is a world service: the game
+// installs it with its folder (world.Install<Assets>(root)) and everything that reads content in
+// that world reaches it by world.Get<Assets>().
 class Assets {
 public:
-    // An empty path goes back to the default, looked up again on next use.
-    static void SetRoot(std::string path);
-    static const std::string& Root();
+    // The folder root; an empty root for the default, looked up now: $IDLEWARD_CONTENT, else
+    // ./content, else the source tree's content/.
+    explicit Assets(std::string root = "");
+
+    const std::string& Root() const { return root_; }
 
     // The file a path names: root/relpath when it is a file, else root/relpath.json when that
     // is one; otherwise the name a message about the missing file should show.
-    static std::string Resolve(std::string_view relpath);
-    static bool Exists(std::string_view relpath);
+    std::string Resolve(std::string_view relpath) const;
+    bool Exists(std::string_view relpath) const;
     // Loads and parses a JSON asset (relpath, or relpath + ".json"). Throws AssetError
     // "<file>: file not found", "<file>: cannot be read" or "<file>: invalid JSON: ..." with
     // the parser's line and column. (Include JsonAsset.h to use the result.)
-    static JsonAsset LoadJson(std::string_view relpath);
+    JsonAsset LoadJson(std::string_view relpath) const;
+
+private:
+    std::string root_;
 };
 
 }  // namespace eng

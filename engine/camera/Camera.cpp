@@ -10,7 +10,7 @@
 namespace eng {
 
 void Camera::Awake() {
-    world().Install<CameraSystem>().Register(this);
+    world().Get<CameraSystem>().Register(this);
 }
 
 float Camera::aspect() const {

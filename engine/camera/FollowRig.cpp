@@ -6,7 +6,7 @@
 namespace eng {
 
 void FollowRig::Awake() {
-    world().Install<CameraSystem>().Register(this);
+    world().Get<CameraSystem>().Register(this);
 }
 
 void FollowRig::Place() {

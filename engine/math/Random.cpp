@@ -4,10 +4,6 @@ namespace eng {
 
 namespace {
 
-struct State {
-    uint64_t s[4];
-};
-
 uint64_t SplitMix64(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -15,39 +11,32 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-State MakeState(uint64_t seed) {
-    State st;
-    for (uint64_t& word : st.s) word = SplitMix64(seed);
-    return st;
-}
-
-State& Current() {
-    static State state = MakeState(0);
-    return state;
-}
-
 uint64_t Rotl(uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
 
-// A uniform value in [0, bound) for bound >= 1. The lowest 2^64 mod bound raw values are
-// rejected so that the rest divide evenly into blocks of bound values.
-uint64_t Below(uint64_t bound) {
+}  // namespace
+
+Random::Random(uint64_t seed) {
+    Seed(seed);
+}
+
+void Random::Seed(uint64_t seed) {
+    for (uint64_t& word : s_) word = SplitMix64(seed);
+}
+
+// The lowest 2^64 mod bound raw values are rejected so that the rest divide evenly into blocks
+// of bound values.
+uint64_t Random::Below(uint64_t bound) {
     const uint64_t limit = (0 - bound) % bound;
     for (;;) {
-        const uint64_t r = Random::NextU64();
+        const uint64_t r = NextU64();
         if (r >= limit) return r % bound;
     }
 }
 
-}  // namespace
-
-void Random::Seed(uint64_t seed) {
-    Current() = MakeState(seed);
-}
-
 uint64_t Random::NextU64() {
-    uint64_t* s = Current().s;
+    uint64_t* s = s_;
     const uint64_t result = Rotl(s[1] * 5, 7) * 9;
     const uint64_t t = s[1] << 17;
     s[2] ^= s[0];

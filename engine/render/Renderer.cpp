@@ -54,7 +54,8 @@ void Renderer::Attach(World& world) {
 }
 
 RenderView Renderer::ViewOf(World& world) const {
-    const Screen& screen = world.Install<Screen>();
+    const Screen* found = world.Find<Screen>();
+    const Screen screen = found ? *found : Screen();
     const glm::ivec2 size(screen.width(), screen.height());
     const CameraSystem* cameras = world.Find<CameraSystem>();
     if (const Camera* cam = cameras ? cameras->mainCamera() : nullptr) {

@@ -169,7 +169,7 @@ int WindowLoop::Run(const Options& options) {
         last = start;
         const int64_t step = options.fixedStep ? world_.clock().fixedStep() : FrameStep(elapsed);
         const glm::ivec2 size = window_.drawableSize();
-        world_.Install<Screen>().SetSize(size.x, size.y);
+        world_.Get<Screen>().SetSize(size.x, size.y);
         world_.Frame(step);
         if (options.present) renderer_.Present();
         ++frames;

@@ -8,11 +8,14 @@
 
 namespace eng {
 
-namespace {}  // namespace
-
-World::World() = default;
+World::World() {
+    live_.push_back(this);
+    running_ = this;
+}
 
 World::~World() {
+    live_.erase(std::find(live_.begin(), live_.end(), this));
+    if (running_ == this) running_ = live_.empty() ? nullptr : live_.back();
     // Tear down without hooks: routines first (their frames may hold references), then objects.
     scheduler_.Clear();
     for (auto& o : objects_) {
@@ -33,6 +36,7 @@ World::~World() {
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
+    running_ = this;
     objects_.push_back(
         std::unique_ptr<GameObject>(new GameObject(*this, nextId_++, std::move(name))));
     GameObject* o = objects_.back().get();
@@ -100,6 +104,7 @@ GameObject* World::Instantiate(const std::string& name, const glm::vec3& positio
 }
 
 GameObject* World::Build(const std::string& name, Transform* parent, const glm::vec3* position) {
+    running_ = this;
     auto it = templates_.find(name);
     if (it == templates_.end()) {
         Log::Error("no template named \"" + name + "\"");
@@ -180,6 +185,7 @@ bool World::LoadScene(const std::string& name) {
 }
 
 void World::PerformSceneLoad() {
+    running_ = this;
     const std::string name = pendingScene_;
     pendingScene_.clear();
     RunSystems(Phase::BeforeSceneLoad);
@@ -274,6 +280,7 @@ void World::FreeDead() {
 }
 
 void World::Frame(int64_t dtTicks) {
+    running_ = this;
     {
         // Whatever escapes, the world is not left marked as inside a frame.
         struct InFrame {

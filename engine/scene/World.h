@@ -156,6 +156,19 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.object.get());
     }
 
+    // The world that is running: the one whose frame, scene load or object creation came last
+    // (the newest one left when that one is destroyed); nullptr when none is left. What a class
+    // keeps as its `instance` (Instance<T>) is read from this world, so that two worlds side by
+    // side in one process each see their own.
+    static World* Running() { return running_; }
+    // The component registered as its class's instance in this world (Instance<T>), or nullptr
+    // once it is destroyed.
+    void SetInstance(std::type_index type, Component* object) { instances_[type] = object; }
+    Component* InstanceOf(std::type_index type) const {
+        auto it = instances_.find(type);
+        return it == instances_.end() ? nullptr : it->second.get();
+    }
+
     // Engine internals
     void OnAttached(Component* c);
     void OnActivated(GameObject& object);
@@ -213,6 +226,9 @@ private:
     std::string pendingScene_;
     std::map<int, std::deque<std::function<void(World&)>>> systems_;
     std::unordered_map<std::type_index, Service> services_;  // cleared after objects_
+    std::unordered_map<std::type_index, Ref<Component>> instances_;
+    static inline World* running_ = nullptr;
+    static inline std::vector<World*> live_;  // every world, oldest first
     uint64_t nextId_ = 1;
     uint64_t hierarchyVersion_ = 1;
     int buildDepth_ = 0;

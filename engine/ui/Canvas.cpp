@@ -13,7 +13,7 @@ namespace eng {
 
 void Canvas::Awake() {
     if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
-    world().Install<UISystem>().Register(this);
+    world().Get<UISystem>().Register(this);
     const Screen* screen = world().Find<Screen>();
     if (renderMode == RenderMode::ScreenSpace) PlaceOnScreen(screen ? *screen : Screen());
 }

@@ -19,7 +19,7 @@ void ForEachLaidOutChild(const GameObject& object, F&& f) {
 }  // namespace
 
 void LayoutGroup::Awake() {
-    world().Install<UISystem>().Register(this);
+    world().Get<UISystem>().Register(this);
 }
 
 bool LayoutGroup::Apply() {

@@ -11,7 +11,7 @@
 namespace eng {
 
 void RectMask::Awake() {
-    world().Install<UISystem>().Register(this);
+    world().Get<UISystem>().Register(this);
 }
 
 bool RectMask::Admits(const Ray& ray, bool screen) const {

@@ -92,7 +92,7 @@ void RectTransform::NoteLaidOut() {
 }
 
 void RectTransform::Awake() {
-    world().Install<UISystem>().Register(this);
+    world().Get<UISystem>().Register(this);
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {

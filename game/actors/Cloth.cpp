@@ -2,6 +2,7 @@
 
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/math/Random.h"
+#include "engine/scene/World.h"
 #include "game/flow/Gamemanager.h"
 #include "game/templates/MaterialLibrary.h"
 
@@ -86,8 +87,10 @@ void Cloth::OpeFinish() {
             SetShown(好, true);
             const Gamemanager* gm = Gamemanager::instance.get();
             if (gm && !gm->衣服颜色.empty() && m_willChangeColor) {
-                const int i = eng::Random::Range(0, int(gm->衣服颜色.size()));
-                const eng::Material* m = MaterialLibrary::Find(gm->衣服颜色[size_t(i)]);
+                const int i = world().Get<eng::Random>().Range(0, int(gm->衣服颜色.size()));
+                const MaterialLibrary* materials = world().Find<MaterialLibrary>();
+                const eng::Material* m =
+                    materials ? materials->Find(gm->衣服颜色[size_t(i)]) : nullptr;
                 if (m) m_willChangeColor->SetMaterial(*m);
             }
             break;

@@ -8,7 +8,8 @@ void Hair::StartTodie(float _time, const glm::vec3& pos, const glm::vec3& tartpo
     startdir = true;
     time = _time;
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
-    const glm::vec3 mid = (pos + tartpos) * 0.5f + up * eng::Random::Range(0.3f, 0.5f);
+    const glm::vec3 mid =
+        (pos + tartpos) * 0.5f + up * world().Get<eng::Random>().Range(0.3f, 0.5f);
     // The curve runs through the tuft's position first, so put it at the start point.
     transform().SetPosition(pos);
     world()

@@ -1,3 +1,3 @@
 #include "game/flow/CustomerFac.h"
 
-eng::Ref<CustomerFac> CustomerFac::instance;
+eng::Instance<CustomerFac> CustomerFac::instance;

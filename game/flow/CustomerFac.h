@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Ref.h"
 #include "game/flow/CustomerFacTunables.h"
 
@@ -12,7 +13,7 @@
 // and does nothing else: customers are spawned by the game manager.
 class CustomerFac : public eng::Component, public CustomerFacTunables {
 public:
-    static eng::Ref<CustomerFac> instance;
+    static eng::Instance<CustomerFac> instance;
 
     std::vector<eng::Ref<eng::GameObject>> m_cusList;
 

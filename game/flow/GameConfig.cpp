@@ -157,8 +157,8 @@ void ReadCustomerFac(Section& s, CustomerFacTunables& fac) {
 
 }  // namespace
 
-GameTunables GameConfig::Load(std::string_view relpath) {
-    return Read(eng::Assets::LoadJson(relpath));
+GameTunables GameConfig::Load(const eng::Assets& assets, std::string_view relpath) {
+    return Read(assets.LoadJson(relpath));
 }
 
 GameTunables GameConfig::Read(const eng::JsonAsset& asset) {

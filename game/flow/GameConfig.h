@@ -5,8 +5,9 @@
 #include "game/flow/GameTunables.h"
 
 namespace eng {
+class Assets;
 class JsonAsset;
-}
+}  // namespace eng
 class CustomerFac;
 class Gamemanager;
 
@@ -16,7 +17,7 @@ class Gamemanager;
 class GameConfig {
 public:
     // Loads, reads and checks the file; throws eng::AssetError listing every problem.
-    static GameTunables Load(std::string_view relpath = "game");
+    static GameTunables Load(const eng::Assets& assets, std::string_view relpath = "game");
     static GameTunables Read(const eng::JsonAsset& asset);
     // Copies the values onto the game manager and the factory (either may be null); the factory
     // keeps its own when the file has no section for it.

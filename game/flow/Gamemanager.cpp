@@ -10,7 +10,7 @@
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
 
-eng::Ref<Gamemanager> Gamemanager::instance;
+eng::Instance<Gamemanager> Gamemanager::instance;
 
 void Gamemanager::Awake() {
     instance = this;

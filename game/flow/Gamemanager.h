@@ -8,6 +8,7 @@
 #include "engine/math/MathTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
 #include "game/core/MachineDir.h"
@@ -29,7 +30,7 @@ class WokerAI;
 // timers.
 class Gamemanager : public eng::Component, public GamemanagerTunables {
 public:
-    static eng::Ref<Gamemanager> instance;
+    static eng::Instance<Gamemanager> instance;
     eng::Ref<CameraMove> m_camera;
     eng::Ref<eng::GameObject> m_worldCanvas;
     eng::Ref<eng::GameObject> m_coinroot;

@@ -69,7 +69,7 @@ void StandOn(eng::GameObject& go, const Linepos& spot) {
 WokerAI* Gamemanager::MakeWoker() {
     if (m_wokerPrefabs.empty()) return nullptr;
     // Every worker template can be chosen.
-    const int r = eng::Random::Range(0, int(m_wokerPrefabs.size()));
+    const int r = world().Get<eng::Random>().Range(0, int(m_wokerPrefabs.size()));
     eng::GameObject* go = world().Instantiate(m_wokerPrefabs[size_t(r)]);
     if (!go) return nullptr;
     WokerAI* w = go->GetComponent<WokerAI>();

@@ -36,13 +36,14 @@ void Gamemanager::CheckAndCreateCustomer2() {
     CusNeeds needs = level->GetRandomCusNeeds();
     if (m_customerPrefabs.empty()) return;
     // Every template but the last can be chosen; with one template that one.
-    const int r = eng::Random::Range(0, int(m_customerPrefabs.size()) - 1);
+    eng::Random& random = world().Get<eng::Random>();
+    const int r = random.Range(0, int(m_customerPrefabs.size()) - 1);
     eng::GameObject* go = world().Instantiate(m_customerPrefabs[size_t(r)]);
     if (!go) return;
     const glm::vec3 entrance =
         level->m_cusInitPos ? level->m_cusInitPos->transform.position() : glm::vec3(0.0f);
-    const float dx = eng::Random::Range(-2.0f, 2.0f);
-    const float dz = eng::Random::Range(-2.0f, 2.0f);
+    const float dx = random.Range(-2.0f, 2.0f);
+    const float dz = random.Range(-2.0f, 2.0f);
     go->transform.SetPosition(entrance + glm::vec3(dx, 0.0f, dz));
     Customer* customer = go->GetComponent<Customer>();
     if (!customer) {

@@ -349,13 +349,12 @@ std::vector<std::string> ContentRules::CheckSameOrder(const LevelScene& level,
     return out;
 }
 
-std::vector<ContentRules::Task> ContentRules::LoadTasks(int levelId,
+std::vector<ContentRules::Task> ContentRules::LoadTasks(const eng::Assets& assets, int levelId,
                                                         std::vector<std::string>& problems) {
     std::vector<Task> tasks;
     try {
-        const eng::JsonAsset data = eng::Assets::LoadJson("taskdata" + std::to_string(levelId));
-        const eng::JsonAsset state =
-            eng::Assets::LoadJson("Data/taskstate_" + std::to_string(levelId));
+        const eng::JsonAsset data = assets.LoadJson("taskdata" + std::to_string(levelId));
+        const eng::JsonAsset state = assets.LoadJson("Data/taskstate_" + std::to_string(levelId));
         eng::AssetReader d = data.Reader();
         eng::AssetReader st = state.Reader();
         const int count = d.Req<int>("m_tasknum");
@@ -387,11 +386,11 @@ std::vector<ContentRules::Task> ContentRules::LoadTasks(int levelId,
     return tasks;
 }
 
-std::vector<std::string> ContentRules::CheckContent() {
+std::vector<std::string> ContentRules::CheckContent(const eng::Assets& assets) {
     std::vector<std::string> out;
     GamemanagerTunables gm;
     try {
-        gm = GameConfig::Load("game").gamemanager;
+        gm = GameConfig::Load(assets, "game").gamemanager;
     } catch (const eng::AssetError& e) {
         out.push_back(e.what());
         return out;
@@ -405,11 +404,11 @@ std::vector<std::string> ContentRules::CheckContent() {
         const std::string name = "level" + std::to_string(id);
         const int top = id < int(gm.机器最高等级.size()) ? gm.机器最高等级[size_t(id)] : 0;
         try {
-            const LevelScene level = LevelScene::Load(name, gm.最大关id);
-            const std::vector<Task> tasks = LoadTasks(id, out);
+            const LevelScene level = LevelScene::Load(assets, name, gm.最大关id);
+            const std::vector<Task> tasks = LoadTasks(assets, id, out);
             for (std::string& p : CheckLevel(level, tasks, top)) out.push_back(std::move(p));
-            if (eng::Assets::Exists("scenes/" + name + "_.json")) {
-                const LevelScene variant = LevelScene::Load(name + "_", gm.最大关id);
+            if (assets.Exists("scenes/" + name + "_.json")) {
+                const LevelScene variant = LevelScene::Load(assets, name + "_", gm.最大关id);
                 for (std::string& p : CheckLevel(variant, tasks, top)) out.push_back(std::move(p));
                 for (std::string& p : CheckSameOrder(level, variant)) out.push_back(std::move(p));
             }

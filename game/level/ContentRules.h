@@ -5,6 +5,10 @@
 
 #include "game/level/LevelScene.h"
 
+namespace eng {
+class Assets;
+}
+
 // The rules a level's content must keep for the level to be playable to the end: every unlock
 // box can be revealed (by its own first-unlock area, or, for later stations of a kind, by the
 // grades 10, 50 and 100 up to the level's top grade), each area reveals a box, every listed kind
@@ -34,8 +38,9 @@ public:
     static std::vector<std::string> CheckSameOrder(const LevelScene& level,
                                                    const LevelScene& variant);
     // Reads "taskdata" + id and "Data/taskstate_" + id under the asset root; problems are added.
-    static std::vector<Task> LoadTasks(int levelId, std::vector<std::string>& problems);
+    static std::vector<Task> LoadTasks(const eng::Assets& assets, int levelId,
+                                       std::vector<std::string>& problems);
     // Every level of the content under the asset root: game.json, each level scene, its square
     // variant where there is one, and its tasks.
-    static std::vector<std::string> CheckContent();
+    static std::vector<std::string> CheckContent(const eng::Assets& assets);
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/AssetError.h"
+#include "engine/assets/Assets.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -63,7 +64,7 @@ void DesignerView::Build() {
     m_level = &level->gameObject();
     LevelScene scene;
     try {
-        scene = LevelScene::Load(world().sceneName(), 1000);
+        scene = LevelScene::Load(world().Get<eng::Assets>(), world().sceneName(), 1000);
     } catch (const eng::AssetError&) {
         return;  // a level built in code has no file to show
     }

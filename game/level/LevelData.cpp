@@ -129,16 +129,17 @@ void LevelData::LoadTasks() {
     m_taskData = TaskData{};
     const std::string list = "taskdata" + std::to_string(关卡id);
     const std::string texts = "Data/taskstate_" + std::to_string(关卡id);
-    if (!eng::Assets::Exists(list)) return;
+    const eng::Assets& assets = world().Get<eng::Assets>();
+    if (!assets.Exists(list)) return;
     try {
-        TaskData data = TaskData::Load(list);
-        const TaskString s = TaskString::Load(texts);
+        TaskData data = TaskData::Load(assets, list);
+        const TaskString s = TaskString::Load(assets, texts);
         const size_t n = size_t(data.m_tasknum);
         if (s.任务陈述.size() < n || s.奖励数值.size() < n || s.任务类型id.size() < n ||
             s.涉及机械id.size() < n) {
-            throw eng::AssetError(eng::Assets::Resolve(texts) + ": every array needs " +
+            throw eng::AssetError(assets.Resolve(texts) + ": every array needs " +
                                   std::to_string(n) + " entries, one per task of " +
-                                  eng::Assets::Resolve(list));
+                                  assets.Resolve(list));
         }
         // A task that cannot be played is left out alone; the others keep their ids, and so
         // their saved keys.
@@ -146,9 +147,9 @@ void LevelData::LoadTasks() {
         for (size_t i = 0; i < n; ++i) {
             OneTaskData& task = data.m_task[i];
             if (const std::string problem = s.EntryProblem(i); !problem.empty()) {
-                eng::Log::Error(eng::Assets::Resolve(texts) + ": task " + std::to_string(i) +
-                                " (\"" + task.m_taskName + "\") of level " +
-                                std::to_string(关卡id) + " is left out: " + problem);
+                eng::Log::Error(assets.Resolve(texts) + ": task " + std::to_string(i) + " (\"" +
+                                task.m_taskName + "\") of level " + std::to_string(关卡id) +
+                                " is left out: " + problem);
                 continue;
             }
             task.m_taskid = int(i);
@@ -412,10 +413,11 @@ CusNeeds LevelData::GetRandomCusNeeds() const {
         needs.InitData({}, {});
         return needs;
     }
-    const int count = std::min(eng::Random::Range(1, n + 1), 3);
+    eng::Random& random = world().Get<eng::Random>();
+    const int count = std::min(random.Range(1, n + 1), 3);
     std::vector<int> picks;
     while (int(picks.size()) < count) {
-        const int pick = eng::Random::Range(0, n);
+        const int pick = random.Range(0, n);
         if (std::find(picks.begin(), picks.end(), pick) == picks.end()) picks.push_back(pick);
     }
     std::vector<WokerType> kinds;
@@ -423,7 +425,7 @@ CusNeeds LevelData::GetRandomCusNeeds() const {
     for (int pick : picks) {
         const WokerType kind = candidates[size_t(pick)];
         kinds.push_back(kind);
-        nums.push_back(eng::Random::Range(1, GetMxRand(kind)));
+        nums.push_back(random.Range(1, GetMxRand(kind)));
     }
     needs.InitData(std::move(kinds), std::move(nums));
     return needs;

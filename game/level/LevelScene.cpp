@@ -316,8 +316,9 @@ std::optional<int> LevelScene::LevelIdOf(const std::string& sceneName) {
     return std::stoi(digits);
 }
 
-LevelScene LevelScene::Load(const std::string& sceneName, int maxLevelId) {
-    const eng::JsonAsset asset = eng::Assets::LoadJson("scenes/" + sceneName);
+LevelScene LevelScene::Load(const eng::Assets& assets, const std::string& sceneName,
+                            int maxLevelId) {
+    const eng::JsonAsset asset = assets.LoadJson("scenes/" + sceneName);
     return Read(asset, sceneName, maxLevelId);
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/WokerType.h"
 
 namespace eng {
+class Assets;
 class World;
 class JsonAsset;
 }  // namespace eng
@@ -86,7 +87,7 @@ public:
     std::vector<Prop> objects;
 
     // Reads content/scenes/<sceneName>.json. maxLevelId bounds 关卡id. Throws eng::AssetError.
-    static LevelScene Load(const std::string& sceneName, int maxLevelId);
+    static LevelScene Load(const eng::Assets& assets, const std::string& sceneName, int maxLevelId);
     static LevelScene Read(const eng::JsonAsset& asset, const std::string& sceneName,
                            int maxLevelId);
 

@@ -31,8 +31,8 @@ bool IsDigits(const std::string& s) {
 
 }  // namespace
 
-TaskData TaskData::Load(std::string_view relpath) {
-    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+TaskData TaskData::Load(const eng::Assets& assets, std::string_view relpath) {
+    const eng::JsonAsset asset = assets.LoadJson(relpath);
     eng::AssetReader r = asset.Reader();
     TaskData data;
     data.m_tasknum = r.Req<int>("m_tasknum");

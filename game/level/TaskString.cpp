@@ -3,8 +3,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonAsset.h"
 
-TaskString TaskString::Load(std::string_view relpath) {
-    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+TaskString TaskString::Load(const eng::Assets& assets, std::string_view relpath) {
+    const eng::JsonAsset asset = assets.LoadJson(relpath);
     eng::AssetReader r = asset.Reader();
     TaskString s;
     s.任务数量 = r.Opt<int>("任务数量", 0);

@@ -4,6 +4,10 @@
 #include <string_view>
 #include <vector>
 
+namespace eng {
+class Assets;
+}
+
 // A level's task texts and numbers, loaded from the file "Data/taskstate_" + level id: arrays
 // indexed by task id.
 class TaskString {
@@ -17,7 +21,7 @@ public:
 
     // Reads the file; throws eng::AssetError naming the file and every bad field. A reward
     // type or station kind out of range is kept as read: it spoils only its own task.
-    static TaskString Load(std::string_view relpath);
+    static TaskString Load(const eng::Assets& assets, std::string_view relpath);
 
     // Why task i cannot be played (its reward type is not 0 to 5 or its station kind not 0 to
     // 14), or "" when it can. i must be below the length of both arrays.

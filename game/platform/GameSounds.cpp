@@ -57,7 +57,7 @@ eng::SoundClip Button() {
 }  // namespace
 
 void GameSounds::Register(eng::World& world) {
-    eng::Sound& sound = world.Install<eng::Sound>();
+    eng::Sound& sound = world.Get<eng::Sound>();
     sound.Register(kPay, Pay());
     sound.Register(kPop, Pop());
     sound.Register(kUpgrade, Upgrade());

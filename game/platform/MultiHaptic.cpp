@@ -5,17 +5,15 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/wallet/SaveKeys.h"
 
-eng::DeviceObject MultiHaptic::playerClass;
-eng::DeviceObject MultiHaptic::currentActivity;
-eng::DeviceObject MultiHaptic::vibrator;
-bool MultiHaptic::setUp_ = false;
-
-void MultiHaptic::SetUp(eng::DeviceBridge& bridge) {
-    if (setUp_) return;
-    setUp_ = true;
-    playerClass = bridge.FindClass(kPlayerClass);
-    currentActivity = bridge.GetStatic(playerClass, "currentActivity");
-    vibrator = eng::AsDeviceObject(bridge.Call(currentActivity, "getSystemService", "vibrator"));
+const MultiHaptic::Objects& MultiHaptic::SetUp(eng::World& world, eng::DeviceBridge& bridge) {
+    Objects& o = world.Get<Objects>();
+    if (o.setUp) return o;
+    o.setUp = true;
+    o.playerClass = bridge.FindClass(kPlayerClass);
+    o.currentActivity = bridge.GetStatic(o.playerClass, "currentActivity");
+    o.vibrator =
+        eng::AsDeviceObject(bridge.Call(o.currentActivity, "getSystemService", "vibrator"));
+    return o;
 }
 
 void MultiHaptic::HapTic(eng::World& world, int h) {
@@ -27,13 +25,11 @@ void MultiHaptic::HapTic(eng::World& world, int h) {
 void MultiHaptic::Vibrate(eng::World& world, int64_t milliseconds) {
     eng::DeviceBridge* bridge = world.Find<eng::DeviceBridge>();
     if (!bridge) return;
-    SetUp(*bridge);
-    bridge->Call(vibrator, "vibrate", milliseconds);
+    bridge->Call(SetUp(world, *bridge).vibrator, "vibrate", milliseconds);
 }
 
 void MultiHaptic::Cancel(eng::World& world) {
     eng::DeviceBridge* bridge = world.Find<eng::DeviceBridge>();
     if (!bridge) return;
-    SetUp(*bridge);
-    bridge->Call(vibrator, "cancel");
+    bridge->Call(SetUp(world, *bridge).vibrator, "cancel");
 }

@@ -36,8 +36,9 @@ void ReadGroup(eng::AssetReader group, bool worker, CharacterTemplates::Set& set
 
 }  // namespace
 
-CharacterTemplates::Set CharacterTemplates::Load(std::string_view relpath) {
-    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+CharacterTemplates::Set CharacterTemplates::Load(const eng::Assets& assets,
+                                                 std::string_view relpath) {
+    const eng::JsonAsset asset = assets.LoadJson(relpath);
     eng::AssetReader root = asset.Reader();
     Set set;
     if (root.Has("agent")) {
@@ -58,7 +59,7 @@ CharacterTemplates::Set CharacterTemplates::Load(std::string_view relpath) {
 }
 
 void CharacterTemplates::Register(eng::World& world, std::string_view relpath) {
-    const Set set = Load(relpath);
+    const Set set = Load(world.Get<eng::Assets>(), relpath);
     for (const Character& character : set.characters) {
         auto shared = std::make_shared<Character>(character);
         const Agent agent = set.agent;

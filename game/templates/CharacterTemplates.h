@@ -8,6 +8,7 @@
 #include "game/templates/MeshLook.h"
 
 namespace eng {
+class Assets;
 class GameObject;
 class World;
 }  // namespace eng
@@ -34,7 +35,7 @@ public:
     };
 
     // Reads the file; throws eng::AssetError with every problem, each naming file and field.
-    static Set Load(std::string_view relpath = "templates/characters");
+    static Set Load(const eng::Assets& assets, std::string_view relpath = "templates/characters");
     // Loads the file and registers one template per character.
     static void Register(eng::World& world, std::string_view relpath = "templates/characters");
     static eng::GameObject* Build(eng::World& world, const Character& character,

@@ -25,8 +25,8 @@ struct EffectLooks {
     MeshLook box;
 };
 
-EffectLooks Load(std::string_view relpath) {
-    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+EffectLooks Load(const eng::Assets& assets, std::string_view relpath) {
+    const eng::JsonAsset asset = assets.LoadJson(relpath);
     eng::AssetReader root = asset.Reader();
     EffectLooks s;
     eng::AssetReader coin = root.Child("coin");
@@ -92,7 +92,7 @@ eng::GameObject* BuildBox(eng::World& w, const EffectLooks& s) {
 }  // namespace
 
 void EffectTemplates::Register(eng::World& world, std::string_view relpath) {
-    auto looks = std::make_shared<EffectLooks>(Load(relpath));
+    auto looks = std::make_shared<EffectLooks>(Load(world.Get<eng::Assets>(), relpath));
     world.RegisterTemplate("coin", [looks](eng::World& w) { return BuildCoin(w, *looks); });
     world.RegisterTemplate("unlock_effect",
                            [looks](eng::World& w) { return BuildPuff(w, *looks); });

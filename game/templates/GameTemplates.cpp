@@ -1,5 +1,7 @@
 #include "game/templates/GameTemplates.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/scene/World.h"
 #include "game/templates/CharacterTemplates.h"
 #include "game/templates/EffectTemplates.h"
 #include "game/templates/MaterialLibrary.h"
@@ -9,7 +11,7 @@
 #include "game/ui/UIPanels.h"
 
 void GameTemplates::Register(eng::World& world) {
-    MaterialLibrary::Load();
+    world.Install<MaterialLibrary>().Load(world.Get<eng::Assets>());
     StationTemplates::Register(world);
     SignTemplates::Register(world);
     CharacterTemplates::Register(world);

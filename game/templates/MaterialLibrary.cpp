@@ -4,13 +4,8 @@
 #include "engine/assets/JsonAsset.h"
 #include "game/templates/MeshLook.h"
 
-std::map<std::string, eng::Material, std::less<>>& MaterialLibrary::Table() {
-    static std::map<std::string, eng::Material, std::less<>> table;
-    return table;
-}
-
-void MaterialLibrary::Load(std::string_view relpath) {
-    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+void MaterialLibrary::Load(const eng::Assets& assets, std::string_view relpath) {
+    const eng::JsonAsset asset = assets.LoadJson(relpath);
     eng::AssetReader root = asset.Reader();
     eng::AssetReader list = root.Child("materials");
     std::map<std::string, eng::Material, std::less<>> loaded;
@@ -24,19 +19,14 @@ void MaterialLibrary::Load(std::string_view relpath) {
         loaded[name] = material;
     }
     root.ThrowIfErrors();
-    for (const auto& [name, material] : loaded) Table()[name] = material;
+    for (const auto& [name, material] : loaded) table_[name] = material;
 }
 
 void MaterialLibrary::Register(const std::string& name, const eng::Material& material) {
-    Table()[name] = material;
+    table_[name] = material;
 }
 
-const eng::Material* MaterialLibrary::Find(std::string_view name) {
-    const auto& table = Table();
-    const auto it = table.find(name);
-    return it == table.end() ? nullptr : &it->second;
-}
-
-void MaterialLibrary::Clear() {
-    Table().clear();
+const eng::Material* MaterialLibrary::Find(std::string_view name) const {
+    const auto it = table_.find(name);
+    return it == table_.end() ? nullptr : &it->second;
 }

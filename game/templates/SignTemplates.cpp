@@ -60,8 +60,8 @@ struct SignLooks {
     } popup;
 };
 
-SignLooks LoadLooks(std::string_view relpath) {
-    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+SignLooks LoadLooks(const eng::Assets& assets, std::string_view relpath) {
+    const eng::JsonAsset asset = assets.LoadJson(relpath);
     eng::AssetReader root = asset.Reader();
     SignLooks s;
     eng::AssetReader bar = root.Child("waitbar");
@@ -208,7 +208,7 @@ eng::GameObject* BuildInfoPopup(eng::World& w, const SignLooks::Popup& s) {
 }  // namespace
 
 void SignTemplates::Register(eng::World& world, std::string_view relpath) {
-    auto looks = std::make_shared<SignLooks>(LoadLooks(relpath));
+    auto looks = std::make_shared<SignLooks>(LoadLooks(world.Get<eng::Assets>(), relpath));
     world.RegisterTemplate("waitbar",
                            [looks](eng::World& w) { return BuildWaitBar(w, looks->bar); });
     world.RegisterTemplate("upgradesign",

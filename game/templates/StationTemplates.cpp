@@ -45,8 +45,9 @@ std::string StationTemplates::CropName(WokerType kind) {
     return "crop_" + WokerTypeName(kind);
 }
 
-std::vector<StationLook> StationTemplates::Load(std::string_view relpath) {
-    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+std::vector<StationLook> StationTemplates::Load(const eng::Assets& assets,
+                                                std::string_view relpath) {
+    const eng::JsonAsset asset = assets.LoadJson(relpath);
     eng::AssetReader root = asset.Reader();
     eng::AssetReader kinds = root.Child("kinds");
     std::vector<StationLook> looks;
@@ -69,7 +70,7 @@ std::vector<StationLook> StationTemplates::Load(std::string_view relpath) {
 }
 
 void StationTemplates::Register(eng::World& world, std::string_view relpath) {
-    for (const StationLook& look : Load(relpath)) {
+    for (const StationLook& look : Load(world.Get<eng::Assets>(), relpath)) {
         auto shared = std::make_shared<StationLook>(look);
         world.RegisterTemplate(StationName(look.kind),
                                [shared](eng::World& w) { return BuildStation(w, *shared); });

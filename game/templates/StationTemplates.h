@@ -8,6 +8,7 @@
 #include "game/templates/StationLook.h"
 
 namespace eng {
+class Assets;
 class GameObject;
 class World;
 }  // namespace eng
@@ -18,7 +19,8 @@ class StationTemplates {
 public:
     // Reads every kind m_wt1 .. m_wt15; throws eng::AssetError with every problem, each naming
     // the file and the field.
-    static std::vector<StationLook> Load(std::string_view relpath = "templates/stations");
+    static std::vector<StationLook> Load(const eng::Assets& assets,
+                                         std::string_view relpath = "templates/stations");
     // Loads the file and registers the 30 templates.
     static void Register(eng::World& world, std::string_view relpath = "templates/stations");
 

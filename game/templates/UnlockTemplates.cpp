@@ -33,8 +33,8 @@ UnlockLook ReadLook(eng::AssetReader r) {
     return s;
 }
 
-UnlockLooks Load(std::string_view relpath) {
-    const eng::JsonAsset asset = eng::Assets::LoadJson(relpath);
+UnlockLooks Load(const eng::Assets& assets, std::string_view relpath) {
+    const eng::JsonAsset asset = assets.LoadJson(relpath);
     eng::AssetReader root = asset.Reader();
     UnlockLooks s;
     s.box = ReadLook(root.Child("unlockbox"));
@@ -76,7 +76,7 @@ eng::GameObject* BuildArea(eng::World& w, const UnlockLook& s) {
 }  // namespace
 
 void UnlockTemplates::Register(eng::World& world, std::string_view relpath) {
-    auto looks = std::make_shared<UnlockLooks>(Load(relpath));
+    auto looks = std::make_shared<UnlockLooks>(Load(world.Get<eng::Assets>(), relpath));
     world.RegisterTemplate("unlockbox", [looks](eng::World& w) { return BuildBox(w, looks->box); });
     world.RegisterTemplate("unlockarea",
                            [looks](eng::World& w) { return BuildArea(w, looks->area); });

@@ -20,7 +20,7 @@
 #include "game/ui/OneTask.h"
 #include "game/wallet/SaveManager.h"
 
-eng::Ref<UIManager> UIManager::instance;
+eng::Instance<UIManager> UIManager::instance;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Image.h"
@@ -26,7 +27,7 @@ class OneTaskData;
 // and destroyed, with the task rows and the stars, when the level is left.
 class UIManager : public eng::Component {
 public:
-    static eng::Ref<UIManager> instance;
+    static eng::Instance<UIManager> instance;
 
     // The panels.
     eng::Ref<eng::GameObject> m_taskPanel;

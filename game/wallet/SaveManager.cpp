@@ -11,7 +11,7 @@
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
 
-eng::Ref<SaveManager> SaveManager::instance;
+eng::Instance<SaveManager> SaveManager::instance;
 
 const std::array<std::string, 13> SaveManager::symbol = {
     "", "K", "M", "B", "T", "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah",
@@ -43,11 +43,9 @@ std::optional<eng::BigInt> SaveManager::ReadBalance(std::string_view key) const 
     if (!store.HasKey(key)) return eng::BigInt(0);
     const std::string text = store.GetString(key);
     if (auto value = eng::BigInt::Parse(text)) return value;
-    // Report each bad text once, not at every read.
-    static std::string reported;
     const std::string what = std::string(key) + "=" + text;
-    if (reported != what) {
-        reported = what;
+    if (reportedBadBalance_ != what) {
+        reportedBadBalance_ = what;
         eng::Log::Error("saved balance \"" + std::string(key) + "\" holds \"" + text +
                         "\", which is not a decimal integer; it counts as 0 and is left unchanged");
     }

@@ -9,6 +9,7 @@
 #include "engine/math/BigInt.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Instance.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
 
@@ -17,7 +18,7 @@
 // the short form of an amount (12,345 -> "12K") that every amount on screen goes through.
 class SaveManager : public eng::Component {
 public:
-    static eng::Ref<SaveManager> instance;
+    static eng::Instance<SaveManager> instance;
     // Unit suffixes by unit number (1000^i).
     static const std::array<std::string, 13> symbol;
 
@@ -52,4 +53,7 @@ private:
     std::optional<eng::BigInt> ReadBalance(std::string_view key) const;
     // Adds num to the balance under key unless that would overdraw; false when refused.
     bool AddToBalance(std::string_view key, const eng::BigInt& num);
+
+    // The last bad balance reported ("key=text"), so that each is logged once, not at every read.
+    mutable std::string reportedBadBalance_;
 };

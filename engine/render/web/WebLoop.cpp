@@ -106,7 +106,7 @@ void WebLoop::FitCanvas() {
 void WebLoop::RunFrame(int64_t step) {
     FitCanvas();
     const glm::ivec2 size = window_.drawableSize();
-    world_.Install<Screen>().SetSize(size.x, size.y);
+    world_.Get<Screen>().SetSize(size.x, size.y);
     world_.Frame(step);
     renderer_.Present();
     ++frames_;

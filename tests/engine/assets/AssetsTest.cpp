@@ -25,19 +25,16 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "content" / "Data");
         root_ = (dir_ / "content").generic_string();
-        Assets::SetRoot(root_);
+        assets_ = Assets(root_);
     }
-    void TearDown() override {
-        Assets::SetRoot("");
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(dir_ / "content" / rel, std::ios::binary) << text;
     }
     // The message of the AssetError that LoadJson throws, or "" when it loads.
-    static std::string LoadError(const std::string& rel) {
+    std::string LoadError(const std::string& rel) const {
         try {
-            Assets::LoadJson(rel);
+            assets_.LoadJson(rel);
         } catch (const AssetError& e) {
             EXPECT_EQ(e.Messages().size(), 1u);
             return e.what();
@@ -47,6 +44,7 @@ protected:
 
     fs::path dir_;
     std::string root_;
+    Assets assets_{"unset"};
 };
 
 TEST_F(AssetsFiles, LoadsByPathWithOrWithoutTheJsonExtension) {
@@ -65,10 +63,10 @@ TEST_F(AssetsFiles, LoadsByPathWithOrWithoutTheJsonExtension) {
         {"plain", "/plain", R"({"b":2})"},  // the exact name comes first
     };
     for (const auto& c : cases) {
-        const JsonAsset asset = Assets::LoadJson(c.rel);
+        const JsonAsset asset = assets_.LoadJson(c.rel);
         EXPECT_EQ(asset.file, root_ + c.file) << c.rel;
         EXPECT_EQ(asset.json().dump(), c.dump) << c.rel;
-        EXPECT_TRUE(Assets::Exists(c.rel));
+        EXPECT_TRUE(assets_.Exists(c.rel));
     }
 }
 
@@ -83,7 +81,7 @@ TEST_F(AssetsFiles, MissingFileIsNamed) {
                  {"dir", "/dir.json"}};
     for (const auto& c : cases) {
         EXPECT_EQ(LoadError(c.rel), root_ + c.file + ": file not found") << c.rel;
-        EXPECT_FALSE(Assets::Exists(c.rel));
+        EXPECT_FALSE(assets_.Exists(c.rel));
     }
 }
 
@@ -114,13 +112,26 @@ TEST_F(AssetsFiles, SyntaxErrorNamesFileAndPosition) {
 
 TEST_F(AssetsFiles, ReaderOverALoadedFileNamesIt) {
     Write("game.json", R"({"顾客产生间隔": "fast", "初始金额": [100, 200]})");
-    const JsonAsset asset = Assets::LoadJson("game");
+    const JsonAsset asset = assets_.LoadJson("game");
     AssetReader r = asset.Reader();
     EXPECT_EQ(r.Req<std::vector<int>>("初始金额"), (std::vector<int>{100, 200}));
     EXPECT_FLOAT_EQ(r.Float("顾客产生间隔", 2.0f), 2.0f);
     ASSERT_EQ(r.Errors().size(), 1u);
     EXPECT_EQ(r.Errors()[0],
               root_ + "/game.json: field \"顾客产生间隔\": expected a number, got string \"fast\"");
+}
+
+// Two content folders side by side (two worlds' contents): each reads only its own files.
+TEST_F(AssetsFiles, TwoFoldersReadTheirOwnFiles) {
+    fs::create_directories(dir_ / "other");
+    Write("game.json", R"({"a": 1})");
+    std::ofstream(dir_ / "other" / "game.json", std::ios::binary) << R"({"a": 2})";
+    std::ofstream(dir_ / "other" / "only.json", std::ios::binary) << "[]";
+    const Assets other((dir_ / "other").generic_string());
+    EXPECT_EQ(assets_.LoadJson("game").json().dump(), R"({"a":1})");
+    EXPECT_EQ(other.LoadJson("game").json().dump(), R"({"a":2})");
+    EXPECT_TRUE(other.Exists("only"));
+    EXPECT_FALSE(assets_.Exists("only"));
 }
 
 // The default root: $IDLEWARD_CONTENT, else ./content, else the source tree's content.
@@ -130,22 +141,18 @@ TEST_F(AssetsFiles, DefaultRootLookup) {
     const fs::path savedCwd = fs::current_path();
 
     setenv("IDLEWARD_CONTENT", "/somewhere/content", 1);
-    Assets::SetRoot("");
-    EXPECT_EQ(Assets::Root(), "/somewhere/content");
+    EXPECT_EQ(Assets().Root(), "/somewhere/content");
 
     unsetenv("IDLEWARD_CONTENT");
     fs::current_path(dir_);  // holds a content/ folder
-    Assets::SetRoot("");
-    EXPECT_EQ(Assets::Root(), "content");
+    EXPECT_EQ(Assets().Root(), "content");
 
     fs::current_path(dir_ / "content" / "Data");  // no content/ here
-    Assets::SetRoot("");
     const fs::path source = fs::path(IDLEWARD_SOURCE_DIR) / "content";
-    EXPECT_EQ(Assets::Root(), fs::is_directory(source) ? source.generic_string() : "content");
+    EXPECT_EQ(Assets().Root(), fs::is_directory(source) ? source.generic_string() : "content");
 
     // An explicit root wins over all of them.
-    Assets::SetRoot("/else");
-    EXPECT_EQ(Assets::Root(), "/else");
+    EXPECT_EQ(Assets("/else").Root(), "/else");
 
     fs::current_path(savedCwd);
     if (saved) setenv("IDLEWARD_CONTENT", savedEnv.c_str(), 1);

@@ -22,6 +22,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
 class CameraTest : public ::testing::Test {
 protected:
     eng::World world;
+    eng::CameraSystem& cameras = world.Install<eng::CameraSystem>();
     Camera* camera = world.CreateObject("camera")->AddComponent<Camera>();
 };
 
@@ -109,7 +110,7 @@ TEST_F(CameraTest, MainIsTheFirstActiveEnabledCameraUnlessOneIsChosen) {
 
 TEST(CameraWithoutScreen, RegistersItselfAndTakesThePortraitPhoneSize) {
     eng::World world;
-    EXPECT_EQ(world.Find<eng::CameraSystem>(), nullptr);
+    world.Install<eng::CameraSystem>();
     auto* camera = world.CreateObject("c")->AddComponent<Camera>();
     EXPECT_EQ(world.Get<eng::CameraSystem>().mainCamera(), camera);
     EXPECT_EQ(world.Find<eng::Screen>(), nullptr);

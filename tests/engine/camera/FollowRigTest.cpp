@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/FollowRig.h"
+#include "engine/log/Log.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -108,14 +109,35 @@ TEST_F(FollowRigTest, WithoutTargetsOrRigsTheCameraStaysWhereItWasLeft) {
 
 TEST(FollowRigSetup, CamerasRegisterBeforeTheStepIsInstalledIntoTheSameSystem) {
     eng::World world;
+    eng::CameraSystem& plain = world.Install<eng::CameraSystem>();  // without its frame step
     auto* camera = world.CreateObject("camera")->AddComponent<eng::Camera>();
-    eng::CameraSystem* registered = world.Find<eng::CameraSystem>();
-    ASSERT_NE(registered, nullptr);  // made by the camera, without its frame step
-    EXPECT_EQ(registered->mainCamera(), camera);
+    EXPECT_EQ(plain.mainCamera(), camera);
     eng::CameraSystem& a = world.Install<eng::CameraSystem>(eng::World::Phase::Navigation);
-    EXPECT_EQ(&a, registered);
+    EXPECT_EQ(&a, &plain);
     EXPECT_EQ(&world.Install<eng::CameraSystem>(eng::World::Phase::Navigation), &a);
     EXPECT_EQ(a.mainCamera(), camera);
+}
+
+// A camera or a rig does not make the system it registers with: in a world without one, its
+// creation fails naming the missing service, and no system appears.
+TEST(FollowRigSetup, WithoutACameraSystemTheCreationFailsNamingIt) {
+    eng::Log::SetEcho(false);
+    for (const bool rig : {false, true}) {
+        SCOPED_TRACE(rig ? "rig" : "camera");
+        eng::Log::Clear();
+        eng::World world;
+        eng::GameObject* object = world.CreateObject("c");
+        if (rig) {
+            object->AddComponent<FollowRig>();
+        } else {
+            object->AddComponent<eng::Camera>();
+        }
+        ASSERT_EQ(eng::Log::Errors().size(), 1u);
+        EXPECT_NE(eng::Log::Errors()[0].find("CameraSystem"), std::string::npos)
+            << eng::Log::Errors()[0];
+        EXPECT_EQ(world.Find<eng::CameraSystem>(), nullptr);
+    }
+    eng::Log::SetEcho(true);
 }
 
 }  // namespace

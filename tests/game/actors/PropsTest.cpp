@@ -93,7 +93,7 @@ TEST(HairFall, DiesAfterItsLifetimeBeforeReachingTheEnd) {
 
 TEST(HairFall, LongLifeReachesTheEndAlongAHump) {
     PropRig rig;
-    eng::Random::Seed(7);
+    rig.g.world.Get<eng::Random>().Seed(7);
     eng::GameObject* tuft = rig.g.world.CreateObject("Hair");
     Hair* hair = tuft->AddComponent<Hair>();
     const glm::vec3 from(0.0f, 1.0f, 0.0f), to(2.0f, 1.0f, 0.0f);
@@ -209,8 +209,9 @@ TEST(ClothProp, InitDefaltCopesWithoutEffects) {
 
 TEST(ClothProp, GarmentColourComesFromTheManagersList) {
     PropRig rig;
-    MaterialLibrary::Register("test_green", eng::Material::Of(eng::Color(0.1f, 0.9f, 0.2f)));
-    MaterialLibrary::Register("test_blue", eng::Material::Of(eng::Color(0.1f, 0.2f, 0.9f)));
+    MaterialLibrary& materials = rig.g.world.Install<MaterialLibrary>();
+    materials.Register("test_green", eng::Material::Of(eng::Color(0.1f, 0.9f, 0.2f)));
+    materials.Register("test_blue", eng::Material::Of(eng::Color(0.1f, 0.2f, 0.9f)));
     rig.gm->衣服颜色 = {"test_green"};
     for (int i = 0; i < 5; ++i) {
         Garment g = MakeGarment(rig.g.world);

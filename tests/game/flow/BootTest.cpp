@@ -100,7 +100,6 @@ TEST(Boot, MissingContentIsRefused) {
     options.contentRoot = "/nonexistent/idleward/content";
     EXPECT_FALSE(BootGame(world, options));
     EXPECT_TRUE(eng::Log::HasError("game.json"));
-    eng::Assets::SetRoot("");
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ std::string Joined(const std::vector<std::string>& problems) {
 
 // The shipped content, whatever the test's working folder.
 struct ShippedContent {
-    ShippedContent() { eng::Assets::SetRoot(std::string(IDLEWARD_SOURCE_DIR) + "/content"); }
-    ~ShippedContent() { eng::Assets::SetRoot(""); }
+    const eng::Assets assets{std::string(IDLEWARD_SOURCE_DIR) + "/content"};
 };
 
 json ShippedJson(const std::string& relpath) {
@@ -38,7 +37,7 @@ LevelScene Read(const json& j, const std::string& name) {
 
 TEST(ContentRules, EveryShippedLevelKeepsTheRules) {
     ShippedContent content;
-    const std::vector<std::string> problems = ContentRules::CheckContent();
+    const std::vector<std::string> problems = ContentRules::CheckContent(content.assets);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
@@ -46,7 +45,8 @@ TEST(ContentRules, ShippedTasksAreReadForEveryLevel) {
     ShippedContent content;
     std::vector<std::string> problems;
     for (int id = 0; id <= 6; ++id) {
-        EXPECT_GE(ContentRules::LoadTasks(id, problems).size(), 5u) << "level " << id;
+        EXPECT_GE(ContentRules::LoadTasks(content.assets, id, problems).size(), 5u)
+            << "level " << id;
     }
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
@@ -55,7 +55,8 @@ TEST(ContentRules, ShippedTasksAreReadForEveryLevel) {
 TEST(ContentRules, ABrokenLevelIsRefusedNamingTheLevelAndTheField) {
     ShippedContent content;
     std::vector<std::string> none;
-    const std::vector<ContentRules::Task> shippedTasks = ContentRules::LoadTasks(1, none);
+    const std::vector<ContentRules::Task> shippedTasks =
+        ContentRules::LoadTasks(content.assets, 1, none);
     ASSERT_TRUE(none.empty()) << Joined(none);
     struct Case {
         const char* what;
@@ -180,9 +181,7 @@ TEST(ContentRules, AFixtureLevelWithAnUnrevealableBoxFailsTheWholeCheck) {
     level["JustLevel"]["m_allLocks"].push_back(
         {{"position", {0, 0, 40}}, {"m_objtype", "m_wt7"}, {"m_dir", "down"}});
     std::ofstream(root + "/scenes/level2.json") << level.dump(1);
-    eng::Assets::SetRoot(root);
-    const std::vector<std::string> problems = ContentRules::CheckContent();
-    eng::Assets::SetRoot("");
+    const std::vector<std::string> problems = ContentRules::CheckContent(eng::Assets(root));
     ASSERT_EQ(problems.size(), 1u) << Joined(problems);
     const size_t last = level["JustLevel"]["m_allLocks"].size() - 1;
     EXPECT_EQ(problems[0].find("level2 (scenes/level2.json): m_allLocks/" + std::to_string(last) +

@@ -115,7 +115,7 @@ TEST_F(Needs, TheSameSeedDrawsTheSameOrders) {
     Stations(WokerType::m_wt2, 3);
     Stations(WokerType::m_wt6, 1);
     auto run = [this] {
-        eng::Random::Seed(99);
+        t.world.Get<eng::Random>().Seed(99);
         std::vector<std::pair<std::vector<WokerType>, std::vector<int32_t>>> orders;
         for (int i = 0; i < 50; ++i) {
             const CusNeeds n = level->GetRandomCusNeeds();

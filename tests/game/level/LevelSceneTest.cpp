@@ -7,6 +7,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonAsset.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/World.h"
@@ -195,7 +196,6 @@ struct SpoiltContent {
         std::filesystem::copy(std::string(IDLEWARD_SOURCE_DIR) + "/tests/fixtures/content", root,
                               std::filesystem::copy_options::recursive);
     }
-    ~SpoiltContent() { eng::Assets::SetRoot(""); }
     void Write(const std::string& rel, const json& j) const {
         std::ofstream(root / rel) << j.dump(2);
     }
@@ -292,10 +292,9 @@ TEST(GameConfigFile, BadTunablesAreRefusedNamingFileFieldAndProblem) {
         json j = content.Read("game.json");
         c.spoil(j);
         content.Write("game.json", j);
-        eng::Assets::SetRoot(content.root.string());
         std::string message;
         try {
-            GameConfig::Load("game");
+            GameConfig::Load(eng::Assets(content.root.string()), "game");
         } catch (const eng::AssetError& e) {
             message = e.what();
         }
@@ -309,8 +308,8 @@ TEST(GameConfigFile, BadTunablesAreRefusedNamingFileFieldAndProblem) {
 }
 
 TEST(ShippedContent, GameTunablesAndEveryLevelSceneReadCleanly) {
-    eng::Assets::SetRoot(std::string(IDLEWARD_SOURCE_DIR) + "/content");
-    const GamemanagerTunables gm = GameConfig::Load("game").gamemanager;
+    const eng::Assets shipped(std::string(IDLEWARD_SOURCE_DIR) + "/content");
+    const GamemanagerTunables gm = GameConfig::Load(shipped, "game").gamemanager;
     EXPECT_EQ(gm.最大关id, 6);
     EXPECT_EQ(gm.初始金额.size(), 7u);
     EXPECT_EQ(gm.机器最高等级.size(), 7u);
@@ -321,14 +320,13 @@ TEST(ShippedContent, GameTunablesAndEveryLevelSceneReadCleanly) {
         if (entry.path().extension() != ".json") continue;
         const std::string name = entry.path().stem().string();
         try {
-            LevelScene::Load(name, gm.最大关id);
+            LevelScene::Load(shipped, name, gm.最大关id);
         } catch (const eng::AssetError& e) {
             ADD_FAILURE() << e.what();
         }
         ++scenes;
     }
     EXPECT_GE(scenes, 1);
-    eng::Assets::SetRoot("");
 }
 
 }  // namespace
@@ -339,6 +337,7 @@ namespace {
 TEST(LevelSceneFile, FloorAndWallsShapeTheWalkableMeshAndAreDrawn) {
     eng::World world;
     eng::NavWorld& nav = world.Install<eng::NavWorld>(eng::World::Phase::Navigation);
+    world.Install<eng::CameraSystem>();  // the level's camera registers with it
     json j = FixtureLevel(1);
     j["objects"] = {{{"name", "Floor"},
                      {"position", {0, -0.05, 0}},

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -50,10 +49,7 @@ struct TaskContent {
         booted = BootGame(world, options);
         if (booted) world.RunFrames(1);
     }
-    ~TaskContent() {
-        eng::Assets::SetRoot("");
-        eng::Log::SetEcho(true);
-    }
+    ~TaskContent() { eng::Log::SetEcho(true); }
     LevelData* level() { return LevelData::Find(world); }
     eng::KeyValueStore& store() { return world.Get<eng::KeyValueStore>(); }
     std::vector<int> Ids() {

@@ -55,23 +55,30 @@ TEST(MultiHaptic, VibratesTenMillisecondsPerLevelOnlyWhileHapticIsNonZero) {
 }
 
 TEST(MultiHaptic, FindsTheVibratorOnceBeforeItsFirstVibrationAndKeepsIt) {
-    GameTestWorld g;
-    g.store.SetInt("Haptic", 1);
-    eng::DeviceBridge& bridge = g.world.Install<eng::DeviceBridge>();
-    MultiHaptic::HapTic(g.world, 1);
-    MultiHaptic::HapTic(g.world, 2);
-    MultiHaptic::Cancel(g.world);
-    const std::vector<std::string> texts = bridge.requestTexts();
-    // The set-up comes first, once (unless an earlier test of this process already did it).
+    // Each world finds its own objects: a second world sets up again, the first does not.
+    GameTestWorld first, second;
+    eng::DeviceBridge& firstBridge = first.world.Install<eng::DeviceBridge>();
+    eng::DeviceBridge& secondBridge = second.world.Install<eng::DeviceBridge>();
+    first.store.SetInt("Haptic", 1);
+    second.store.SetInt("Haptic", 1);
+    MultiHaptic::HapTic(first.world, 1);
+    MultiHaptic::HapTic(second.world, 3);
+    MultiHaptic::HapTic(first.world, 2);
+    MultiHaptic::Cancel(first.world);
     const std::vector<std::string> setUp = {std::string("FindClass ") + MultiHaptic::kPlayerClass,
                                             "GetStatic null.currentActivity",
                                             "Call null.getSystemService(\"vibrator\")"};
-    std::vector<std::string> expected = {"Call null.vibrate(10L)", "Call null.vibrate(20L)",
-                                         "Call null.cancel()"};
-    if (texts.size() == 6) expected.insert(expected.begin(), setUp.begin(), setUp.end());
-    EXPECT_EQ(texts, expected);
+    std::vector<std::string> expected = setUp;
+    for (const char* call :
+         {"Call null.vibrate(10L)", "Call null.vibrate(20L)", "Call null.cancel()"})
+        expected.push_back(call);
+    EXPECT_EQ(firstBridge.requestTexts(), expected);
+    expected = setUp;
+    expected.push_back("Call null.vibrate(30L)");
+    EXPECT_EQ(secondBridge.requestTexts(), expected);
     // On the desktop there is no vibrator: the objects stay empty and nothing failed.
-    EXPECT_FALSE(MultiHaptic::vibrator);
+    EXPECT_TRUE(first.world.Get<MultiHaptic::Objects>().setUp);
+    EXPECT_FALSE(first.world.Get<MultiHaptic::Objects>().vibrator);
     EXPECT_TRUE(MultiHaptic::IsAndroid());
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetError.h"
+#include "engine/assets/Assets.h"
 #include "engine/camera/BoxCollider.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
@@ -120,14 +121,8 @@ TEST(SignTemplatesContent, SignsAndBarsAreWiredToTheirParts) {
 struct ScratchContent {
     std::filesystem::path root = std::filesystem::temp_directory_path() /
                                  ("idleward_station_templates_" + std::to_string(::getpid()));
-    ScratchContent() {
-        std::filesystem::create_directories(root / "templates");
-        eng::Assets::SetRoot(root.string());
-    }
-    ~ScratchContent() {
-        eng::Assets::SetRoot("");
-        std::filesystem::remove_all(root);
-    }
+    ScratchContent() { std::filesystem::create_directories(root / "templates"); }
+    ~ScratchContent() { std::filesystem::remove_all(root); }
     void Write(const std::string& text) const {
         std::ofstream(root / "templates" / "stations.json") << text;
     }
@@ -137,7 +132,7 @@ std::string AllErrors(const std::string& text) {
     ScratchContent scratch;
     scratch.Write(text);
     try {
-        StationTemplates::Load();
+        StationTemplates::Load(eng::Assets(scratch.root.string()));
     } catch (const eng::AssetError& e) {
         return e.what();
     }
