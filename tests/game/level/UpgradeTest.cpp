@@ -77,9 +77,12 @@ TEST(Upgrade, FromNineToTenAndOnToTwentyFiveTheMultiplierGoesOneTwoFour) {
     UpgradeGame g;
     g.store().SetInt(K("machine_curgrade", 0, 0), 9);
     EXPECT_EQ(g.IncomeRate(), 1);
-    const eng::BigInt at9 = g.level()->GetInfo(g.station, Info::m_income);
+    // Income per crop from the base 5, growing 8 % a grade in whole units (at least 1 a step):
+    // 13 at grade 9, 14 at grade 10, 33 at grade 25; times the kind's multiplier.
+    EXPECT_EQ(g.level()->GetInfo(g.station, Info::m_income), eng::BigInt(13));
     g.level()->UpGradeItem(g.station);
     EXPECT_EQ(g.IncomeRate(), 2);
+    EXPECT_EQ(g.level()->GetInfo(g.station, Info::m_income), eng::BigInt(14 * 2));
     for (int grade = 11; grade < 25; ++grade) {
         g.level()->UpGradeItem(g.station);
         EXPECT_EQ(g.IncomeRate(), 2) << grade;
@@ -87,7 +90,7 @@ TEST(Upgrade, FromNineToTenAndOnToTwentyFiveTheMultiplierGoesOneTwoFour) {
     g.level()->UpGradeItem(g.station);
     EXPECT_EQ(g.Grade(), 25);
     EXPECT_EQ(g.IncomeRate(), 4);
-    EXPECT_GT(g.level()->GetInfo(g.station, Info::m_income), at9 * eng::BigInt(4));
+    EXPECT_EQ(g.level()->GetInfo(g.station, Info::m_income), eng::BigInt(33 * 4));
 }
 
 TEST(Upgrade, TheSecondMessageFollowsTheFirstByFourTenthsOfASecond) {
@@ -130,12 +133,23 @@ TEST(Upgrade, ReachingTenWithNoHiddenBoxLeftStillDoublesAndShowsBothMessages) {
     UpgradeGame g;
     g.level()->UnlockAll();
     g.Seconds(0.5);
-    const std::vector<int> shown = {g.store().GetInt(K("boxlock_show", 0, 0)),
-                                    g.store().GetInt(K("boxlock_show", 0, 1))};
+    // Every box of the level as the reveal leaves it: its saved flag and whether it shows.
+    const auto boxes = [&g] {
+        std::vector<std::pair<int, bool>> v;
+        for (const auto& box : g.level()->m_allLocks)
+            v.emplace_back(g.store().GetInt(K("boxlock_show", 0, box->m_unLockSortID)),
+                           box->gameObject().activeSelf());
+        return v;
+    };
+    const std::vector<std::pair<int, bool>> before = boxes();
+    ASSERT_FALSE(before.empty());
+    for (const auto& [flag, active] : before) ASSERT_TRUE(flag == 1 && active) << "none hidden";
+    const size_t keys = g.store().Keys().size();
     g.store().SetInt(K("machine_curgrade", 0, 0), 9);
     g.level()->UpGradeItem(g.station);
     EXPECT_EQ(g.IncomeRate(), 2);
-    EXPECT_EQ(g.store().GetInt(K("boxlock_show", 0, 1)), shown[1]);
+    EXPECT_EQ(boxes(), before) << "no box is hidden, shown or added";
+    EXPECT_EQ(g.store().Keys().size(), keys) << "no new key, as for a box that is not there";
     g.Seconds(0.45);
     EXPECT_EQ(PopupTexts(g.ui()), (std::vector<std::string>{"+1 Station", "Income x2"}));
 }

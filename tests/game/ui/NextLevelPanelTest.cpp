@@ -88,6 +88,23 @@ TEST(NextLevelPanel, ShowsTheTopGradeHintAndThePriceOnceEverythingIsDone) {
     EXPECT_EQ(g.ui().m_upgraedLevelBtn->color, g.ui().m_orgcolor);
 }
 
+TEST(NextLevelPanel, TheButtonOpensTheNextLevelOnlyWhileTheWalletHoldsThePrice) {
+    for (const bool enough : {false, true}) {
+        SCOPED_TRACE(enough ? "the price in the wallet" : "one short of the price");
+        LevelGame g;
+        g.Complete();
+        ASSERT_TRUE(g.level()->CheckIfAllMax());
+        const eng::BigInt price = g.level()->GetMaxNeedNum();
+        g.SetMoney("0");
+        SaveManager::instance->UpdateMoney(enough ? price : price - eng::BigInt(1));
+        ASSERT_TRUE(g.Press("hud-levels"));
+        g.Press("next-level");
+        g.Frames(2);
+        EXPECT_EQ(g.store().GetInt("level"), enough ? 1 : 0);
+        EXPECT_EQ(g.world.sceneName(), enough ? "level1" : "level0");
+    }
+}
+
 TEST(NextLevelPanel, OpeningTheNextLevelTakesNoMoneyAndLevelOneStartsWithItsOwn) {
     TempDir dir;
     const std::string save = dir.File("save.db");

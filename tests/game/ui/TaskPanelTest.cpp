@@ -130,9 +130,83 @@ TEST(TaskPanel, TheWorkerTaskPutsTwoBoxesOnTheIdleSpotsAtOnce) {
     g.Seconds(1.0);
     g.Pay("1000");
     ASSERT_TRUE(g.Press("hud-tasks"));
+    // The level has two idle spots and the first worker holds the first: the first box takes
+    // the free one; the second finds none, stands by the first spot and holds none.
+    const auto& spots = g.level()->m_doctorIdlePos;
+    ASSERT_EQ(spots.size(), 2u);
+    ASSERT_TRUE(spots[0]->m_haveman);
+    ASSERT_FALSE(spots[1]->m_haveman);
     ASSERT_TRUE(g.Press("task-1"));
-    EXPECT_EQ(g.level()->m_allwokerBox.size(), 2u);
+    ASSERT_EQ(g.level()->m_allwokerBox.size(), 2u);
     EXPECT_EQ(g.store().GetInt(K("tatal_wokernum", 0)), 2);
+    struct Want {
+        Linepos* holds;
+        int index;       // m_sitIndex, and the saved spot of the grant
+        Linepos* stand;  // the spot whose x and z it stands on
+    };
+    const Want want[] = {{spots[1].get(), 1, spots[1].get()}, {nullptr, 0, spots[0].get()}};
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE("grant " + std::to_string(n));
+        const UnlockBox* box = g.level()->m_allwokerBox[size_t(n)].get();
+        EXPECT_EQ(box->m_linepos.get(), want[n].holds);
+        EXPECT_EQ(box->m_sitIndex, want[n].index);
+        EXPECT_EQ(box->m_addindex, n);
+        EXPECT_EQ(g.store().GetInt(K("add_woker_showindex", 0, n)), want[n].index);
+        const glm::vec3 at = want[n].stand->transform().position();
+        EXPECT_FLOAT_EQ(box->transform().position().x, at.x);
+        EXPECT_FLOAT_EQ(box->transform().position().z, at.z);
+    }
+    EXPECT_TRUE(spots[1]->m_haveman);
+}
+
+// Each reward kind has its icon: the service-time and income tasks show the picture of their
+// station kind, each from its own list; the others the picture of their reward kind.
+TEST(TaskPanel, EachRowShowsTheIconOfItsRewardOrOfItsStationKind) {
+    TaskGame g;
+    Gamemanager* gm = Gamemanager::instance.get();
+    gm->m_taskSprAddSpeed = {"speed-a", "speed-b", "speed-c"};
+    gm->m_taskSprAddIncome = {"income-a", "income-b", "income-c"};
+    struct Case {
+        TaskType type;
+        WokerType kind;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {TaskType::m_addDoctSpeed, WokerType::m_wt3, "speed-c"},
+        {TaskType::m_addDoctSpeed, WokerType::m_wt1, "speed-a"},
+        {TaskType::m_addSingleIncome, WokerType::m_wt2, "income-b"},
+        {TaskType::m_addWokerSpeed, WokerType::m_wt3, "bolt"},
+        {TaskType::m_addWoker, WokerType::m_wt2, "person"},
+        {TaskType::m_addTotalImcome, WokerType::m_wt1, "coin"},
+    };
+    OneTask* row = g.Rows()[0];
+    for (const Case& c : cases) {
+        OneTaskData record;
+        record.m_taskType = c.type;
+        record.涉及到的机器种类 = c.kind;
+        row->InitData(c.type, "name", "text", eng::BigInt(1), 0, 1.0f, record);
+        EXPECT_EQ(row->m_tyimage->icon, c.icon) << int(c.type) << " kind " << int(c.kind);
+    }
+}
+
+// The price leaves the wallet before the reward is given.
+TEST(TaskPanel, ThePriceIsTakenBeforeTheReward) {
+    TaskGame g;
+    g.Seconds(1.0);
+    // A worker box that notes, as the reward makes it, what the wallet holds then.
+    std::vector<eng::BigInt> moneyWhileRewarding;
+    g.world.RegisterTemplate("probe_box", [&moneyWhileRewarding](eng::World& w) {
+        moneyWhileRewarding.push_back(SaveManager::instance->MyMoney());
+        eng::GameObject* box = w.CreateObject("ProbeBox");
+        box->AddComponent<UnlockBox>();
+        return box;
+    });
+    Gamemanager::instance->m_boxpre = "probe_box";
+    g.Pay("1500");
+    ASSERT_TRUE(g.Press("hud-tasks"));
+    ASSERT_TRUE(g.Press("task-1"));
+    EXPECT_EQ(moneyWhileRewarding, (std::vector<eng::BigInt>{eng::BigInt(500), eng::BigInt(500)}));
+    EXPECT_EQ(g.Money(), eng::BigInt(500));
 }
 
 // A row whose level cannot be found takes no money and touches no key: the key of another

@@ -187,6 +187,33 @@ TEST(UpgradePanel, ASecondStationOfTheSameKindKeepsThePanelOverTheFirst) {
     EXPECT_EQ(g.ui().m_upgradeTar.get(), &g.station->gameObject());
 }
 
+TEST(UpgradePanel, AStationOfAnotherKindMovesThePanelToItAndItsKindIsUpgraded) {
+    PanelGame g;
+    // A second kind in the level: base upgrade cost 20 and service time 3 s.
+    LevelData* level = g.level();
+    level->本关包含的设备.push_back(WokerType::m_wt2);
+    level->初始升级花费.push_back("20");
+    level->初始治理所需时间.push_back(3.0f);
+    const glm::vec3 at = g.station->transform().position() + glm::vec3(4.0f, 0.0f, 0.0f);
+    Gamemanager::instance->CreateMachine(WokerType::m_wt2, at, MachineDir::up);
+    g.Seconds(0.5);
+    ASSERT_EQ(level->m_machineObjs[1].size(), 1u);
+    ItemID* other = level->m_machineObjs[1][0].get();
+    g.Tap(g.station->gameObject());
+    ASSERT_EQ(g.ui().m_curChoseItem.get(), g.station);
+    g.Tap(other->gameObject());
+    EXPECT_TRUE(g.Open());
+    EXPECT_EQ(g.ui().m_curChoseItem.get(), other);
+    EXPECT_EQ(g.ui().m_upgradeTar.get(), &other->gameObject());
+    EXPECT_EQ(g.ui().m_needTime->text, "3s");
+    EXPECT_EQ(g.Price(), "21");
+    const eng::BigInt before = g.Money();
+    ASSERT_TRUE(g.Press("upgrade"));
+    EXPECT_EQ(g.store().GetInt(K("machine_curgrade", 0, 1)), 2) << "the kind shown is upgraded";
+    EXPECT_EQ(g.Grade(), 1) << "the first kind keeps its grade";
+    EXPECT_EQ(g.Money(), before - eng::BigInt(21));
+}
+
 TEST(UpgradePanel, AnyWalletChangeRefreshesTheOpenPanel) {
     PanelGame g;
     g.SetMoney("0");
