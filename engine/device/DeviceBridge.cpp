@@ -23,12 +23,12 @@ std::string DeviceBridge::Request::text() const {
 }
 
 DeviceObject DeviceBridge::FindClass(std::string_view path) {
-    requests_.push_back({Request::Kind::FindClass, DeviceObject{}, std::string(path), {}});
+    Record({Request::Kind::FindClass, DeviceObject{}, std::string(path), {}});
     return DeviceObject{};
 }
 
 DeviceObject DeviceBridge::GetStatic(DeviceObject cls, std::string_view field) {
-    requests_.push_back({Request::Kind::GetStatic, cls, std::string(field), {}});
+    Record({Request::Kind::GetStatic, cls, std::string(field), {}});
     return DeviceObject{};
 }
 
@@ -63,8 +63,14 @@ DeviceValue DeviceBridge::CallWith(DeviceObject object, std::string_view method,
 #ifdef __EMSCRIPTEN__
     VibrateInBrowser(method, args);
 #endif
-    requests_.push_back({Request::Kind::Call, object, std::string(method), std::move(args)});
+    Record({Request::Kind::Call, object, std::string(method), std::move(args)});
     return DeviceValue{};
+}
+
+void DeviceBridge::Record(Request request) {
+    requests_.push_back(std::move(request));
+    ++count_;
+    if (requests_.size() > kKeptRequests) requests_.pop_front();
 }
 
 std::vector<std::string> DeviceBridge::requestTexts() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +13,10 @@ namespace eng {
 
 // The bridge to the phone's operating system: look up a class by its path, read a static field,
 // call a method with arguments. This build runs on the desktop, where there is no operating
-// system side: IsAvailable() is false, lookups give empty objects and calls give nothing. Every
-// request is still recorded, in order, so tests can see what the game asked for. A world service
-// (world.Get<DeviceBridge>()).
+// system side: IsAvailable() is false, lookups give empty objects and calls give nothing. The
+// latest kKeptRequests requests are still recorded, in order, so tests can see what the game
+// asked for, and all of them are counted; a long game asks for a vibration on every creation,
+// so older ones are let go. A world service (world.Get<DeviceBridge>()).
 class DeviceBridge {
 public:
     struct Request {
@@ -38,12 +41,22 @@ public:
     DeviceValue CallWith(DeviceObject object, std::string_view method,
                          std::vector<DeviceValue> args);
 
-    const std::vector<Request>& requests() const { return requests_; }
+    static constexpr size_t kKeptRequests = 256;
+    // The latest requests, oldest first; at most kKeptRequests.
+    const std::deque<Request>& requests() const { return requests_; }
     std::vector<std::string> requestTexts() const;
-    void ClearRequests() { requests_.clear(); }
+    // Every request made since the bridge was made or last cleared, also those let go.
+    uint64_t requestCount() const { return count_; }
+    void ClearRequests() {
+        requests_.clear();
+        count_ = 0;
+    }
 
 private:
-    std::vector<Request> requests_;
+    void Record(Request request);
+
+    std::deque<Request> requests_;
+    uint64_t count_ = 0;
 };
 
 }  // namespace eng

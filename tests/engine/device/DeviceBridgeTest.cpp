@@ -41,6 +41,35 @@ TEST(DeviceBridge, OnTheDesktopAnswersNothingButRecordsEveryRequest) {
     EXPECT_TRUE(bridge.requests().empty());
 }
 
+// A long game asks for a vibration at every creation: the record keeps the latest requests
+// only, in order, and counts every one.
+TEST(DeviceBridge, KeepsTheLatestRequestsInOrderAndCountsThemAll) {
+    struct Case {
+        size_t made;
+        size_t kept;
+    };
+    const size_t cap = DeviceBridge::kKeptRequests;
+    for (const Case c :
+         {Case{cap - 1, cap - 1}, Case{cap, cap}, Case{cap + 1, cap}, Case{10 * cap + 7, cap}}) {
+        SCOPED_TRACE(c.made);
+        DeviceBridge bridge;
+        for (size_t i = 0; i < c.made; ++i) bridge.Call(DeviceObject{}, "vibrate", int64_t(i));
+        ASSERT_EQ(bridge.requests().size(), c.kept);
+        EXPECT_EQ(bridge.requestCount(), c.made);
+        // The oldest kept is the one made kept requests before the end, and so on in order.
+        for (size_t k = 0; k < c.kept; ++k) {
+            const int64_t want = int64_t(c.made - c.kept + k);
+            ASSERT_EQ(bridge.requests()[k].args.at(0), DeviceValue(want)) << k;
+        }
+        EXPECT_EQ(bridge.requestTexts().back(),
+                  "Call null.vibrate(" + std::to_string(c.made - 1) + "L)");
+    }
+    DeviceBridge bridge;
+    bridge.Call(DeviceObject{}, "cancel");
+    bridge.ClearRequests();
+    EXPECT_EQ(bridge.requestCount(), 0u);
+}
+
 TEST(DeviceBridge, ArgumentsKeepTheirKindAndReadBackAsText) {
     struct Case {
         DeviceValue value;
