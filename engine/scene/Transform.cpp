@@ -86,10 +86,16 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 glm::quat Transform::localRotation() const {
-    return EulerToQuat(localEuler_);
+    if (!localRotationKnown_) {
+        localRotation_ = EulerToQuat(localEuler_);
+        localRotationKnown_ = true;
+    }
+    return localRotation_;
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localEuler_ = QuatToEuler(q);
+    // Kept as the angles it reads back as, so that a rotation set and read again is the same
+    // whichever way it was set.
+    SetLocalEulerAngles(QuatToEuler(q));
 }
 
 glm::mat4 Transform::localMatrix() const {

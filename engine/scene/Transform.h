@@ -32,7 +32,10 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
     const glm::vec3& localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localEuler_ = degrees; }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        localEuler_ = degrees;
+        localRotationKnown_ = false;
+    }
     glm::quat localRotation() const;
     void SetLocalRotation(const glm::quat& q);
     const glm::vec3& localScale() const { return localScale_; }
@@ -73,6 +76,9 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::vec3 localEuler_{0.0f};
     glm::vec3 localScale_{1.0f};
+    // EulerToQuat(localEuler_), worked out on the first read after the angles change.
+    mutable glm::quat localRotation_{};
+    mutable bool localRotationKnown_ = false;
 };
 
 }  // namespace eng

@@ -246,4 +246,54 @@ TEST(TransformTest, ChildFollowsParentRotationAndScale) {
     EXPECT_NEAR(c.localScale().x, 2.0f, 1e-5f);
 }
 
+// The rotation read back after each way of turning a transform that was read before: always the
+// one its angles give (a rotation kept from before the turn would show here).
+TEST(TransformTest, EveryWayOfTurningIsReadBackAfterAnEarlierRead) {
+    struct Case {
+        const char* what;
+        void (*turn)(eng::Transform& t, eng::Transform& other);
+    };
+    const Case cases[] = {
+        {"local angles",
+         [](auto& t, auto&) {
+             t.SetLocalEulerAngles({10, 20, 30});
+         }},
+        {"local rotation",
+         [](auto& t, auto&) {
+             t.SetLocalRotation(eng::Transform::EulerToQuat({0, 45, 0}));
+         }},
+        {"world rotation",
+         [](auto& t, auto&) {
+             t.SetRotation(eng::Transform::EulerToQuat({5, 0, 0}));
+         }},
+        {"world angles",
+         [](auto& t, auto&) {
+             t.SetEulerAngles({0, 0, 60});
+         }},
+        {"forward",
+         [](auto& t, auto&) {
+             t.SetForward({1, 0, 0});
+         }},
+        {"look at",
+         [](auto& t, auto&) {
+             t.LookAt({0, 10, 0});
+         }},
+        {"a turned parent, keeping the world rotation",
+         [](auto& t, auto& other) { t.SetParent(&other, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::World world;
+        auto& other = world.CreateObject("other")->transform;
+        other.SetLocalEulerAngles({0, 90, 0});
+        auto& t = world.CreateObject("t")->transform;
+        t.SetLocalEulerAngles({0, 180, 0});
+        const glm::quat before = t.localRotation();
+        c.turn(t, other);
+        const glm::quat expected = eng::Transform::EulerToQuat(t.localEulerAngles());
+        EXPECT_EQ(t.localRotation(), expected);
+        EXPECT_NE(t.localRotation(), before);
+    }
+}
+
 }  // namespace
