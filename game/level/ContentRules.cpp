@@ -13,6 +13,7 @@
 #include "game/core/TaskType.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/Gamemanager.h"
+#include "game/level/Walkways.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr float kRestGap = 0.7f;
 // A station's body around its box position, with room for an agent beside it.
 constexpr float kStationHalfX = 0.8f + 0.25f;
 constexpr float kStationHalfZ = 0.6f + 0.25f;
-constexpr float kServeDistance = 1.25f;
 // A station's body, and the room a worker needs to walk between two of them.
 constexpr float kStationWidth = 1.6f;
 constexpr float kStationDepth = 1.2f + 1.0f;
@@ -220,20 +220,6 @@ struct Spot {
     eng::Vec3 at;
 };
 
-eng::Vec3 ServeSpot(const LevelScene::Box& b) {
-    switch (b.m_dir) {
-        case MachineDir::up:
-            return b.position + eng::Vec3(0, 0, kServeDistance);
-        case MachineDir::down:
-            return b.position - eng::Vec3(0, 0, kServeDistance);
-        case MachineDir::right:
-            return b.position + eng::Vec3(kServeDistance, 0, 0);
-        case MachineDir::left:
-            return b.position - eng::Vec3(kServeDistance, 0, 0);
-    }
-    return b.position;
-}
-
 // Nobody overlaps at rest: the spots where people stand are apart from each other and outside
 // every station, and the first worker does not appear on a spot where another one may rest.
 void CheckSpacing(const LevelScene& s, std::vector<std::string>& out) {
@@ -254,7 +240,7 @@ void CheckSpacing(const LevelScene& s, std::vector<std::string>& out) {
             spots.push_back({At("m_allLocks", i), b.position});
         } else {
             stations.push_back({At("m_allLocks", i), b.position});
-            spots.push_back({At("m_allLocks", i) + " serving spot", ServeSpot(b)});
+            spots.push_back({At("m_allLocks", i) + " serving spot", Walkways::ServingSpot(b)});
         }
     }
     auto flat = [](eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
@@ -297,6 +283,8 @@ std::vector<std::string> ContentRules::CheckLevel(const LevelScene& scene,
     CheckTasks(scene, tasks, out);
     CheckRoom(scene, tasks, out);
     CheckSpacing(scene, out);
+    for (const std::string& p : Walkways::PiecesInTheWay(scene))
+        out.push_back(Name(scene) + ": " + p);
     if (scene.m_limitmin >= scene.m_limitmax)
         out.push_back(Name(scene) + ": m_limitmin must be below m_limitmax");
     if (scene.m_cinecamera) {

@@ -14,7 +14,8 @@ class Assets;
 // grades 10, 50 and 100 up to the level's top grade), each area reveals a box, every listed kind
 // is placed, the next-level threshold is within reach, there are service pairs, queue spots and
 // idle spots for the most customers and workers the tasks can bring, nobody's resting spot
-// overlaps another's, task rewards are amounts that mean something, and the square variants of
+// overlaps another's, no piece of the room stands in a walkway (Walkways), task rewards are
+// amounts that mean something, and the square variants of
 // a level keep its lists in the same order. Every problem names the scene (or task file) and
 // the field that breaks a rule.
 class ContentRules {

@@ -187,6 +187,25 @@ LevelScene::Prop ReadProp(eng::AssetReader reader) {
     return prop;
 }
 
+eng::Light ReadLight(eng::AssetReader reader) {
+    Fields f(std::move(reader));
+    eng::Light light;
+    light.direction = f.Opt<eng::Vec3>("direction", light.direction);
+    if (glm::length(light.direction) < 1e-3f || light.direction.y >= 0.0f)
+        f.Fail("direction", "the sun shines down: y below 0");
+    light.color = f.Opt<eng::Color>("color", light.color);
+    light.intensity = f.Opt<float>("intensity", light.intensity);
+    if (!(light.intensity >= 0.0f && light.intensity <= 2.0f)) f.Fail("intensity", "from 0 to 2");
+    light.skyAmbient = f.Opt<eng::Color>("sky", light.skyAmbient);
+    light.groundAmbient = f.Opt<eng::Color>("ground", light.groundAmbient);
+    light.shadowStrength = f.Opt<float>("shadowStrength", light.shadowStrength);
+    if (!(light.shadowStrength >= 0.0f && light.shadowStrength <= 1.0f))
+        f.Fail("shadowStrength", "from 0 to 1");
+    light.background = f.Opt<eng::Color>("background", light.background);
+    f.ReportUnknown();
+    return light;
+}
+
 bool Listed(const std::vector<WokerType>& kinds, WokerType kind) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
@@ -339,6 +358,7 @@ LevelScene LevelScene::Read(const eng::JsonAsset& asset, const std::string& scen
                                     s.objects.back().position);
         }
     }
+    if (top.Has("light")) s.light = ReadLight(top.Child("light"));
     top.ReportUnknown();
     root.ThrowIfErrors();
     return s;
@@ -501,6 +521,7 @@ void LevelScene::Build(eng::World& world) const {
         level->m_cinecamera = rig;
         level->m_movespeed = m_cinecamera->m_movespeed;
     }
+    world.Install<eng::Light>() = light.value_or(eng::Light{});
     for (const Prop& prop : objects) PlaceProp(world.CreateObject(prop.name), prop);
     LayWalkableFloor(world, objects);
 }

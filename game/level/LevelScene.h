@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Light.h"
 #include "engine/math/Color.h"
 #include "engine/math/MathTypes.h"
 #include "game/core/MachineDir.h"
@@ -85,6 +86,8 @@ public:
     };
     std::optional<Rig> m_cinecamera;
     std::vector<Prop> objects;
+    // The clinic's sun, ambient light and sky ("light"); a scene without one has the engine's.
+    std::optional<eng::Light> light;
 
     // Reads content/scenes/<sceneName>.json. maxLevelId bounds 关卡id. Throws eng::AssetError.
     static LevelScene Load(const eng::Assets& assets, const std::string& sceneName, int maxLevelId);

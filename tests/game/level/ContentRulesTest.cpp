@@ -131,6 +131,16 @@ TEST(ContentRules, ABrokenLevelIsRefusedNamingTheLevelAndTheField) {
              j["JustLevel"]["m_limitmax"] = 1.0;
          },
          {"level1", "m_limitmin and m_limitmax", "camera's start"}},
+        {"a plant moved into the way from the pairs to the stations",
+         [](json& j, auto&) {
+             j["objects"][27]["position"] = {-1.1, 0.22, -1.0};
+         },
+         {"level1", "objects/27 (PlantPot)", "stands in the way from"}},
+        {"a bench moved onto a station",
+         [](json& j, auto&) {
+             j["objects"][19]["position"] = {0.0, 0.4, 2.4};
+         },
+         {"level1", "objects/19 (BenchSeat)", "stands on the station of m_allLocks/1"}},
         {"a next-level price out of reach",
          [](json& j, auto&) { j["JustLevel"]["初始升级花费"][0] = "9000000000"; },
          {"level1", "初始升级花费/0", "out of reach"}},
@@ -172,14 +182,15 @@ TEST(ContentRules, ASquareVariantMustKeepTheLevelsOrder) {
 }
 
 TEST(ContentRules, AFixtureLevelWithAnUnrevealableBoxFailsTheWholeCheck) {
-    // The whole check over a copy of the content whose level 2 gains a box no rule reveals.
+    // The whole check over a copy of the content whose level 2 gains a box no rule reveals (at
+    // the street, where it keeps every other rule).
     const std::string root = ::testing::TempDir() + "content_rules_fixture";
     std::filesystem::remove_all(root);
     std::filesystem::copy(std::string(IDLEWARD_SOURCE_DIR) + "/content", root,
                           std::filesystem::copy_options::recursive);
     json level = ShippedJson("scenes/level2");
     level["JustLevel"]["m_allLocks"].push_back(
-        {{"position", {0, 0, 40}}, {"m_objtype", "m_wt7"}, {"m_dir", "down"}});
+        {{"position", {0, 0, -12}}, {"m_objtype", "m_wt7"}, {"m_dir", "down"}});
     std::ofstream(root + "/scenes/level2.json") << level.dump(1);
     const std::vector<std::string> problems = ContentRules::CheckContent(eng::Assets(root));
     ASSERT_EQ(problems.size(), 1u) << Joined(problems);
