@@ -47,13 +47,13 @@ using ScreenWidgets::MakeRect;
 eng::Text* MakeBalance(eng::World& world, const std::string& name, eng::Transform* parent,
                        const std::string& icon, const eng::Color& iconColor, float anchorX) {
     eng::Image* pill =
-        ScreenWidgets::MakeImage(world, name + "Pill", parent, "rounded", {1.0f, 1.0f, 1.0f, 0.92f},
-                                 {anchorX, 1.0f}, {360.0f, 104.0f}, {0.0f, -110.0f}, false);
+        ScreenWidgets::MakeImage(world, name + "Pill", parent, "rounded", eng::Color::White(),
+                                 {anchorX, 1.0f}, {290.0f, 104.0f}, {0.0f, -110.0f}, false);
     eng::Transform* p = &pill->transform();
     ScreenWidgets::MakeImage(world, name + "Icon", p, icon, iconColor, {0.0f, 0.5f}, {84.0f, 84.0f},
-                             {62.0f, 0.0f}, false);
+                             {56.0f, 0.0f}, false);
     eng::RectTransform* rect =
-        MakeRect(world, name, p, {0.5f, 0.5f}, {230.0f, 90.0f}, {40.0f, 0.0f});
+        MakeRect(world, name, p, {0.5f, 0.5f}, {190.0f, 90.0f}, {40.0f, 0.0f});
     eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
     text->fontSize = 60.0f;
     text->color = {0.22f, 0.25f, 0.32f, 1.0f};
@@ -106,6 +106,15 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     eng::GameObject* screen = world.CreateObject("ScreenCanvas", &uiObject->transform);
     screen->AddComponent<eng::Canvas>();
     screen->AddComponent<CanvasFit>();
+    // The heads-up bar: a solid strip across the top of the screen under the balances and the
+    // round controls, so the shop never shows through them. Only its controls take touches: a
+    // touch beside them reaches the shop, as it did before the strip was drawn.
+    eng::Image* bar = ScreenWidgets::MakeImage(world, "hud-bar", &screen->transform, "",
+                                               {0.16f, 0.32f, 0.42f, 1.0f}, {0.5f, 1.0f},
+                                               {0.0f, 236.0f}, {0.0f, -118.0f}, false);
+    eng::RectTransform& barRect = *bar->gameObject().GetComponent<eng::RectTransform>();
+    barRect.anchorMin = {0.0f, 1.0f};
+    barRect.anchorMax = {1.0f, 1.0f};
     gm->m_coinroot = world.CreateObject("CoinRoot", &screen->transform);
     gm->m_coinroot->AddComponent<eng::RectTransform>();
 

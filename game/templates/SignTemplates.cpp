@@ -46,7 +46,7 @@ struct SignLooks {
         float gap = 0.12f;
         float padding = 0.08f;
         eng::Color color{1.0f, 1.0f, 1.0f, 0.92f};
-        eng::Color iconColor{0.3f, 0.45f, 0.8f, 1.0f};
+        eng::Color iconColor = eng::Color::White();  // the icons' own colours
         eng::Color tickColor{0.15f, 0.75f, 0.3f, 1.0f};
         float textSize = 0.24f;
         eng::Color textColor{0.2f, 0.2f, 0.25f, 1.0f};

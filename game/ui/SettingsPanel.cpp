@@ -80,14 +80,13 @@ SettingsPanel* SettingsPanel::Build(eng::World& world, eng::Transform* screenCan
     whole->SetAnchoredPosition({0.0f, 0.0f});
 
     // The gear at the end of the bar, level with the balances.
-    eng::Image* gearBack =
-        MakeImage(world, "hud-settings", holder, "circle", {1.0f, 1.0f, 1.0f, 0.92f}, {1.0f, 1.0f},
-                  {96.0f, 96.0f}, {-58.0f, -110.0f});
+    eng::Image* gearBack = MakeImage(world, "hud-settings", holder, "circle", eng::Color::White(),
+                                     {1.0f, 1.0f}, {96.0f, 96.0f}, {-72.0f, -110.0f});
     MakeButton(gearBack, [self] { self->IsOpen() ? self->Close() : self->Open(); });
     // An invisible target from the screen's top edge to below the gear, as wide as the space
     // between the last balance and the screen's right edge.
     MakeImage(world, "hud-settings-hit", &gearBack->transform(), "", {1.0f, 1.0f, 1.0f, 0.0f},
-              {0.5f, 0.5f}, {108.0f, 214.0f}, {4.0f, -3.0f});
+              {0.5f, 0.5f}, {144.0f, 214.0f}, {0.0f, -3.0f});
     MakeImage(world, "hud-settings-icon", &gearBack->transform(), "gear", eng::Color::White(),
               {0.5f, 0.5f}, {76.0f, 76.0f}, {0.0f, 0.0f})
         ->raycastTarget = false;

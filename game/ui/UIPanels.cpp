@@ -18,8 +18,9 @@ namespace {
 
 const eng::Color kCard{1.0f, 0.98f, 0.94f, 0.98f};
 const eng::Color kInk{0.22f, 0.25f, 0.32f, 1.0f};
-const eng::Color kSoftInk{0.42f, 0.45f, 0.52f, 1.0f};
-const eng::Color kGreen{0.27f, 0.74f, 0.4f, 1.0f};
+const eng::Color kSoftInk{0.34f, 0.37f, 0.44f, 1.0f};
+// Deep enough that white text on it reads at 4.5:1.
+const eng::Color kGreen{0.11f, 0.52f, 0.24f, 1.0f};
 const eng::Color kBlue{0.3f, 0.55f, 0.92f, 1.0f};
 const eng::Color kRed{0.93f, 0.25f, 0.22f, 1.0f};
 const eng::Color kGold{1.0f, 0.76f, 0.2f, 1.0f};
@@ -120,14 +121,14 @@ eng::GameObject* HudControl(eng::World& w, const std::string& name, eng::Transfo
     rt->anchorMin = rt->anchorMax = {anchorX, 1.0f};
     rt->sizeDelta = {120.0f, 170.0f};
     rt->SetAnchoredPosition({x, -130.0f});
-    eng::Button* b = Btn(w, name, &slot->transform, {112.0f, 112.0f}, {0.0f, 20.0f},
-                         {1.0f, 1.0f, 1.0f, 0.95f}, "circle", std::move(fn));
+    eng::Button* b = Btn(w, name, &slot->transform, {112.0f, 112.0f}, {0.0f, 20.0f}, kWhite,
+                         "circle", std::move(fn));
     Img(w, "icon", &b->transform(), {72.0f, 72.0f}, {0.0f, 0.0f}, kWhite, icon);
     // The button's centre is 110 below the top edge; the label ends 215 below it.
     HitArea(w, b, {hitWidth, 214.0f}, {0.0f, -3.0f});
-    eng::GameObject* pill = Rect(w, "labelBack", &slot->transform, {116.0f, 42.0f}, {0.0f, -62.0f});
-    Img(pill, {1.0f, 1.0f, 1.0f, 0.9f}, "rounded");
-    Txt(w, "label", &pill->transform, {116.0f, 40.0f}, {0.0f, 0.0f}, 28.0f, kInk,
+    eng::GameObject* pill = Rect(w, "labelBack", &slot->transform, {136.0f, 50.0f}, {0.0f, -64.0f});
+    Img(pill, kWhite, "rounded");
+    Txt(w, "label", &pill->transform, {136.0f, 48.0f}, {0.0f, 0.0f}, 36.0f, kInk,
         eng::Alignment::MiddleCenter, label);
     eng::GameObject* dot =
         Rect(w, name + "-marker", &b->transform(), {40.0f, 40.0f}, {40.0f, 40.0f});
@@ -163,7 +164,7 @@ void BuildUpgradePanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     Img(w, "timeIcon", p, {80.0f, 80.0f}, {90.0f, -15.0f}, kBlue, "clock");
     ui.m_needTime = Txt(w, "time", p, {260.0f, 80.0f}, {270.0f, -15.0f}, 56.0f, kInk,
                         eng::Alignment::MiddleLeft);
-    Txt(w, "hint", p, {800.0f, 50.0f}, {0.0f, -85.0f}, 34.0f, kSoftInk,
+    Txt(w, "hint", p, {800.0f, 50.0f}, {0.0f, -85.0f}, 36.0f, kSoftInk,
         eng::Alignment::MiddleCenter, "income per service      service time");
     eng::Ref<UIManager> ref = &ui;
     // Held, it buys grade after grade; a hold that bought does not buy again as it lifts.
@@ -253,7 +254,7 @@ eng::GameObject* BuildTaskRow(eng::World& w) {
     // Name and description end short of the button.
     row->m_taskName = Txt(w, "name", t, {470.0f, 70.0f}, {-55.0f, 42.0f}, 44.0f, kInk,
                           eng::Alignment::MiddleLeft);
-    row->m_taskState = Txt(w, "state", t, {470.0f, 90.0f}, {-55.0f, -40.0f}, 30.0f, kSoftInk,
+    row->m_taskState = Txt(w, "state", t, {470.0f, 90.0f}, {-55.0f, -40.0f}, 36.0f, kSoftInk,
                            eng::Alignment::MiddleLeft);
     eng::Ref<OneTask> ref = row;
     eng::Button* b = Btn(w, "task", t, {270.0f, 140.0f}, {330.0f, 0.0f}, kGreen, "rounded", [ref] {
@@ -282,7 +283,7 @@ void UIPanels::RegisterTemplates(eng::World& world) {
 
 void UIPanels::BuildHud(eng::World& w, UIManager& ui, eng::Transform& screen) {
     eng::Ref<UIManager> ref = &ui;
-    ui.m_redDot = HudControl(w, "hud-levels", screen, 0.5f, 0.0f, 136.0f, "star", "Next", [ref] {
+    ui.m_redDot = HudControl(w, "hud-levels", screen, 0.5f, 0.0f, 150.0f, "star", "Next", [ref] {
         if (!ref) return;
         ref->ShowUpgradePanel(false, nullptr);
         if (ref->m_taskPanel) ref->m_taskPanel->SetActive(false);
@@ -290,7 +291,7 @@ void UIPanels::BuildHud(eng::World& w, UIManager& ui, eng::Transform& screen) {
         ref->UpdateNextPanel();
     });
     ui.m_redDotTask =
-        HudControl(w, "hud-tasks", screen, 0.0f, 58.0f, 112.0f, "tick", "Tasks", [ref] {
+        HudControl(w, "hud-tasks", screen, 0.0f, 74.0f, 148.0f, "tick", "Tasks", [ref] {
             if (!ref) return;
             ref->ShowUpgradePanel(false, nullptr);
             if (ref->m_nextlevelPanel) ref->m_nextlevelPanel->SetActive(false);

@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/Game.h"
@@ -23,6 +24,7 @@
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "game/level/UnlockFirst.h"
+#include "game/ui/NeedTypeSgin.h"
 #include "game/ui/SignUI.h"
 #include "tests/fixtures/GameTestWorld.h"
 
@@ -78,11 +80,11 @@ const Scene kScenes[] = {{0, false, "level0"}, {1, false, "level1"}, {2, false, 
 const std::array<glm::ivec2, 5> kShapes = {
     glm::ivec2{1536, 2048}, {1080, 1920}, {720, 1280}, {1080, 2400}, {1080, 2520}};
 
-// The lowest screen y that the heads-up bar covers: its balances and its round controls with
-// their labels.
+// The lowest screen y that the heads-up bar covers: its solid strip, its balances and its round
+// controls with their labels.
 float BarBottom(eng::World& world) {
     float bottom = 1e9f;
-    for (const char* name : {"MoneyTextPill", "DiamondTextPill", "hud-levels-slot",
+    for (const char* name : {"hud-bar", "MoneyTextPill", "DiamondTextPill", "hud-levels-slot",
                              "hud-tasks-slot", "hud-settings"}) {
         const eng::GameObject* o = world.Find(name);
         if (!o) continue;
@@ -139,6 +141,20 @@ TEST(OpeningView, EveryClinicOpensWithItsFirstAreaItsPriceAndItsFirstDoctorClear
                 EXPECT_LE(s.y, bar) << what << " at " << s.x << ", " << s.y << " under the bar";
             }
         }
+    }
+}
+
+TEST(OpeningView, OrderSignsShowTheirIconsInTheirOwnColours) {
+    ShippedClinic clinic(0);
+    ASSERT_TRUE(clinic.booted);
+    for (const int needs : {1, 2, 3}) {
+        eng::GameObject* o = clinic.world.Instantiate("needsign_" + std::to_string(needs));
+        ASSERT_NE(o, nullptr);
+        const NeedTypeSgin* sign = o->GetComponent<NeedTypeSgin>();
+        ASSERT_NE(sign, nullptr);
+        ASSERT_EQ(sign->m_imageType.size(), size_t(needs));
+        // Untinted, as the machines' crops and the task list's icons are drawn.
+        for (const auto& icon : sign->m_imageType) EXPECT_EQ(icon->color, eng::Color::White());
     }
 }
 

@@ -66,7 +66,7 @@ TEST(HudTargets, TapsNearTheEdgesOfAControlPressItAndTapsBesideItDoNot) {
         {"hud-settings", {0.0f, -95.0f}, settings, true},
         {"hud-settings", {-46.0f, 90.0f}, settings, true},
         {"hud-settings", {55.0f, 0.0f}, settings, true},
-        {"hud-settings", {-70.0f, 0.0f}, settings, false},  // the diamond balance
+        {"hud-settings", {-76.0f, 0.0f}, settings, false},  // the diamond balance
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.control << " at " << c.at.x << ", " << c.at.y);
@@ -74,6 +74,29 @@ TEST(HudTargets, TapsNearTheEdgesOfAControlPressItAndTapsBesideItDoNot) {
         ASSERT_FALSE(c.opened());
         g.TapBeside(c.control, c.at);
         EXPECT_EQ(c.opened(), c.opens);
+    }
+}
+
+// On a phone 360 dp across the screen layer is 1080 units wide, so 48 dp, the platforms' size for a
+// touch target, is 144 units: a finger anywhere in that square around a control presses it.
+TEST(HudTargets, EveryControlTakesAFingerInA48DpSquareAroundItsCentre) {
+    HudGame g;
+    const auto tasks = [&g] { return g.ui().m_taskPanel->activeSelf(); };
+    const auto levels = [&g] { return g.ui().m_nextlevelPanel->activeSelf(); };
+    const auto settings = [&g] { return g.SettingsOpen(); };
+    const struct {
+        const char* control;
+        std::function<bool()> opened;
+    } controls[] = {{"hud-tasks", tasks}, {"hud-levels", levels}, {"hud-settings", settings}};
+    const float half = 144.0f / 2.0f - 1.0f;
+    for (const auto& c : controls) {
+        for (const glm::vec2 corner : {glm::vec2{-half, -half}, glm::vec2{half, -half},
+                                       glm::vec2{-half, half}, glm::vec2{half, half}}) {
+            SCOPED_TRACE(testing::Message() << c.control << " at " << corner.x << ", " << corner.y);
+            g.CloseAll();
+            g.TapBeside(c.control, corner);
+            EXPECT_TRUE(c.opened());
+        }
     }
 }
 
