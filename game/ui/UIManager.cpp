@@ -155,8 +155,10 @@ void UIManager::KeepOnScreen(eng::GameObject& panel, float stationY) const {
     const float bar = kHudHeight * panel.transform.lossyScale().y;
     // Centred on the point over the station, it is raised to stand on that point.
     glm::vec3 shift(0.0f, (c[1].y - c[0].y) * 0.5f, 0.0f);
-    if (c[0].x < 0.0f) shift.x = -c[0].x;
-    if (c[2].x + shift.x > w) shift.x = w - c[2].x;
+    // Beside a station at the side it keeps a margin from the screen's edge.
+    const float margin = kEdgeMargin * panel.transform.lossyScale().x;
+    if (c[0].x < margin) shift.x = margin - c[0].x;
+    if (c[2].x + shift.x > w - margin) shift.x = w - margin - c[2].x;
     // Over a station near the top the panel hangs below it instead.
     if (c[2].y + shift.y > h - bar)
         shift.y = stationY - kBelowGap * panel.transform.lossyScale().y - c[2].y;

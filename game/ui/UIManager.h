@@ -126,6 +126,8 @@ public:
     // The heads-up bar's height and the gap left below a station, in reference pixels.
     static constexpr float kHudHeight = 240.0f;
     static constexpr float kBelowGap = 60.0f;
+    // Room the upgrade panel keeps from the screen's left and right edges, in canvas units.
+    static constexpr float kEdgeMargin = 24.0f;
 
     // Next-level panel.
     void CheckIFNextRed();

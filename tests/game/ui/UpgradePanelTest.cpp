@@ -257,8 +257,10 @@ TEST(UpgradePanel, ItStaysWholeOnTheScreenAndClearOfTheHeadsUpBar) {
         g.Frames(1);
         const auto r = g.ui().m_panelRect->GetWorldCorners();
         const float scale = g.ui().m_upgradePanel->transform.lossyScale().y;
-        EXPECT_GE(r[0].x, -0.5f) << c.offset.x << " " << c.offset.z;
-        EXPECT_LE(r[2].x, 540.5f) << c.offset.x << " " << c.offset.z;
+        // Clear of the left and right edges by a margin, not touching them.
+        const float margin = UIManager::kEdgeMargin * scale;
+        EXPECT_GE(r[0].x, margin - 0.5f) << c.offset.x << " " << c.offset.z;
+        EXPECT_LE(r[2].x, 540.0f - margin + 0.5f) << c.offset.x << " " << c.offset.z;
         EXPECT_GE(r[0].y, -0.5f) << c.offset.x << " " << c.offset.z;
         EXPECT_LE(r[2].y, 960.0f - UIManager::kHudHeight * scale + 0.5f)
             << c.offset.x << " " << c.offset.z;
