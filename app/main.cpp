@@ -241,6 +241,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, eng::Window& window,
 int main(int argc, char** argv) {
     // The window's and the renderer's threads leave the exit signals to the main thread.
     eng::ExitSignals::Hold();
+    eng::ExitSignals::IgnoreFileSizeLimit();
     LaunchOptions options;
     if (const std::string e = Parse(std::vector<std::string>(argv + 1, argv + argc), options);
         !e.empty()) {

@@ -18,12 +18,14 @@
 #include "engine/render/GpuWait.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/runtime/ExitSignals.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/Game.h"
 
 int main(int argc, char** argv) {
+    eng::ExitSignals::IgnoreFileSizeLimit();
     int width = 720, height = 1280, warmup = 1200, frames = 300, samples = 4, level = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--size") == 0) {

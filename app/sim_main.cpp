@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     const SimOptions::Parsed parsed =
         SimOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok()) return BadArguments(parsed.error);
+    eng::ExitSignals::IgnoreFileSizeLimit();
     const SimOptions& options = parsed.options;
     if (options.help) {
         std::fputs(SimOptions::Usage(), stdout);

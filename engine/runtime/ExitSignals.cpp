@@ -46,4 +46,8 @@ void ExitSignals::Clear() {
     requested = 0;
 }
 
+void ExitSignals::IgnoreFileSizeLimit() {
+    signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace eng

@@ -16,6 +16,9 @@ public:
     static int Requested();
     // Forgets a request (tests).
     static void Clear();
+    // A file-size limit (ulimit -f) makes a write fail, and the save's commit report it, instead
+    // of ending the program: SIGXFSZ is ignored. The programs call it before they open a save.
+    static void IgnoreFileSizeLimit();
 };
 
 }  // namespace eng

@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -47,8 +46,6 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
         return result;
     }
 
-    // A file-size limit must make a write fail (and the commit report it), not end the program.
-    signal(SIGXFSZ, SIG_IGN);
     // The lock is held as long as the store is open; the system drops it if the program dies.
     const std::string lockPath = path + ".lock";
     lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

@@ -728,6 +728,7 @@ TEST_F(StoreTest, WhileCommitsFailTheyAreKeptAndRetriedOnceASecond) {
         if (!s.Commit()) return 2;
         const auto size = std::max(fs::file_size(path_), fs::file_size(path_ + "-wal"));
         rlimit limit{size, RLIM_INFINITY};
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, as in the game's programs
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
         s.SetInt("b", 2);
         if (s.CommitDue() || !s.CommitFailing() || s.PendingCount() != 1) return 4;

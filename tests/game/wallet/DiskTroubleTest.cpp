@@ -5,6 +5,7 @@
 // program ending while the writes fail says so and fails. A save that is read-only from the
 // start is played the same way and never touched.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -46,7 +47,9 @@ std::string Banner(eng::World& world) {
     return text ? text->GetComponent<eng::Text>()->text : "";
 }
 
+// Past the limit a write fails instead of ending the process, as in the game's programs.
 bool SetSizeLimit(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{bytes, RLIM_INFINITY};
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
