@@ -16,6 +16,7 @@ public:
     // Keeps the two arrays as given and starts every delivered count at 0. Arrays of unequal
     // length are cut to the shorter one, so the three arrays always have the same length.
     void InitData(std::vector<WokerType> _needs, std::vector<int32_t> nums);
+    // Prints nothing: an order is shown to the player by its need sign, never logged.
     void PrintInfo() const {}
     // The first kind not yet fully delivered; m_null when there is none.
     WokerType GetNotFinishType() const;

@@ -67,11 +67,14 @@ public:
     void LeaveLineToPairpos(PairPos* _pairpos);
     // Repeats the walk order to the pair's customer spot.
     void DelayCheckTarpo2();
+    // Does nothing: a new customer goes to a service pair or a queue spot (SetToLineOrDoc2).
     void SetToLineOrDoc(ItemID* _itemid, Linepos* _linepos) {
         (void)_itemid;
         (void)_linepos;
     }
+    // Does nothing: the walk to a pair is repeated by DelayCheckTarpo2.
     void DelayCheckTarpo() {}
+    // Does nothing: a queued customer leaves for a freed pair by LeaveLineToPairpos.
     void LeaveLineToDoc(ItemID* _itemid) { (void)_itemid; }
 
     // Order taking before the first kind: 1.1 s of m_taking, then the worker looks for a

@@ -58,6 +58,7 @@ public:
     void SetToMachine();
     void CheckToMachine();
     void SetSpeed(float _speed);
+    // Does nothing: a worker is sent to a customer's pair (SetToGetObj), not to a station.
     void SetToDoc(ItemID* _itemid) { (void)_itemid; }
 
     // One collection cycle at the claimed station.

@@ -54,6 +54,7 @@ public:
     void ClearData();
     // Walking speed of every worker present, in list order; later workers keep their own.
     void SetSpeed(float _speed);
+    // Does nothing: the level's camera is placed by CameraMove within the level's limits.
     void InitCamera() {}
 
     // One spawn attempt.
@@ -70,9 +71,13 @@ public:
     void CheckCustomerToPairpos(PairPos* _pairpos);
     // A station-side matching pass; the game loop does not run it.
     void TotalCheck();
+    // Does nothing: customers are spawned by CheckAndCreateCustomer2 alone.
     void CheckAndCreateCustomer() {}
+    // Does nothing: customers are matched through service pairs (CheckCustomerToPairpos).
     void CheckCustomer(ItemID* _emptyitem) { (void)_emptyitem; }
+    // Does nothing: workers are matched through service pairs (TotalCheck2, CheckDoctor2).
     void CheckDoctor(ItemID* _emptyitem) { (void)_emptyitem; }
+    // Does nothing: a free worker waits for a pair to call it (CheckDoctor2).
     void CheckDoctor(WokerAI* _woker) { (void)_woker; }
 
     // Creation of workers, stations and worker boxes, and the feedback effects.

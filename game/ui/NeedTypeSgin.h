@@ -34,6 +34,7 @@ public:
 
     // Binds the sign to its customer; it starts hidden at scale zero with no tick shown.
     void Init(eng::GameObject* tar, bool isworld, const glm::vec3& _offset);
+    // Does nothing, and nothing calls it: the sign is filled from the whole order by SetSpr2.
     void SetSpr(WokerType _type, int curTypeNum) {
         (void)_type;
         (void)curTypeNum;
