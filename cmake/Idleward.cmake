@@ -1,18 +1,73 @@
 # Helpers shared by the engine, game, test and benchmark folders.
 # Every module is a folder whose .cpp files are globbed, so adding a file needs no edit here.
 
-# idleward_module(NAME DIR [DEPS ...]): a static library from the .cpp files of DIR.
+# Include roots, one per layer. A root is a folder of the build tree holding links to the source
+# folders of that layer, each under its own path (layers/game/game -> game/). A target compiles
+# with the root of its own layer and, through what it links, those of the layers below it, and
+# with no other: an include that reaches up or sideways (the engine including the game, the game
+# including the renderer, a test fixture or the driver) names a file that is not there, and the
+# compiler stops. scripts/check-layers greps the same rules as a second line;
+# tests/scripts/layer-includes shows the compiler refusing them.
+set(IDLEWARD_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
+
+# idleward_layer_root(ROOT PATH...): the root ROOT, in which each PATH of the source tree (a
+# folder or a file) is found under its own path.
+function(idleward_layer_root root)
+  foreach(path ${ARGN})
+    set(link ${IDLEWARD_LAYER_ROOTS}/${root}/${path})
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${link} SYMBOLIC)
+  endforeach()
+endfunction()
+
+# The engine without the window: every engine folder but render/ and audio/.
+file(GLOB engine_dirs LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}
+  ${PROJECT_SOURCE_DIR}/engine/*)
+set(headless_engine_dirs)
+foreach(d ${engine_dirs})
+  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${d} AND NOT d MATCHES "^engine/(render|audio)$")
+    list(APPEND headless_engine_dirs ${d})
+  endif()
+endforeach()
+idleward_layer_root(engine ${headless_engine_dirs})
+idleward_layer_root(window engine/render engine/audio)
+idleward_layer_root(game game)
+idleward_layer_root(driver driver)
+idleward_layer_root(busy app/BusyLevel.h)
+idleward_layer_root(showcase bench/showcase)
+idleward_layer_root(fixtures tests/fixtures)
+idleward_layer_root(tests tests)
+
+# idleward_layer_includes(TARGET SCOPE ROOT...): TARGET compiles with these roots (SCOPE PUBLIC:
+# and so does whatever links it).
+function(idleward_layer_includes target scope)
+  foreach(root ${ARGN})
+    target_include_directories(${target} ${scope} ${IDLEWARD_LAYER_ROOTS}/${root})
+  endforeach()
+endfunction()
+
+# idleward_module(NAME DIR [DEPS ...]): a static library from the .cpp files of DIR, with the
+# include root of DIR's layer. DEPS are linked PUBLIC up to a PRIVATE among them, after which
+# they are the library's own business (their headers are not the library's consumers' to use).
 function(idleward_module name dir)
+  if(dir MATCHES "^engine/(render|audio)")
+    set(root window)
+  elseif(dir MATCHES "^engine/")
+    set(root engine)
+  else()
+    string(REGEX REPLACE "/.*" "" root ${dir})
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    idleward_layer_includes(${name} PUBLIC ${root})
     if(ARGN)
       target_link_libraries(${name} PUBLIC ${ARGN})
     endif()
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    idleward_layer_includes(${name} INTERFACE ${root})
     if(ARGN)
       target_link_libraries(${name} INTERFACE ${ARGN})
     endif()
@@ -30,6 +85,7 @@ function(idleward_test name dir)
     message(FATAL_ERROR "${name}: the test folder ${dir} holds no test files (*.cpp)")
   endif()
   add_executable(${name} ${srcs})
+  idleward_layer_includes(${name} PRIVATE tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE IDLEWARD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(EMSCRIPTEN)
