@@ -1,0 +1,135 @@
+// The level's task list: loading it and the upgrades a finished task grants.
+
+#include <algorithm>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/Assets.h"
+#include "engine/camera/FollowRig.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/actors/CusNeeds.h"
+#include "game/actors/Customer.h"
+#include "game/actors/WokerAI.h"
+#include "game/camera/CameraMove.h"
+#include "game/flow/Gamemanager.h"
+#include "game/level/LevelData.h"
+#include "game/level/LevelDataShared.h"
+#include "game/level/TaskString.h"
+#include "game/level/UnlockBox.h"
+#include "game/level/UnlockFirst.h"
+#include "game/stations/ItemID.h"
+#include "game/ui/UIManager.h"
+#include "game/wallet/SaveKeys.h"
+#include "game/wallet/SaveManager.h"
+#include "game/wallet/SavedRanges.h"
+
+using SaveKeys::Key;
+
+void LevelData::LoadTasks() {
+    m_taskData = TaskData{};
+    const std::string list = "taskdata" + std::to_string(关卡id);
+    const std::string texts = "Data/taskstate_" + std::to_string(关卡id);
+    const eng::Assets& assets = world().Get<eng::Assets>();
+    if (!assets.Exists(list)) return;
+    try {
+        TaskData data = TaskData::Load(assets, list);
+        const TaskString s = TaskString::Load(assets, texts);
+        const size_t n = size_t(data.m_tasknum);
+        if (s.任务陈述.size() < n || s.奖励数值.size() < n || s.任务类型id.size() < n ||
+            s.涉及机械id.size() < n) {
+            throw eng::AssetError(assets.Resolve(texts) + ": every array needs " +
+                                  std::to_string(n) + " entries, one per task of " +
+                                  assets.Resolve(list));
+        }
+        // A task that cannot be played is left out alone; the others keep their ids, and so
+        // their saved keys.
+        std::vector<OneTaskData> kept;
+        for (size_t i = 0; i < n; ++i) {
+            OneTaskData& task = data.m_task[i];
+            if (const std::string problem = s.EntryProblem(i); !problem.empty()) {
+                eng::Log::Error(assets.Resolve(texts) + ": task " + std::to_string(i) + " (\"" +
+                                task.m_taskName + "\") of level " + std::to_string(关卡id) +
+                                " is left out: " + problem);
+                continue;
+            }
+            task.m_taskid = int(i);
+            task.m_awardNum = float(s.奖励数值[i]);
+            task.m_taskType = TaskType(s.任务类型id[i]);
+            task.涉及到的机器种类 = WokerType(s.涉及机械id[i]);
+            task.m_taskState = s.任务陈述[i];
+            kept.push_back(std::move(task));
+        }
+        data.m_task = std::move(kept);
+        data.m_tasknum = int(data.m_task.size());
+        m_taskData = std::move(data);
+    } catch (const eng::AssetError& e) {
+        // The level plays on without tasks.
+        eng::Log::Error(std::string("the tasks of level ") + std::to_string(关卡id) +
+                        " cannot be read: " + e.what());
+    }
+}
+
+void LevelData::TaskUpgrade(const OneTaskData& _taskdata) {
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
+    const int L = 关卡id;
+    // The reward amount counts in whole units, cut toward zero.
+    const int A = int(_taskdata.m_awardNum);
+    const int k = level_data::KindNumber(_taskdata.涉及到的机器种类);
+    switch (_taskdata.m_taskType) {
+        case TaskType::m_addWoker: {
+            Gamemanager* gm = Gamemanager::instance.get();
+            for (int i = 0; gm && i < A; ++i) {
+                UnlockBox* box = gm->CreateBox();
+                if (!box) break;
+                m_allwokerBox.push_back(box);
+                const int n = store.GetInt(Key(SaveKeys::kTotalWokerNum, L));
+                if (!store.HasKey(Key(SaveKeys::kAddWokerShowBox, L, n))) {
+                    store.SetInt(Key(SaveKeys::kAddWokerShowBox, L, n), 1);
+                    store.SetInt(Key(SaveKeys::kAddWokerUnlockBox, L, n), 0);
+                    box->m_addindex = n;
+                    store.SetInt(Key(SaveKeys::kAddWokerShowIndex, L, n), box->m_sitIndex);
+                }
+                store.SetInt(Key(SaveKeys::kTotalWokerNum, L), n + 1);
+            }
+            break;
+        }
+        case TaskType::m_addCustomer: {
+            const std::string key = Key(SaveKeys::kTotalMaxCustomerNum, L);
+            store.SetInt(key, store.GetInt(key) + A);
+            UpdateMaxCus();
+            break;
+        }
+        case TaskType::m_addWokerSpeed: {
+            const std::string key = Key(SaveKeys::kTotalMoveSpeedRate, L);
+            store.SetInt(key, store.GetInt(key) + 1);
+            UpdateSpeed();
+            break;
+        }
+        case TaskType::m_addDoctSpeed: {
+            const std::string key = Key(SaveKeys::kMachineNeedTimeRate, L, k);
+            store.SetInt(key, store.GetInt(key) + 1);
+            UpdateSpeed();
+            // The stations standing take the shorter time at once, as the panel shows it.
+            for (const auto& list : m_machineObjs) {
+                for (const auto& item : list) {
+                    if (item) item->UpdateGrowTime();
+                }
+            }
+            break;
+        }
+        case TaskType::m_addSingleIncome: {
+            const std::string key = Key(SaveKeys::kMachineIncomeRate, L, k);
+            store.SetInt(key, store.GetInt(key) * A);
+            break;
+        }
+        case TaskType::m_addTotalImcome: {
+            const std::string key = Key(SaveKeys::kTotalIncomeRate, L);
+            store.SetInt(key, store.GetInt(key) * A);
+            break;
+        }
+    }
+}
