@@ -1,5 +1,6 @@
-// The game on a web page: the canvas "#canvas" is its window, /save/save.db (on the page's
-// IndexedDB-backed folder, mounted and read before main runs, see web/page.js) its save.
+// The game on a web page: the canvas "#canvas" is its window, /save/save.db its save (a folder in
+// memory that web/save-store.js reads from the page's IndexedDB before main runs and copies back
+// after each commit).
 // The page passes its query as arguments: --seed N, --msaa 1|2|4, --frames N (stop after N
 // frames, for pictures of a given frame).
 
@@ -28,8 +29,10 @@
 #include "engine/scene/World.h"
 #include "engine/sound/Sound.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/LastingCopy.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Game.h"
 
 namespace {
@@ -157,11 +160,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE int idleward_object_to_page(const char* name, do
     return 1;
 }
 
+// The text shown by the object of that name ("" when there is no such object or it shows none).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_object_text(const char* name) {
+    static std::string text;
+    const eng::GameObject* object = page ? page->world.Find(name) : nullptr;
+    const eng::Text* shown = object ? object->GetComponent<eng::Text>() : nullptr;
+    text = shown ? shown->text : "";
+    return text.c_str();
+}
+
 // The main camera's position, one axis (0, 1, 2) at a time.
 extern "C" EMSCRIPTEN_KEEPALIVE double idleward_camera(int axis) {
     const eng::Camera* camera = page ? MainCamera() : nullptr;
     if (!camera || axis < 0 || axis > 2) return 0.0;
     return camera->transform().position()[axis];
+}
+
+// What keeps the page's copy of the save in the browser's database from going through ("" once
+// it does), and whether the page keeps trying: the save banner shows it.
+extern "C" EMSCRIPTEN_KEEPALIVE void idleward_copy_trouble(const char* trouble, int retrying) {
+    if (!page) return;
+    eng::LastingCopy& copy = page->world.Install<eng::LastingCopy>();
+    copy.trouble = trouble ? trouble : "";
+    copy.retrying = retrying != 0;
 }
 
 // The frames run so far.
@@ -190,6 +211,9 @@ int main(int argc, char** argv) {
             ShowProblem(errors.empty() ? "the game could not start" : errors.back());
             return 1;
         }
+        EM_ASM({
+            if (Module.onGameStarted) Module.onGameStarted();
+        });
         if (options.frames > 0) {
             page->stopAfter = options.frames;
             page->loop.onFrameDone = [](int n) {

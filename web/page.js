@@ -1,15 +1,12 @@
-// The page's side of the game (runs before the program): one tab per save through the browser's
-// locks, the save folder /save kept in IndexedDB (read before main, copied back on request),
-// the sound once the player first touches the page, the problem message, and the moment of the
-// first frame.
+// The page's side of the game (runs before the program, after save-store.js): one tab per save
+// through the browser's locks, the save read before main, the sound once the player first
+// touches the page, the problem message, and the moment of the first frame.
 (function () {
   var page = (Module.page = Module.page || {});
-  page.syncs = 0;
-  page.syncing = false;
-  page.syncAgain = false;
 
-  Module.showProblem = function (text) {
-    if (Module.setProblem) Module.setProblem(text);
+  // One plain sentence for the player, with buttons when something can be done about it.
+  Module.showProblem = function (text, actions) {
+    if (Module.setProblem) Module.setProblem(text, actions);
     else console.warn(text);
   };
 
@@ -18,24 +15,10 @@
     if (Module.firstFrameShown) Module.firstFrameShown(page.firstFrameMs);
   };
 
-  // Copies the save folder to IndexedDB; a request while a copy runs makes one more copy after it,
-  // so the last state always reaches the database.
-  Module.syncSave = function () {
-    if (!page.mounted) return;
-    if (page.syncing) {
-      page.syncAgain = true;
-      return;
-    }
-    page.syncing = true;
-    FS.syncfs(false, function (err) {
-      page.syncing = false;
-      if (err) console.warn('the save could not be kept: ' + err);
-      else page.syncs++;
-      if (page.syncAgain) {
-        page.syncAgain = false;
-        Module.syncSave();
-      }
-    });
+  // Called by the program once the game runs: the banner learns what the save's copy is up to.
+  Module.onGameStarted = function () {
+    page.started = true;
+    page.reportTrouble();
   };
 
   // Sound starts with the player's first touch, click or key, as browsers require: a node of the
@@ -74,30 +57,20 @@
     Module.audio = null;
   };
 
-  function mountSave() {
-    FS.mkdir('/save');
-    FS.mount(IDBFS, {}, '/save');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('the saved game could not be read: ' + err);
-      page.mounted = true;
-      removeRunDependency('save');
-    });
-  }
-
   Module.preRun = (Module.preRun || []).concat(function () {
     addRunDependency('save');
-    if (!navigator.locks) {
-      mountSave();
-      return;
-    }
+    var start = function () {
+      page.readSave(function () { removeRunDependency('save'); });
+    };
+    if (!navigator.locks) return start();
     // Held for as long as the page lives; a second tab finds it taken and does not start.
     navigator.locks.request('idleward-save', { ifAvailable: true }, function (lock) {
       if (!lock) {
-        if (Module.setProblem) Module.setProblem('The game is already open in another tab. Close it there to play here.');
         page.otherTab = true;
+        Module.showProblem('The game is already open in another tab. Close it there to play here.');
         return;
       }
-      mountSave();
+      start();
       return new Promise(function () {});
     });
   });

@@ -1,6 +1,7 @@
 #include "game/ui/SaveNotice.h"
 
 #include "engine/scene/World.h"
+#include "engine/store/LastingCopy.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -66,15 +67,23 @@ std::string SaveNotice::BannerText(eng::KeyValueStore::Trouble trouble) {
     if (trouble == Trouble::DiskFull) why = "The disk is full.";
     if (trouble == Trouble::ReadOnly) why = "The save file is read-only.";
     if (trouble == Trouble::SizeLimit) why = "The save file is at its size limit.";
-    return std::string("Your progress cannot be saved.\n") + why +
-           "\nPlay on: the game saves it as soon as it can.";
+    return BannerText(why, true);
+}
+
+std::string SaveNotice::BannerText(const std::string& why, bool retrying) {
+    return "Your progress cannot be saved.\n" + why +
+           (retrying ? "\nPlay on: the game saves it as soon as it can."
+                     : "\nPlay on: nothing of this game will be kept.");
 }
 
 void SaveNotice::Update() {
     const eng::KeyValueStore* save = world().Find<eng::KeyValueStore>();
     if (!save) return;
     const eng::KeyValueStore& store = *save;
-    const bool failing = store.CommitFailing();
+    // The store's own file, or the lasting copy the program keeps of it (the page's database).
+    const eng::LastingCopy* copy = world().Find<eng::LastingCopy>();
+    const bool copyFailing = copy && !copy->trouble.empty();
+    const bool failing = store.CommitFailing() || copyFailing;
     if (failing && !banner_) {
         banner_ = MakePanel(world(), &transform(), "SaveTrouble", "", kTop, kBannerSize,
                             {0.0f, -kBannerTop - kBannerSize.y / 2.0f}, {1.0f, 0.91f, 0.76f, 0.96f},
@@ -83,7 +92,8 @@ void SaveNotice::Update() {
     if (failing) {
         // The trouble may change while it lasts (a read-only file, then a full disk).
         eng::Text* text = banner_->transform.GetChild(0)->gameObject().GetComponent<eng::Text>();
-        text->text = BannerText(store.LastTrouble());
+        text->text = store.CommitFailing() ? BannerText(store.LastTrouble())
+                                           : BannerText(copy->trouble, copy->retrying);
     } else if (banner_) {
         world().Destroy(banner_.get());
         banner_ = nullptr;

@@ -14,6 +14,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, root, servePage } from './PageServer.mjs';
+import {
+  cameraZ, check, consoleErrors, failures, firstFrame, frames, level0, newContext, objectToPage, patience, phone,
+  saveInt, saveText, tapObject, watch, worldToPage,
+} from './PageTools.mjs';
+import { saveChecks } from './SaveChecks.mjs';
 
 const args = { out: path.join(root, 'build/web/browser-test'), measure: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -26,83 +31,16 @@ if (!args.page || !args.desktop) throw new Error('--page and --desktop are neede
 args.page = path.resolve(args.page);
 fs.mkdirSync(args.out, { recursive: true });
 
-const failures = [];
-function check(ok, what) {
-  console.log((ok ? 'ok    ' : 'FAIL  ') + what);
-  if (!ok) failures.push(what);
-}
-
 // The page over HTTP on a loopback port, as the README's serve command does; Chromium draws
 // with SwiftShader, the renderer every machine without a GPU has (the pictures are compared
 // with the desktop's, so they must not depend on the machine's own drivers).
 const { server, base } = await servePage(args.page);
 const browser = await launch('swiftshader');
-// Every wait is for something the page does (a frame, a commit, a message), never for a time; its
-// bound only ends a page that hangs, and is far above any honest run so that a slow, busy
-// machine (two loaded cores, SwiftShader drawing a frame in a second) passes as a fast one does.
-const patience = 10 * 60 * 1000;
-async function newContext(options) {
-  const ctx = await browser.newContext(options);
-  ctx.setDefaultTimeout(patience);
-  ctx.setDefaultNavigationTimeout(patience);
-  return ctx;
-}
-const consoleErrors = [];
-// Errors, and the warnings WebGL gives for a call it refused (a failed copy draws nothing).
-function watch(page, label) {
-  page.on('console', (m) => {
-    if (m.type() === 'error' || /WebGL|GL_INVALID/.test(m.text())) consoleErrors.push(`${label}: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => consoleErrors.push(`${label}: ${e.message}`));
-}
-const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
-async function firstFrame(page) {
-  await page.waitForFunction(() => window.Module && Module.page && Module.page.firstFrameMs > 0,
-                             null, { timeout: patience });
-  return page.evaluate(() => Module.page.firstFrameMs);
-}
-const saveText = (page, key) => page.evaluate((k) => Module.UTF8ToString(Module.ccall('idleward_save_text', 'number', ['string'], [k])), key);
-const saveInt = (page, key) => page.evaluate((k) => Module.ccall('idleward_save_int', 'number', ['string'], [k]), key);
-const cameraZ = (page) => page.evaluate(() => Module.ccall('idleward_camera', 'number', ['number'], [2]));
-async function worldToPage(page, p) {
-  return page.evaluate(([x, y, z]) => {
-    const out = Module._malloc(16);
-    const ok = Module.ccall('idleward_world_to_page', 'number', ['number', 'number', 'number', 'number'], [x, y, z, out]);
-    const point = [Module.HEAPF64[out >> 3], Module.HEAPF64[(out >> 3) + 1]];
-    Module._free(out);
-    return ok ? point : null;
-  }, p);
-}
-// Where the shown object of that name is on the page (CSS pixels), or null.
-async function objectToPage(page, name) {
-  return page.evaluate((n) => {
-    const out = Module._malloc(16);
-    const ok = Module.ccall('idleward_object_to_page', 'number', ['string', 'number'], [n, out]);
-    const point = [Module.HEAPF64[out >> 3], Module.HEAPF64[(out >> 3) + 1]];
-    Module._free(out);
-    return ok ? point : null;
-  }, name);
-}
-// A finger tap on the named control or object, as a player taps it; false when it is not shown.
-async function tapObject(page, name) {
-  const at = await objectToPage(page, name);
-  if (!at) return false;
-  await page.touchscreen.tap(at[0], at[1]);
-  await frames(page, 5);
-  return true;
-}
 // Vibration on, by the settings gear and the panel's switch, and the panel closed again.
 async function turnVibrationOn(page) {
   const tapped = (await tapObject(page, 'hud-settings')) && (await tapObject(page, 'haptic')) &&
                  (await tapObject(page, 'settings-close'));
   return tapped && (await saveInt(page, 'Haptic')) === 1 && !(await objectToPage(page, 'settings'));
-}
-// Frames the page has run; waits until `count` more have.
-async function frames(page, count) {
-  const start = await page.evaluate(() => Module.ccall('idleward_frames', 'number', [], []));
-  await page.waitForFunction((n) => Module.ccall('idleward_frames', 'number', [], []) >= n, start + count,
-                             { timeout: patience });
 }
 // Mean difference per channel (0-255) and the share of pixels off by more than 48 in any channel.
 async function compare(page, pngA, pngB) {
@@ -132,7 +70,6 @@ async function compare(page, pngA, pngB) {
   }, [pngA.toString('base64'), pngB.toString('base64')]);
 }
 
-const level0 = JSON.parse(fs.readFileSync(path.join(root, 'content/scenes/level0.json'), 'utf8')).JustLevel;
 const report = {};
 try {
   // 1. The first frame of a new save, against the desktop window's first frame of a new save.
@@ -144,7 +81,7 @@ try {
                                 '--screenshot', desktopPng],
                  { env: { ...process.env, SDL_AUDIODRIVER: 'dummy', LP_NUM_THREADS: process.env.LP_NUM_THREADS || '2' },
                    stdio: ['ignore', 'ignore', 'pipe'] });
-    const ctx = await newContext(phone);
+    const ctx = await newContext(browser, phone);
     const page = await ctx.newPage();
     watch(page, 'first frame');
     await page.goto(base + '?seed=0&frames=1');
@@ -160,7 +97,7 @@ try {
 
   // 2. A phone: a tap buys an area, a drag pans, a reload keeps both, a second tab is refused.
   {
-    const ctx = await newContext(phone);
+    const ctx = await newContext(browser, phone);
     const page = await ctx.newPage();
     watch(page, 'phone');
     const t0 = Date.now();
@@ -232,7 +169,7 @@ try {
 
   // 3. Without WebGL2 the page says so.
   {
-    const ctx = await newContext(phone);
+    const ctx = await newContext(browser, phone);
     const page = await ctx.newPage();
     await page.addInitScript(() => {
       const get = HTMLCanvasElement.prototype.getContext;
@@ -249,7 +186,7 @@ try {
   // 4. Vibration, recorded where the page asks navigator.vibrate: off in a new save (a purchase
   //    asks nothing), switched on by touch in the settings, then opening a box asks for 10 ms.
   {
-    const ctx = await newContext(phone);
+    const ctx = await newContext(browser, phone);
     await ctx.addInitScript(() => {
       window.vibrations = [];
       Object.defineProperty(navigator, 'vibrate', {
@@ -281,7 +218,7 @@ try {
   // 5. A browser without navigator.vibrate: with vibration switched on, a purchase (which asks
   //    for a vibration) still plays, with nothing in the console.
   {
-    const ctx = await newContext(phone);
+    const ctx = await newContext(browser, phone);
     await ctx.addInitScript(() => { delete Navigator.prototype.vibrate; });
     const page = await ctx.newPage();
     watch(page, 'no vibrate');
@@ -306,10 +243,13 @@ try {
     await ctx.close();
   }
 
+  // 6. The save in trouble (tests/web/SaveChecks.mjs).
+  await saveChecks(browser, base);
+
   check(consoleErrors.length === 0, 'no errors in the console' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 
   if (args.measure) {
-    const ctx = await newContext({ viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1 });
+    const ctx = await newContext(browser, { viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1 });
     const page = await ctx.newPage();
     await page.goto(base + '?seed=1');
     await firstFrame(page);

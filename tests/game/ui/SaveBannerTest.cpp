@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/camera/Screen.h"
+#include "engine/store/LastingCopy.h"
+#include "engine/ui/Text.h"
 #include "tests/fixtures/DiskSandbox.h"
 #include "tests/fixtures/PlayedGame.h"
 
@@ -93,6 +95,43 @@ TEST(SaveBanner, LiesUnderTheHeadsUpBarAndUnderThePanelsAtEveryScreenShape) {
     });
     if (box::IsSkip(result)) GTEST_SKIP() << result;
     EXPECT_EQ(result, "");
+}
+
+// The page keeps a copy of the save in the browser's database: while that copy fails, the same
+// banner says why (with the last line saying whether the game keeps trying), and it goes when
+// the copy goes through again.
+TEST(SaveBanner, TellsOfAFailingLastingCopyUntilItGoesThrough) {
+    PlayedGame g;
+    ASSERT_TRUE(g.booted);
+    const auto banner = [&g]() -> std::string {
+        const eng::GameObject* text = g.world.Find("SaveTroubleText");
+        return text ? text->GetComponent<eng::Text>()->text : "(none)";
+    };
+    g.Frames(2);
+    EXPECT_EQ(banner(), "(none)");
+    eng::LastingCopy& copy = g.world.Install<eng::LastingCopy>();
+    const struct {
+        const char* trouble;
+        bool retrying;
+        const char* lastLine;
+    } cases[] = {
+        {"The browser's storage for this page is full.", true, "saves it as soon as it can"},
+        {"The browser refuses to store it.", true, "saves it as soon as it can"},
+        {"This browser's storage could not be read.", false, "nothing of this game will be kept"},
+    };
+    for (const auto& c : cases) {
+        copy.trouble = c.trouble;
+        copy.retrying = c.retrying;
+        g.Frames(2);
+        const std::string text = banner();
+        EXPECT_NE(text.find("Your progress cannot be saved."), std::string::npos) << text;
+        EXPECT_NE(text.find(c.trouble), std::string::npos) << text;
+        EXPECT_NE(text.find(c.lastLine), std::string::npos) << text;
+        EXPECT_EQ(CheckBanner(g, 1080, 2400), "") << c.trouble;
+    }
+    copy.trouble.clear();
+    g.Frames(2);
+    EXPECT_EQ(banner(), "(none)");
 }
 
 }  // namespace
