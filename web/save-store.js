@@ -200,6 +200,8 @@
       page.syncAgain = true;
       return;
     }
+    // Another tab took this save over (see page.js): nothing more is written from here.
+    if (page.ownsSave && !page.ownsSave()) return;
     page.syncing = true;
     clearTimeout(retryTimer);
     writeSave(function (err) {

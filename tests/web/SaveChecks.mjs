@@ -1,7 +1,7 @@
 // The page's save in trouble, in headless Chromium: the browser's storage full (a quota made
-// tiny for the page's origin), the database refusing during play, and a first read that fails.
-// Each time the player is told, and what the database holds of the save stays as it was until a
-// copy can go through.
+// small for the page's origin), the database refusing during play, a first read that fails, and
+// a browser without the locks that keep one tab per save. Each time the player is told, and what
+// the database holds of the save stays as it was until a copy can go through.
 import {
   buyFirstArea, check, firstFrame, frames, message, newContext, objectText, objectToPage, patience, phone, saveText,
   storedSave, synced, syncs, tapObject, watch,
@@ -137,6 +137,62 @@ export async function saveChecks(browser, base) {
     await firstFrame(page);
     const reloaded = await saveText(page, 'Money');
     check(reloaded === money, `read again, the save plays on as it was (money ${money} -> ${reloaded})`);
+    await ctx.close();
+  }
+
+  // 3. No navigator.locks (a page served over plain http on a network address): a claim in the
+  //    page's storage keeps one tab per save; once the first tab is closed, another plays.
+  {
+    const ctx = await newContext(browser, phone);
+    await ctx.addInitScript(() => { delete Navigator.prototype.locks; });
+    const first = await ctx.newPage();
+    watch(first, 'no locks');
+    await first.goto(base + '?seed=1');
+    await firstFrame(first);
+    const noLocks = await first.evaluate(() => !navigator.locks);
+    const second = await ctx.newPage();
+    await second.goto(base + '?seed=1');
+    await second.waitForFunction(() => document.getElementById('message').style.display === 'block', null, { timeout: patience })
+      .catch(() => {});
+    const text = await message(second);
+    const played = await second.evaluate(() => !!(window.Module && Module.page && Module.page.firstFrameMs));
+    check(noLocks && /another tab/.test(text) && !played, `without the browser's locks a second tab does not play ("${text}")`);
+    await first.close({ runBeforeUnload: true });
+    const released = await second.waitForFunction(() => localStorage.getItem('idleward.tab') === null, null, { timeout: patience })
+      .then(() => true, () => false);
+    check(released, 'a tab that closes gives up its claim on the save');
+    await second.reload();
+    const plays = await firstFrame(second).then(() => true, () => false);
+    check(plays, 'once the first tab is closed, the second plays after a reload');
+    await ctx.close();
+  }
+
+  // 4. Without the browser's locks, a tab whose claim was taken while it was away (hidden long
+  //    enough for another tab to start) writes nothing more: it asks for a reload, and the save
+  //    the other tab kept stays as it is even when this one asks for a copy.
+  {
+    const ctx = await newContext(browser, phone);
+    await ctx.addInitScript(() => { delete Navigator.prototype.locks; });
+    const page = await ctx.newPage();
+    watch(page, 'claim taken');
+    await page.goto(base + '?seed=1');
+    await firstFrame(page);
+    await buyFirstArea(page);
+    // Taken at a moment no copy is on its way (so what the database holds is settled).
+    await page.evaluate(() => new Promise((ok) => {
+      (function wait() {
+        if (Module.page.syncing) return setTimeout(wait, 5);
+        localStorage.setItem('idleward.tab', JSON.stringify({ id: 'another tab', at: Date.now() }));
+        ok();
+      })();
+    }));
+    const before = await storedSave(page);
+    await page.evaluate(() => { FS.writeFile('/save/save.db-probe', new Uint8Array(16)); Module.syncSave(); });
+    await page.waitForFunction(() => Module.page.lostTab, null, { timeout: patience }).catch(() => {});
+    await frames(page, 30);
+    const text = await message(page);
+    check(/another tab/.test(text) && /Reload/.test(text), `a tab whose claim was taken says so ("${text}")`);
+    check(same(await storedSave(page), before), 'a tab whose claim was taken leaves the stored save byte for byte as it was');
     await ctx.close();
   }
 }
