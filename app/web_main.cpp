@@ -75,13 +75,13 @@ const eng::Camera* MainCamera() {
     return cameras ? cameras->mainCamera() : nullptr;
 }
 
-void ShowProblem(const std::string& text) {
-    std::fprintf(stderr, "idleward: %s\n", text.c_str());
-    EM_ASM(
-        {
-            if (Module.showProblem) Module.showProblem(UTF8ToString($0));
-        },
-        text.c_str());
+// Writes why to the console (for a developer) and shows the player one plain sentence with a
+// button to try again.
+void ShowProblem(const std::string& why) {
+    std::fprintf(stderr, "idleward: %s\n", why.c_str());
+    EM_ASM({
+        if (Module.cannotStart) Module.cannotStart();
+    });
 }
 
 }  // namespace

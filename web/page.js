@@ -10,6 +10,12 @@
     else console.warn(text);
   };
 
+  // The game could not start (the console says why): one sentence and a button to try again.
+  Module.cannotStart = function () {
+    Module.showProblem('The game could not start. Try again, or reload the page later.',
+                       [{ label: 'Try again', run: function () { location.reload(); } }]);
+  };
+
   Module.onFirstFrame = function () {
     page.firstFrameMs = performance.now();
     if (Module.firstFrameShown) Module.firstFrameShown(page.firstFrameMs);

@@ -18,6 +18,7 @@ import {
   cameraZ, check, consoleErrors, failures, firstFrame, frames, level0, newContext, objectToPage, patience, phone,
   saveInt, saveText, tapObject, watch, worldToPage,
 } from './PageTools.mjs';
+import { loadChecks } from './LoadChecks.mjs';
 import { saveChecks } from './SaveChecks.mjs';
 
 const args = { out: path.join(root, 'build/web/browser-test'), measure: false };
@@ -178,8 +179,10 @@ try {
       };
     });
     await page.goto(base);
-    const text = await page.evaluate(() => document.getElementById('message').textContent);
-    check(/WebGL 2/.test(text), `without WebGL2 the page says so ("${text.slice(0, 60)}...")`);
+    const text = await page.evaluate(() => document.getElementById('message-text').textContent);
+    const buttons = await page.evaluate(() => Array.from(document.querySelectorAll('#message button'), (b) => b.textContent));
+    check(/WebGL 2/.test(text) && buttons.join() === 'Try again',
+          `without WebGL2 the page says so, with a button to try again ("${text.slice(0, 60)}..." [${buttons.join('] [')}])`);
     await ctx.close();
   }
 
@@ -245,6 +248,9 @@ try {
 
   // 6. The save in trouble (tests/web/SaveChecks.mjs).
   await saveChecks(browser, base);
+
+  // 7. Loading, and downloads that fail (tests/web/LoadChecks.mjs).
+  await loadChecks(browser, base);
 
   check(consoleErrors.length === 0, 'no errors in the console' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 
