@@ -185,6 +185,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void idleward_copy_trouble(const char* trouble, 
     copy.retrying = retrying != 0;
 }
 
+// The picture was lost (the browser took the WebGL context away): the save is committed and
+// copied at once and the frames stop; the page starts again once the browser gives it back.
+extern "C" EMSCRIPTEN_KEEPALIVE void idleward_context_lost() {
+    if (!page) return;
+    page->loop.Hidden();
+    emscripten_pause_main_loop();
+}
+
 // The frames run so far.
 extern "C" EMSCRIPTEN_KEEPALIVE int idleward_frames() {
     return page ? page->loop.frames() : 0;

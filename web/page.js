@@ -16,6 +16,12 @@
                        [{ label: 'Try again', run: function () { location.reload(); } }]);
   };
 
+  // The picture was lost: the program keeps the save at once and stops its frames.
+  Module.onContextLost = function () {
+    page.contextLost = true;
+    if (page.started) Module.ccall('idleward_context_lost', null, [], []);
+  };
+
   Module.onFirstFrame = function () {
     page.firstFrameMs = performance.now();
     if (Module.firstFrameShown) Module.firstFrameShown(page.firstFrameMs);

@@ -221,6 +221,15 @@
     });
   };
 
+  // Calls back once no copy is on its way (at once when none is), after at most WRITE_LIMIT_MS.
+  Module.whenSaved = function (callback) {
+    var until = Date.now() + WRITE_LIMIT_MS;
+    (function wait() {
+      if ((!page.syncing && !page.syncAgain) || Date.now() > until) return callback();
+      setTimeout(wait, 50);
+    })();
+  };
+
   // Reads the save before main runs (the run waits for it); on failure the game does not start.
   page.readSave = function (started) {
     FS.mkdir(FOLDER);

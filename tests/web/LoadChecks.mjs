@@ -1,7 +1,10 @@
-// The page while it loads, in headless Chromium: a loading indicator with its progress from the
-// first paint on a slow link, and a failed or damaged download that gives one plain sentence and
-// a button that tries again (never the runtime's developer text).
-import { check, firstFrame, phone } from './PageTools.mjs';
+// The page while it loads and when its picture is lost, in headless Chromium: a loading indicator
+// with its progress from the first paint on a slow link, a failed or damaged download that gives
+// one plain sentence and a button that tries again (never the runtime's developer text), and a
+// lost WebGL context that keeps the save and comes back when the browser restores it.
+import {
+  buyFirstArea, check, firstFrame, frames, newContext, patience, phone, saveInt, saveText, watch,
+} from './PageTools.mjs';
 
 // What the runtime says when it gives up, never meant for a player.
 const developerText = /RuntimeError|Aborted|ASSERTIONS|wasm|fetch|undefined|Error:/i;
@@ -18,7 +21,7 @@ export async function loadChecks(browser, base) {
   // 1. A slow link (1 MB/s): the indicator is there from the first paint, its share grows and it
   //    goes with the first frame.
   {
-    const ctx = await browser.newContext(phone);
+    const ctx = await newContext(browser, phone);
     const page = await ctx.newPage();
     const cdp = await ctx.newCDPSession(page);
     await cdp.send('Network.enable');
@@ -27,7 +30,7 @@ export async function loadChecks(browser, base) {
     const seen = [];
     let painted = null;  // what the first look at the page shows
     await page.goto(base + '?seed=1', { waitUntil: 'commit' });
-    for (let look = 0; look < 1200; ++look) {  // a page that never starts fails below
+    for (let look = 0; look < patience / 50; ++look) {  // a page that never starts fails below
       const state = await page.evaluate(() => {
         const box = document.getElementById('loading');
         return box && [Number(box.getAttribute('aria-valuenow')),
@@ -62,11 +65,11 @@ export async function loadChecks(browser, base) {
     { what: 'the script not found', url: '**/idleward.js', reply: (r) => r.fulfill({ status: 404 }), says: /could not be downloaded/ },
   ];
   for (const c of cases) {
-    const ctx = await browser.newContext(phone);
+    const ctx = await newContext(browser, phone);
     const page = await ctx.newPage();
     await page.route(c.url, c.reply);
     await page.goto(base + '?seed=1');
-    await page.waitForFunction(() => document.getElementById('message').style.display === 'block', null, { timeout: 20000 })
+    await page.waitForFunction(() => document.getElementById('message').style.display === 'block', null, { timeout: patience })
       .catch(() => {});
     const first = await shown(page);
     const loading = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display);
@@ -74,9 +77,45 @@ export async function loadChecks(browser, base) {
           loading === 'none', `${c.what}: ${first ? `"${first.text}" [${first.buttons.join('] [')}]` : 'no message'}`);
     await page.unroute(c.url);
     const retried = first && first.buttons.length
-      ? await page.click('#message button').then(() => firstFrame(page, 30000)).then(() => true, () => false)
+      ? await page.click('#message button').then(() => firstFrame(page)).then(() => true, () => false)
       : false;
     check(retried, `${c.what}: "Try again" starts the game once the download works`);
+    await ctx.close();
+  }
+
+  // 3. The WebGL context lost (WEBGL_lose_context, as a browser does under memory pressure): the
+  //    player is told, the frames stop, and when the browser restores the context the page comes
+  //    back from the save with the purchase made just before.
+  {
+    const ctx = await newContext(browser, phone);
+    const page = await ctx.newPage();
+    watch(page, 'lost context');
+    await page.goto(base + '?seed=1');
+    await firstFrame(page);
+    await buyFirstArea(page);
+    const money = await saveText(page, 'Money');
+    const bought = await saveInt(page, 'firstlock00');
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => document.getElementById('message').style.display === 'block', null, { timeout: patience })
+      .catch(() => {});
+    const text = await page.evaluate(() => document.getElementById('message-text').textContent);
+    // The frames stopped: none runs while the page is given 30 animation frames of its own.
+    const ran = await page.evaluate(() => new Promise((ok) => {
+      const start = Module.ccall('idleward_frames', 'number', [], []);
+      let left = 30;
+      const tick = () => (--left > 0 ? requestAnimationFrame(tick) : ok(Module.ccall('idleward_frames', 'number', [], []) - start));
+      requestAnimationFrame(tick);
+    }));
+    check(/picture was lost/.test(text) && ran === 0, `a lost context says so and the frames stop ("${text}", ${ran} frames ran)`);
+    const restored = await Promise.all([page.waitForEvent('load'),
+                                        page.evaluate(() => window.loseContext.restoreContext())])
+      .then(() => firstFrame(page)).then(() => frames(page, 5)).then(() => true, () => false);
+    const back = restored ? [await saveInt(page, 'firstlock00'), await saveText(page, 'Money')] : [0, '0'];
+    check(restored && bought === 1 && back[0] === 1 && BigInt(back[1]) >= BigInt(money),
+          `once the context is restored the game comes back from the save (area bought ${back[0]}, money ${money} -> ${back[1]})`);
     await ctx.close();
   }
 }
