@@ -33,9 +33,72 @@
     page.reportTrouble();
   };
 
-  // Sound starts with the player's first touch, click or key, as browsers require: a node of the
-  // page's audio pulls the game's mixed samples (mono) through idleward_audio_pull.
+  // Sound starts with the player's first touch, click or key, as browsers require. An audio
+  // worklet plays the game's mixed samples (mono), which the page pulls through
+  // idleward_audio_pull and sends it a little ahead of time; where worklets are missing (a page
+  // that is not served securely) a script processor pulls them instead. Paused while hidden.
   var gestures = ['touchend', 'mousedown', 'keydown'];
+  var AHEAD_S = 0.12, CHUNK = 1024;
+  var worklet =
+    'class Feed extends AudioWorkletProcessor {' +
+    '  constructor() { super(); this.queue = []; this.at = 0; this.port.onmessage = (e) => this.queue.push(e.data); }' +
+    '  process(inputs, outputs) {' +
+    '    const out = outputs[0][0]; let i = 0;' +
+    '    while (i < out.length && this.queue.length) {' +
+    '      const chunk = this.queue[0], n = Math.min(out.length - i, chunk.length - this.at);' +
+    '      out.set(chunk.subarray(this.at, this.at + n), i); i += n; this.at += n;' +
+    '      if (this.at === chunk.length) { this.queue.shift(); this.at = 0; }' +
+    '    }' +
+    '    out.fill(0, i); return true;' +
+    '  }' +
+    '}' +
+    'registerProcessor("idleward-feed", Feed);';
+
+  function pull(count) {
+    var at = Module._idleward_audio_pull(count);
+    var samples = new Float32Array(count);
+    if (at) samples.set(HEAPF32.subarray(at >> 2, (at >> 2) + count));
+    Module.audio.pulled += count;
+    return samples;
+  }
+
+  function startWorklet(context) {
+    var url = URL.createObjectURL(new Blob([worklet], { type: 'text/javascript' }));
+    return context.audioWorklet.addModule(url).then(function () {
+      var node = new AudioWorkletNode(context, 'idleward-feed', { numberOfInputs: 0, outputChannelCount: [1] });
+      node.connect(context.destination);
+      var sent = 0;
+      // Keeps the worklet's queue AHEAD_S ahead of what it plays.
+      var feed = function () {
+        if (!Module.audio || context.state !== 'running') return;
+        var ahead = Math.ceil(AHEAD_S * context.sampleRate);
+        var want = Math.ceil(context.currentTime * context.sampleRate) + ahead - sent;
+        // After a stall the worklet has played silence meanwhile: what was missed is skipped,
+        // so the sound never lags behind the game by more than AHEAD_S.
+        if (want > 2 * ahead) {
+          sent += want - ahead;
+          want = ahead;
+        }
+        while (want > 0) {
+          var chunk = pull(CHUNK);
+          node.port.postMessage(chunk, [chunk.buffer]);
+          sent += CHUNK;
+          want -= CHUNK;
+        }
+      };
+      Module.audio.node = node;
+      Module.audio.timer = setInterval(feed, 20);
+      feed();
+    });
+  }
+
+  function startScriptProcessor(context) {
+    var node = context.createScriptProcessor(1024, 0, 1);
+    node.onaudioprocess = function (e) { e.outputBuffer.getChannelData(0).set(pull(e.outputBuffer.length)); };
+    node.connect(context.destination);
+    Module.audio.node = node;
+  }
+
   Module.openAudioOnGesture = function (sampleRate) {
     var AudioContext = window.AudioContext || window.webkitAudioContext;
     if (!AudioContext) return 0;
@@ -44,17 +107,13 @@
       if (Module.audio) return;
       try {
         var context = new AudioContext({ sampleRate: sampleRate });
-        var node = context.createScriptProcessor(1024, 0, 1);
-        node.onaudioprocess = function (e) {
-          var out = e.outputBuffer.getChannelData(0);
-          var at = Module._idleward_audio_pull(out.length);
-          if (at) out.set(HEAPF32.subarray(at >> 2, (at >> 2) + out.length));
-          else out.fill(0);
-          Module.audio.pulled += out.length;
-        };
-        node.connect(context.destination);
-        context.resume();
-        Module.audio = { context: context, node: node, pulled: 0 };
+        Module.audio = { context: context, node: null, pulled: 0, timer: 0 };
+        if (context.audioWorklet && window.AudioWorkletNode) {
+          startWorklet(context).catch(function (e) { console.warn('no sound: ' + e); });
+        } else {
+          startScriptProcessor(context);
+        }
+        if (!document.hidden) context.resume();
       } catch (e) {
         console.warn('no sound: ' + e);
       }
@@ -64,10 +123,16 @@
   };
   Module.closeAudio = function () {
     if (!Module.audio) return;
-    Module.audio.node.disconnect();
+    clearInterval(Module.audio.timer);
+    if (Module.audio.node) Module.audio.node.disconnect();
     Module.audio.context.close();
     Module.audio = null;
   };
+  document.addEventListener('visibilitychange', function () {
+    if (!Module.audio) return;
+    if (document.hidden) Module.audio.context.suspend();
+    else Module.audio.context.resume();
+  });
 
   // One tab per save. Where the browser has locks (secure pages), one held for as long as the
   // page lives. Elsewhere (a page served over plain http on a network address) a claim in the

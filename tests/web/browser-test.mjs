@@ -20,6 +20,7 @@ import {
 } from './PageTools.mjs';
 import { loadChecks } from './LoadChecks.mjs';
 import { saveChecks } from './SaveChecks.mjs';
+import { soundChecks } from './SoundChecks.mjs';
 
 const args = { out: path.join(root, 'build/web/browser-test'), measure: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -249,8 +250,11 @@ try {
   // 6. The save in trouble (tests/web/SaveChecks.mjs).
   await saveChecks(browser, base);
 
-  // 7. Loading, and downloads that fail (tests/web/LoadChecks.mjs).
+  // 7. Loading, and downloads that fail, and a lost context (tests/web/LoadChecks.mjs).
   await loadChecks(browser, base);
+
+  // 8. The sound: an audio worklet, paused while the page is hidden (tests/web/SoundChecks.mjs).
+  await soundChecks(browser, base);
 
   check(consoleErrors.length === 0, 'no errors in the console' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 
