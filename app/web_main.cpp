@@ -1,11 +1,14 @@
 // The game on a web page: the canvas "#canvas" is its window, /save/save.db its save (a folder in
 // memory that web/save-store.js reads from the page's IndexedDB before main runs and copies back
 // after each commit).
-// The page passes its query as arguments: --seed N, --msaa 1|2|4, --frames N (stop after N
-// frames, for pictures of a given frame).
+// The page passes its query as arguments: --seed N, --msaa 1|2|4 (by default chosen by the pixels
+// drawn), --scale 1-4 (drawing pixels per CSS pixel at most, 1.5 by default), --frames N (stop
+// after N frames, for pictures of a given frame).
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,9 +42,28 @@ namespace {
 
 struct PageOptions {
     uint64_t seed = uint64_t(std::time(nullptr));
-    int samples = 4;
+    int samples = 0;     // 0: chosen by the number of pixels drawn (DrawingSamples)
+    double scale = 1.5;  // drawing pixels per CSS pixel at most
     int frames = -1;
 };
+
+// Multisampling the frame can afford: the page is fill-bound (under Chromium's software renderer
+// 1080x2400 with 4x drew 85-94 ms a frame, 540x1200 with 4x 56 ms, with 2x 45 ms, with none
+// 34 ms), so the samples go down as the pixels drawn go up; the interface smooths its own edges
+// and text whatever the samples.
+int DrawingSamples(double pixels) {
+    if (pixels <= 0.4e6) return 4;
+    if (pixels <= 0.6e6) return 2;
+    return 1;
+}
+
+// The canvas's size in pixels once drawn at the device's ratio, at most `scale`.
+double DrawnPixels(double scale) {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), scale);
+    return w * h * ratio * ratio;
+}
 
 PageOptions Parse(int argc, char** argv) {
     PageOptions o;
@@ -50,6 +72,8 @@ PageOptions Parse(int argc, char** argv) {
         const long long value = std::strtoll(argv[i + 1], nullptr, 10);
         if (name == "--seed" && value >= 0) o.seed = uint64_t(value);
         if (name == "--msaa" && (value == 1 || value == 2 || value == 4)) o.samples = int(value);
+        const double real = std::strtod(argv[i + 1], nullptr);
+        if (name == "--scale" && real >= 1.0 && real <= 4.0) o.scale = real;
         if (name == "--frames" && value > 0) o.frames = int(value);
     }
     return o;
@@ -69,6 +93,7 @@ struct Page {
 };
 
 Page* page = nullptr;
+int samples = 0;  // the multisampling chosen
 
 const eng::Camera* MainCamera() {
     const eng::CameraSystem* cameras = page->world.Find<eng::CameraSystem>();
@@ -193,6 +218,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void idleward_context_lost() {
     emscripten_pause_main_loop();
 }
 
+// How the page draws: "WIDTHxHEIGHT SAMPLES" (the drawing buffer and its multisampling).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_drawing() {
+    static std::string text;
+    if (!page) return "";
+    const glm::ivec2 size = page->window.drawableSize();
+    text = std::to_string(size.x) + "x" + std::to_string(size.y) + " " + std::to_string(samples);
+    return text.c_str();
+}
+
 // The frames run so far.
 extern "C" EMSCRIPTEN_KEEPALIVE int idleward_frames() {
     return page ? page->loop.frames() : 0;
@@ -203,9 +237,12 @@ int main(int argc, char** argv) {
     try {
         eng::Window::Options wo;
         eng::Renderer::Options ro;
-        ro.samples = options.samples;
+        ro.samples =
+            options.samples > 0 ? options.samples : DrawingSamples(DrawnPixels(options.scale));
         ro.resolveIntoWindow = true;
         page = new Page(wo, ro);
+        page->loop.maxPixelRatio = options.scale;
+        samples = ro.samples;
         eng::InstallServices(page->world);
         page->renderer.Attach(page->world);
         // The sound effects, heard once the player first touches the page.

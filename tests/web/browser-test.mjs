@@ -21,6 +21,7 @@ import {
 import { loadChecks } from './LoadChecks.mjs';
 import { saveChecks } from './SaveChecks.mjs';
 import { soundChecks } from './SoundChecks.mjs';
+import { frameChecks } from './FrameChecks.mjs';
 
 const args = { out: path.join(root, 'build/web/browser-test'), measure: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -86,7 +87,8 @@ try {
     const ctx = await newContext(browser, phone);
     const page = await ctx.newPage();
     watch(page, 'first frame');
-    await page.goto(base + '?seed=0&frames=1');
+    // At the desktop's resolution and multisampling (the page's own cap would draw fewer pixels).
+    await page.goto(base + '?seed=0&frames=1&scale=2&msaa=4');
     await firstFrame(page);
     const webPng = await page.locator('#canvas').screenshot({ path: path.join(args.out, 'web-first-frame.png') });
     const d = await compare(page, webPng, fs.readFileSync(desktopPng));
@@ -109,7 +111,7 @@ try {
     check(report.firstFrameMs > 0, `the page shows its first frame ${report.firstFrameMs.toFixed(0)} ms after loading`);
     check(await page.evaluate(() => !Module.audio), 'no sound before the first touch');
     const size = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
-    check(size[0] === 720 && size[1] === 1280, `the canvas draws at the device's pixel ratio (${size[0]}x${size[1]} for 360x640 at 2)`);
+    check(size[0] === 540 && size[1] === 960, `the canvas draws at 1.5 pixels per CSS pixel (${size[0]}x${size[1]} for 360x640 at 2)`);
     await frames(page, 30);
 
     const area = level0.m_unlockFisrt[0];
@@ -255,6 +257,9 @@ try {
 
   // 8. The sound: an audio worklet, paused while the page is hidden (tests/web/SoundChecks.mjs).
   await soundChecks(browser, base);
+
+  // 9. The drawing buffer by screen, and the frame-rate setting (tests/web/FrameChecks.mjs).
+  await frameChecks(browser, base);
 
   check(consoleErrors.length === 0, 'no errors in the console' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 

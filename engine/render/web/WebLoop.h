@@ -14,10 +14,10 @@ class World;
 // The page's frame loop, the web counterpart of WindowLoop: the browser's animation frames drive
 // it; the canvas's touches (each finger by its own index from 1), mouse (touch 0), wheel and the
 // page's keys become Input events; each frame the drawing buffer follows the canvas's size times
-// the device's pixel ratio, the world runs one frame with the real time since the last (at most
-// 1/3 s) and the picture is shown. The save is committed by the world every frame and copied to
-// the browser's lasting storage as SyncSchedule says (after taps, every 2 s, when hidden).
-// F3 shows the frame statistics.
+// the device's pixel ratio (at most maxPixelRatio), the world runs one frame with the real time
+// since the last (at most 1/3 s) and the picture is shown. The save is committed by the world every
+// frame and copied to the browser's lasting storage as SyncSchedule says (after taps, every 2 s,
+// when hidden). F3 shows the frame statistics.
 class WebLoop {
 public:
     WebLoop(Window& window, Renderer& renderer, World& world);
@@ -30,6 +30,8 @@ public:
     // One frame (what each animation frame runs).
     void Frame();
 
+    // The drawing buffer's pixels per CSS pixel at most (a phone's ratio of 3 draws at this).
+    double maxPixelRatio = 1.5;
     // Called when the save should be made lasting; by default the page's Module.syncSave().
     std::function<void()> onSync;
     // Called after each animation frame with the number of frames run so far.
