@@ -114,6 +114,7 @@ void WebLoop::RunFrame(int64_t step) {
 
 void WebLoop::Frame() {
     const double nowMs = emscripten_get_now();
+    if (!pacer_.Due(nowMs, world_.clock().targetFrameRate())) return;
     const int64_t elapsed = lastMs_ < 0 ? world_.clock().fixedStep() : MsToTicks(nowMs - lastMs_);
     lastMs_ = nowMs;
     RunFrame(std::clamp<int64_t>(elapsed, 0, Clock::kTicksPerSecond / 3));

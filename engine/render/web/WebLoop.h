@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/input/FingerIds.h"
+#include "engine/time/FramePacer.h"
 
 namespace eng {
 
@@ -15,9 +16,10 @@ class World;
 // it; the canvas's touches (each finger by its own index from 1), mouse (touch 0), wheel and the
 // page's keys become Input events; each frame the drawing buffer follows the canvas's size times
 // the device's pixel ratio (at most maxPixelRatio), the world runs one frame with the real time
-// since the last (at most 1/3 s) and the picture is shown. The save is committed by the world every
-// frame and copied to the browser's lasting storage as SyncSchedule says (after taps, every 2 s,
-// when hidden). F3 shows the frame statistics.
+// since the last (at most 1/3 s) and the picture is shown, on as many animation frames as the
+// game's frame rate asks for (FramePacer: 30 chosen on a 60 Hz screen runs every other one). The
+// save is committed by the world every frame and copied to the browser's lasting storage as
+// SyncSchedule says (after taps, every 2 s, when hidden). F3 shows the frame statistics.
 class WebLoop {
 public:
     WebLoop(Window& window, Renderer& renderer, World& world);
@@ -54,6 +56,7 @@ private:
     Renderer& renderer_;
     World& world_;
     FingerIds fingers_;
+    FramePacer pacer_;
     double lastMs_ = -1.0;
     uint64_t syncedCommits_ = 0;
     int frames_ = 0;
