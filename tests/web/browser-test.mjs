@@ -45,9 +45,12 @@ async function turnVibrationOn(page) {
                  (await tapObject(page, 'settings-close'));
   return tapped && (await saveInt(page, 'Haptic')) === 1 && !(await objectToPage(page, 'settings'));
 }
-// Mean difference per channel (0-255) and the share of pixels off by more than 48 in any channel.
+// Mean difference per channel (0-255), the share of pixels off by more than 48 in any channel,
+// and the worst 16x16 tile's mean difference: a few missing digits hardly move the first two over
+// a whole phone screen but make the tile they were in stand out.
+const TILE = 16;
 async function compare(page, pngA, pngB) {
-  return page.evaluate(async ([a, b]) => {
+  return page.evaluate(async ([a, b, tile]) => {
     const load = async (b64) => createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
     const [ia, ib] = [await load(a), await load(b)];
     if (ia.width !== ib.width || ia.height !== ib.height) return { size: [ia.width, ia.height, ib.width, ib.height] };
@@ -58,19 +61,49 @@ async function compare(page, pngA, pngB) {
       return g.getImageData(0, 0, img.width, img.height).data;
     };
     const [pa, pb] = [read(ia), read(ib)];
+    const w = ia.width, h = ia.height;
+    const tilesX = Math.ceil(w / tile);
+    const tiles = new Float64Array(tilesX * Math.ceil(h / tile));
     let sum = 0, off = 0;
     for (let i = 0; i < pa.length; i += 4) {
-      let worst = 0;
+      let worst = 0, here = 0;
       for (let c = 0; c < 3; ++c) {
         const d = Math.abs(pa[i + c] - pb[i + c]);
-        sum += d;
+        here += d;
         worst = Math.max(worst, d);
       }
+      sum += here;
+      const p = i / 4;
+      tiles[Math.floor(Math.floor(p / w) / tile) * tilesX + Math.floor((p % w) / tile)] += here;
       if (worst > 48) ++off;
     }
     const n = pa.length / 4;
-    return { mean: sum / (n * 3), off: off / n };
-  }, [pngA.toString('base64'), pngB.toString('base64')]);
+    return { mean: sum / (n * 3), off: off / n, worstTile: Math.max(...tiles) / (tile * tile * 3) };
+  }, [pngA.toString('base64'), pngB.toString('base64'), TILE]);
+}
+// The first frame passes when it matches the desktop's as a whole and in every tile.
+// (A correct first frame's worst tile measured 28 of 255, the one with the money painted out 104.)
+const matches = (d) => d.mean !== undefined && d.mean < 4 && d.off < 0.02 && d.worstTile < 56;
+const described = (d) => d.mean === undefined ? `sizes ${d.size}` :
+  `mean difference ${d.mean.toFixed(2)} of 255, ${(d.off * 100).toFixed(2)}% of pixels clearly off, worst tile ${d.worstTile.toFixed(1)}`;
+// The picture with a box of the given size (CSS pixels, at a pixel ratio of 2) around a point
+// filled with the colour just left of it: text painted out as a broken frame would lose it.
+async function paintedOut(page, png, at, size) {
+  const b64 = await page.evaluate(async ([data, x, y, w, h]) => {
+    const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const [r, gr, b] = g.getImageData(Math.max(0, x - w / 2 - 2), y, 1, 1).data;
+    g.fillStyle = `rgb(${r},${gr},${b})`;
+    g.fillRect(x - w / 2, y - h / 2, w, h);
+    const blob = await c.convertToBlob({ type: 'image/png' });
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, [png.toString('base64'), Math.round(at[0] * 2), Math.round(at[1] * 2), size[0] * 2, size[1] * 2]);
+  return Buffer.from(b64, 'base64');
 }
 
 const report = {};
@@ -91,11 +124,17 @@ try {
     await page.goto(base + '?seed=0&frames=1&scale=2&msaa=4');
     await firstFrame(page);
     const webPng = await page.locator('#canvas').screenshot({ path: path.join(args.out, 'web-first-frame.png') });
-    const d = await compare(page, webPng, fs.readFileSync(desktopPng));
-    check(d.mean !== undefined && d.mean < 4 && d.off < 0.02,
-          `the first frame matches the desktop's (mean difference ${d.mean?.toFixed(2)} of 255, ` +
-          `${((d.off ?? 1) * 100).toFixed(2)}% of pixels clearly off${d.size ? ', sizes ' + d.size : ''})`);
+    const desktop = fs.readFileSync(desktopPng);
+    const d = await compare(page, webPng, desktop);
+    check(matches(d), `the first frame matches the desktop's (${described(d)})`);
     report.firstFrameDifference = d;
+    // The check sees missing text: the same frame with the money's digits painted out fails it.
+    const money = await objectToPage(page, 'MoneyText');
+    const broken = money ? await paintedOut(page, webPng, money, [44, 22]) : null;
+    if (broken) fs.writeFileSync(path.join(args.out, 'web-first-frame-no-money.png'), broken);
+    const b = broken ? await compare(page, broken, desktop) : { size: 'no money shown' };
+    check(!matches(b), `the same frame with the money painted out does not match (${described(b)})`);
+    report.noMoneyDifference = b;
     await ctx.close();
   }
 
