@@ -37,3 +37,23 @@ add_dependencies(idleward idleward_fonts)
 add_custom_command(TARGET idleward POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
     ${page_dir}/index.html)
+
+# The app icons, painted by the game's own icon painter (app/web_icons.cpp, run under Node).
+add_executable(idleward-icons web_icons.cpp)
+target_link_libraries(idleward-icons PRIVATE engine_render)
+target_link_options(idleward-icons PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+set(icons ${page_dir}/icon-192.png ${page_dir}/icon-512.png)
+add_custom_command(OUTPUT ${icons}
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --no-experimental-fetch $<TARGET_FILE:idleward-icons> ${page_dir} 192 512
+  DEPENDS idleward-icons COMMENT "Painting the page's app icons" VERBATIM)
+add_custom_target(idleward_icons DEPENDS ${icons})
+add_dependencies(idleward idleward_icons)
+# The manifest, and the service worker that keeps every file of this build for playing offline
+# (its version is a hash of those files: cmake/web/ServiceWorker.cmake).
+add_custom_command(TARGET idleward POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+    ${page_dir}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
+    -P ${PROJECT_SOURCE_DIR}/cmake/web/ServiceWorker.cmake)
+set_property(TARGET idleward APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html
+  ${PROJECT_SOURCE_DIR}/web/service-worker.js ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest)

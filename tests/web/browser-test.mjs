@@ -22,6 +22,7 @@ import { loadChecks } from './LoadChecks.mjs';
 import { saveChecks } from './SaveChecks.mjs';
 import { soundChecks } from './SoundChecks.mjs';
 import { frameChecks } from './FrameChecks.mjs';
+import { offlineChecks } from './OfflineChecks.mjs';
 
 const args = { out: path.join(root, 'build/web/browser-test'), measure: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -299,6 +300,9 @@ try {
 
   // 9. The drawing buffer by screen, and the frame-rate setting (tests/web/FrameChecks.mjs).
   await frameChecks(browser, base);
+
+  // 10. Installable and offline, and a new build taking over (tests/web/OfflineChecks.mjs).
+  await offlineChecks(browser, args.page);
 
   check(consoleErrors.length === 0, 'no errors in the console' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 
