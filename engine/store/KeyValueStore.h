@@ -126,6 +126,10 @@ public:
     };
     Trouble LastTrouble() const { return trouble_; }
 
+    // The largest save file (and log) that is opened, in bytes; a larger one is refused and
+    // left as it is. A save of every level's keys is a few hundred kilobytes.
+    static constexpr std::intmax_t kLargestSave = std::intmax_t(64) << 20;
+
     // The longest a frequent key's change waits in CommitDue, in seconds: what a crash or a
     // power cut may lose of the balances.
     static constexpr double kFrequentDelay = 1.0;

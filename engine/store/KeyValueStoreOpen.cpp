@@ -73,6 +73,17 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
                     "cannot lock the save " + path + ": " + std::strerror(errno));
     }
 
+    // A save holds a few thousand keys, some hundreds of kilobytes: a file far beyond that is
+    // not a save to read into memory (a gigabyte took seconds and as much memory). Kept as it is.
+    for (const std::string& file : {path, path + "-wal"}) {
+        if (const std::intmax_t size = FileSize(file); size > kLargestSave) {
+            return fail(OpenStatus::Failed, "cannot open the save " + path + ": " + file + " is " +
+                                                std::to_string(size >> 20) +
+                                                " MB, far beyond any save of this game (" +
+                                                std::to_string(kLargestSave >> 20) +
+                                                " MB at most); it was left as it is");
+        }
+    }
     // One save, one name: SQLite names the log after the name it is given, so a file reached
     // by two hard links would have two logs, and each name would replay its own stale log over
     // what the other committed. Such a file is refused, untouched, before SQLite reads it.

@@ -857,3 +857,59 @@ TEST_F(StoreTest, ASaveWithTwoNamesIsRefusedByEitherAndNothingCommittedIsLost) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A file far beyond any save's size (a real one is some hundreds of kilobytes), or such a log:
+// refused at once with its size named, not read into memory, never moved aside or changed.
+TEST_F(StoreTest, AFileFarBeyondAnySavesSizeIsRefusedAndKept) {
+    for (const char* grown : {"", "-wal"}) {
+        SCOPED_TRACE(std::string("grown: save") + grown);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            KeyValueStore s;
+            ASSERT_EQ(s.Open(path_).status, Status::Created);
+            s.SetInt("level", 4);
+        }
+        if (*grown != '\0') WriteBytes(path_ + grown, "");
+        const std::string save = ReadBytes(path_);
+        // The first bytes of the save, read without reading a gigabyte.
+        auto head = [this] {
+            std::ifstream in(path_, std::ios::binary);
+            std::string bytes(4096, '\0');
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            bytes.resize(static_cast<size_t>(in.gcount()));
+            return bytes;
+        };
+        const std::string before = head();
+        // Sparse: the size is a gigabyte, the disk holds next to nothing.
+        fs::resize_file(path_ + grown, std::uintmax_t(1) << 30);
+        Log::Clear();
+        KeyValueStore s;
+        const KeyValueStore::OpenResult r = s.Open(path_);
+        EXPECT_EQ(r.status, Status::Failed) << r.message;
+        EXPECT_FALSE(s.IsOpen());
+        EXPECT_NE(r.message.find("1024 MB, far beyond any save"), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("left as it is"), std::string::npos) << r.message;
+        EXPECT_EQ(fs::file_size(path_ + grown), std::uintmax_t(1) << 30);
+        EXPECT_EQ(head(), before);
+        EXPECT_TRUE(FilesStartingWith("save.db.broken").empty());
+        // One byte beyond the limit is refused just the same; once the file is a save's size
+        // again it opens with its values.
+        fs::resize_file(path_ + grown, KeyValueStore::kLargestSave + 1);
+        EXPECT_EQ(KeyValueStore().Open(path_).status, Status::Failed);
+        if (*grown != '\0') {
+            fs::remove(path_ + grown);
+        } else {
+            fs::resize_file(path_, save.size());
+        }
+        KeyValueStore fits;
+        EXPECT_TRUE(fits.Open(path_).ok());
+        EXPECT_EQ(fits.GetInt("level"), 4);
+    }
+}
+
+}  // namespace
+}  // namespace eng
