@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/JsonAsset.h"
@@ -49,6 +52,51 @@ std::string ParserMessage(const std::exception& e) {
     return what;
 }
 
+// A key met twice in one object: JSON readers keep one of the two silently (the last), so a
+// file that says "count": 7 and then "count": 3 would lose what the first said.
+struct DuplicateKey {
+    std::string message;
+};
+
+// Parses text, refusing any object that has the same key twice; the message names the key and
+// the object's place ("tasks[2]").
+nlohmann::json ParseWithoutDuplicates(const std::string& text) {
+    struct Frame {
+        bool object = false;
+        std::set<std::string> keys;
+        std::string key;
+        long index = -1;
+    };
+    std::vector<Frame> frames;
+    auto place = [&frames] {
+        std::string path;
+        for (const Frame& f : frames) {
+            if (&f == &frames.back()) break;
+            path +=
+                f.object ? (path.empty() ? "" : ".") + f.key : "[" + std::to_string(f.index) + "]";
+        }
+        return path.empty() ? std::string("the top object") : "\"" + path + "\"";
+    };
+    using Event = nlohmann::json::parse_event_t;
+    auto callback = [&](int, Event event, nlohmann::json& parsed) {
+        const bool starts = event == Event::object_start || event == Event::array_start;
+        if ((starts || event == Event::value) && !frames.empty() && !frames.back().object)
+            ++frames.back().index;
+        if (starts) frames.push_back(Frame{event == Event::object_start, {}, {}, -1});
+        if (event == Event::object_end || event == Event::array_end) frames.pop_back();
+        if (event == Event::key) {
+            const std::string key = parsed.get<std::string>();
+            if (!frames.back().keys.insert(key).second) {
+                throw DuplicateKey{"the key \"" + key + "\" appears twice in " + place() +
+                                   "; each key may be given once"};
+            }
+            frames.back().key = key;
+        }
+        return true;
+    };
+    return nlohmann::json::parse(text, callback);
+}
+
 }  // namespace
 
 Assets::Assets(std::string root) : root_(root.empty() ? DefaultRoot() : std::move(root)) {}
@@ -80,7 +128,9 @@ JsonAsset Assets::LoadJson(std::string_view relpath) const {
                          " bytes, larger than any content file may be (16 MB)");
     }
     try {
-        return JsonAsset(file, nlohmann::json::parse(text));
+        return JsonAsset(file, ParseWithoutDuplicates(text));
+    } catch (const DuplicateKey& e) {
+        throw AssetError(file + ": " + e.message);
     } catch (const nlohmann::json::exception& e) {
         // Syntax errors, and numbers too large for a double (1e999).
         throw AssetError(file + ": invalid JSON: " + ParserMessage(e));

@@ -110,6 +110,41 @@ TEST_F(AssetsFiles, SyntaxErrorNamesFileAndPosition) {
               std::string::npos);
 }
 
+// A key given twice in one object is refused, naming the key and where the object is: a reader
+// would keep the last silently (a task count of 7 then 3 would drop four tasks). The same key in
+// different objects is fine.
+TEST_F(AssetsFiles, AKeyGivenTwiceInOneObjectIsRefusedWithItsPlace) {
+    const struct {
+        const char* what;
+        const char* json;
+        const char* message;  // "" when the file loads
+    } cases[] = {
+        {"at the top", R"({"count": 7, "name": "a", "count": 3})",
+         "the key \"count\" appears twice in the top object"},
+        {"in a nested object", R"({"level": {"size": 1, "size": 2}})",
+         "the key \"size\" appears twice in \"level\""},
+        {"in an object in an array", R"({"tasks": [{"a": 1}, {"a": 1}, {"b": 1, "b": 2}]})",
+         "the key \"b\" appears twice in \"tasks[2]\""},
+        {"after nested arrays", R"({"m": [[1, 2], [3]], "o": [5, {"k": [1], "k": 0}]})",
+         "the key \"k\" appears twice in \"o[1]\""},
+        {"with another value type", R"({"x": 1, "x": "1"})", "the key \"x\" appears twice"},
+        {"the same key in sibling objects", R"({"a": {"k": 1}, "b": {"k": 2}, "k": 3})", ""},
+        {"the same key at two depths", R"({"k": {"k": {"k": 1}}})", ""},
+        {"keys that differ only in case", R"({"k": 1, "K": 2})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("dup.json", c.json);
+        const std::string error = LoadError("dup");
+        if (*c.message == '\0') {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_EQ(error.rfind(root_ + "/dup.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 TEST_F(AssetsFiles, ReaderOverALoadedFileNamesIt) {
     Write("game.json", R"({"顾客产生间隔": "fast", "初始金额": [100, 200]})");
     const JsonAsset asset = assets_.LoadJson("game");
