@@ -255,8 +255,9 @@ int main(int argc, char** argv) {
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
         std::string text;
-        if (!ScriptFile::Read(options.script, text)) {
-            std::fprintf(stderr, "idleward: cannot read the script %s\n", options.script.c_str());
+        if (const std::string why = ScriptFile::Read(options.script, text); !why.empty()) {
+            std::fprintf(stderr, "idleward: cannot read the script %s: %s\n",
+                         options.script.c_str(), why.c_str());
             return 2;
         }
         ScriptParser::Result parsed = ScriptParser::Parse(text, true);

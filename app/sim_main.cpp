@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
         std::string text;
-        if (!ScriptFile::Read(options.script, text)) {
-            return BadArguments("cannot read the script " + options.script);
+        if (const std::string why = ScriptFile::Read(options.script, text); !why.empty()) {
+            return BadArguments("cannot read the script " + options.script + ": " + why);
         }
         ScriptParser::Result script = ScriptParser::Parse(text);
         if (!script.ok()) {

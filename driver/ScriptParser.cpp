@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "driver/ScriptFile.h"
 #include "game/core/KindNames.h"
 
 namespace {
@@ -112,7 +113,7 @@ public:
         if (verb == "expect") return ParseExpect(out);
         if (verb == "screenshot" && allowScreenshot_) return ParseScreenshot(out);
         if (verb == "screenshot") return "screenshot works only in the window (idleward --script)";
-        return "unknown command \"" + verb +
+        return "unknown command \"" + ScriptFile::Shown(verb) +
                "\" (wait, tap, press, hold, key, drag, print, expect" +
                (allowScreenshot_ ? ", screenshot)" : ")");
     }
@@ -135,7 +136,8 @@ private:
         const auto v = WholeNumber(word, 0, ScriptParser::kMaxIndex);
         if (!v) {
             return std::string(what) + " needs a whole number from 0 to " +
-                   std::to_string(ScriptParser::kMaxIndex) + ", not \"" + word + "\"";
+                   std::to_string(ScriptParser::kMaxIndex) + ", not \"" + ScriptFile::Shown(word) +
+                   "\"";
         }
         out = *v;
         return "";
@@ -145,8 +147,8 @@ private:
         const auto v = Number(word, -ScriptParser::kMaxPixel, ScriptParser::kMaxPixel);
         if (!v) {
             return "a screen position needs pixels from " +
-                   Range(-ScriptParser::kMaxPixel, ScriptParser::kMaxPixel) + ", not \"" + word +
-                   "\"";
+                   Range(-ScriptParser::kMaxPixel, ScriptParser::kMaxPixel) + ", not \"" +
+                   ScriptFile::Shown(word) + "\"";
         }
         out = float(*v);
         return "";
@@ -170,8 +172,8 @@ private:
                 return "usage: tap " + what + " m_wtK [N]";
             const auto kind = WokerTypeFromName(words_[2]);
             if (!kind || *kind == WokerType::m_null) {
-                return "tap " + what + " needs a station kind m_wt1 to m_wt15, not \"" + words_[2] +
-                       "\"";
+                return "tap " + what + " needs a station kind m_wt1 to m_wt15, not \"" +
+                       ScriptFile::Shown(words_[2]) + "\"";
             }
             out.kind = what == "station" ? Kind::TapStation : Kind::TapSign;
             out.stationKind = *kind;
@@ -208,7 +210,7 @@ private:
         if (auto e = Count(2, "key NAME"); !e.empty()) return e;
         out.kind = Kind::PressKey;
         if (!ScriptParser::KeyFromName(words_[1], out.key)) {
-            return "unknown key \"" + words_[1] +
+            return "unknown key \"" + ScriptFile::Shown(words_[1]) +
                    "\" (A to Z, 0 to 9, F1 to F12, Escape, Space, Enter, Backspace, Tab, Left, "
                    "Right, Up, Down)";
         }
@@ -238,7 +240,8 @@ private:
         else if (what == "state")
             out.kind = Kind::PrintState;
         else
-            return "print store, print texts or print state, not print \"" + what + "\"";
+            return "print store, print texts or print state, not print \"" +
+                   ScriptFile::Shown(what) + "\"";
         return "";
     }
 

@@ -6,6 +6,7 @@
 #include "driver/GameDriver.h"
 #include "driver/JsonText.h"
 #include "driver/RunRecorder.h"
+#include "driver/ScriptFile.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/KindNames.h"
@@ -136,7 +137,8 @@ std::string ScriptRunner::ExpectText(const ScriptCommand& c) const {
     }
     std::string shown;
     for (const std::string& t : texts) shown += (shown.empty() ? "" : " | ") + t;
-    return "no text \"" + c.text + "\" is shown (shown: " + (shown.empty() ? "none" : shown) + ")";
+    return "no text \"" + ScriptFile::Shown(c.text) +
+           "\" is shown (shown: " + (shown.empty() ? "none" : shown) + ")";
 }
 
 std::string ScriptRunner::StoreJson(const eng::KeyValueStore& store) {

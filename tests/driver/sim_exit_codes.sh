@@ -39,6 +39,8 @@ check 2 "--step must be" --step 0
 check 2 "unknown argument \"--frames\"" --frames 3
 check 2 "line 3: wait needs seconds" --script "$tmp/syntax.play"
 check 2 "cannot read the script" --script "$tmp/missing.play"
+check 2 "cannot read the script $tmp/not-a-file.html: it is a folder" --script "$tmp/not-a-file.html"
+check 2 "cannot read the script /dev/zero: it is larger than a script may be (16 MB)" --script /dev/zero
 check 2 "--until-level must be from 0 to 6 with this content" --until-level 7
 check 2 "--report: cannot write" --seconds 1 --report "$tmp/not-a-file.html"
 check 3 "line 2: expected Money = 21, but it is 20" --script "$tmp/expect.play"
