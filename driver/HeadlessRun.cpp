@@ -31,7 +31,12 @@ bool HeadlessRun::Boot() {
     game.contentRoot = options_.contentRoot;
     world_.clock().SetFixedStep(eng::Clock::SecondsToTicks(options_.step));
     started_ = lastProgress_ = std::chrono::steady_clock::now();
-    return BootGame(world_, game);
+    if (!BootGame(world_, game)) return false;
+    // A headless run goes many times faster than real time: the balances wait at most a second
+    // of game time as well, so a killed run loses no more than a second of play.
+    if (eng::KeyValueStore* store = world_.Find<eng::KeyValueStore>())
+        store->SetGameClock([this] { return world_.clock().time(); });
+    return true;
 }
 
 int HeadlessRun::level() const {

@@ -65,7 +65,10 @@ KeyValueStore::Value& KeyValueStore::Write(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
     if (!it->second.dirty) {
-        if (dirty_.empty()) pendingSince_ = Now();
+        if (dirty_.empty()) {
+            pendingSince_ = Now();
+            if (gameClock_) gamePendingSince_ = gameClock_();
+        }
         it->second.dirty = true;
         dirty_.push_back(it);
     }
@@ -92,7 +95,8 @@ bool KeyValueStore::CommitDue() {
     if (dirty_.empty()) return true;
     const double now = Now();
     if (commitFailing_) return now - lastTry_ < kFrequentDelay ? false : Commit();
-    if (!urgent_ && now - pendingSince_ < kFrequentDelay) return true;
+    const bool gameWaitOver = gameClock_ && gameClock_() - gamePendingSince_ >= kFrequentDelay;
+    if (!urgent_ && now - pendingSince_ < kFrequentDelay && !gameWaitOver) return true;
     return Commit();
 }
 
@@ -102,6 +106,11 @@ void KeyValueStore::SetFrequentKeys(std::vector<std::string> keys) {
 
 void KeyValueStore::SetClock(std::function<double()> clock) {
     clock_ = std::move(clock);
+}
+
+void KeyValueStore::SetGameClock(std::function<double()> clock) {
+    gameClock_ = std::move(clock);
+    if (gameClock_) gamePendingSince_ = gameClock_();
 }
 
 double KeyValueStore::Now() const {

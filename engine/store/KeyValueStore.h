@@ -135,6 +135,10 @@ public:
     static constexpr double kFrequentDelay = 1.0;
     // The clock CommitDue reads, in seconds; a steady clock unless a test sets another.
     void SetClock(std::function<double()> clock);
+    // A second clock for the frequent keys' wait, the game's time in seconds: a run faster than
+    // real time (headless) commits them once either clock has gone kFrequentDelay on, so a kill
+    // loses at most a second of game time too. None by default.
+    void SetGameClock(std::function<double()> clock);
 
     // Commits, then writes a copy of the whole save beside it, "<save>.<tag>-<time>[-n]" (a
     // name no file has yet), that opens as a save (of a save opened read-only: a copy of its
@@ -203,9 +207,12 @@ private:
     double pendingSince_ = 0.0;  // clock when the oldest pending change was made
     double lastTry_ = 0.0;       // clock of the last failed commit
     std::function<double()> clock_;
+    std::function<double()> gameClock_;
+    double gamePendingSince_ = 0.0;  // game clock when the oldest pending change was made
     bool commitFailing_ = false;
     bool readOnly_ = false;     // the save was read but cannot be written; no file is open
     bool newerFormat_ = false;  // the last file opened has a format above this version's
+    bool unfinished_ = false;   // the last file opened was left empty by an unfinished set-up
     Trouble trouble_ = Trouble::None;
     uint64_t commits_ = 0;
     std::string lastError_;

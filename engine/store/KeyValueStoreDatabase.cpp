@@ -41,24 +41,37 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
         std::string id;
         if (!QueryText(db_, "PRAGMA application_id", &id))
             return Problem(db_, "not readable", fatal);
-        if (id != std::to_string(kApplicationId)) return "it is not a save of this game";
-        std::string format;
-        if (!QueryText(db_, "PRAGMA user_version", &format))
-            return Problem(db_, "not readable", fatal);
-        if (format != std::to_string(kFormat)) {
-            // A later version of the game may have changed the file in ways this one cannot
-            // see: such a save is left to that version, not moved aside.
-            const std::string known = std::to_string(kFormat);
-            newerFormat_ = std::strtoll(format.c_str(), nullptr, 10) > kFormat;
-            if (newerFormat_) {
-                return "it was written by a newer version of the game (save format " + format +
-                       ", this version reads format " + known + ")";
+        if (id == "0" && HoldsNoTable(db_)) {
+            // A program ended during the first set-up of a new save, before its first commit,
+            // and SQLite rolled the set-up back: nothing was saved yet, so a new save is made.
+            Log::Info("KeyValueStore: " + path + " was left empty by an unfinished set-up");
+            if (std::string problem = CreateSchema(); !problem.empty()) {
+                *fatal = true;
+                return problem;
             }
-            return "it has save format " + format + ", this program reads format " + known;
+            unfinished_ = true;
+            fresh = true;
+        } else {
+            if (id != std::to_string(kApplicationId)) return "it is not a save of this game";
+            std::string format;
+            if (!QueryText(db_, "PRAGMA user_version", &format))
+                return Problem(db_, "not readable", fatal);
+            if (format != std::to_string(kFormat)) {
+                // A later version of the game may have changed the file in ways this one cannot
+                // see: such a save is left to that version, not moved aside.
+                const std::string known = std::to_string(kFormat);
+                newerFormat_ = std::strtoll(format.c_str(), nullptr, 10) > kFormat;
+                if (newerFormat_) {
+                    return "it was written by a newer version of the game (save format " + format +
+                           ", this version reads format " + known + ")";
+                }
+                return "it has save format " + format + ", this program reads format " + known;
+            }
+            std::string check;
+            if (!CheckFile(db_, "PRAGMA integrity_check", &check))
+                return Problem(db_, "damaged", fatal);
+            if (check != "ok") return "damaged: " + check;
         }
-        std::string check;
-        if (!CheckFile(db_, "PRAGMA quick_check", &check)) return Problem(db_, "damaged", fatal);
-        if (check != "ok") return "damaged: " + check;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (path != kInMemory) {

@@ -35,6 +35,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
     };
     path_ = path;
     newerFormat_ = false;
+    unfinished_ = false;
     repairs_.clear();
     bool fatal = false;
 
@@ -135,7 +136,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
                                            "; it was left as it is, for that version to open");
     }
     if (problem.empty() && orphan.empty()) {
-        result.status = fresh ? OpenStatus::Created : OpenStatus::Opened;
+        result.status = fresh || unfinished_ ? OpenStatus::Created : OpenStatus::Opened;
         ReportRepairs(&result, true);
         return result;
     }

@@ -60,6 +60,12 @@ bool CheckFile(sqlite3* db, const char* sql, std::string* verdict) {
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
+bool HoldsNoTable(sqlite3* db) {
+    std::string format, tables;
+    return QueryText(db, "PRAGMA user_version", &format) && format == "0" &&
+           QueryText(db, "SELECT count(*) FROM sqlite_master", &tables) && tables == "0";
+}
+
 bool Step(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);

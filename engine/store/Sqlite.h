@@ -42,6 +42,8 @@ bool QueryText(sqlite3* db, const char* sql, std::string* out);
 // values of single rows (a CHECK or NOT NULL constraint) are left to the reading of the rows,
 // which mends such a row on its own. False when the check cannot run.
 bool CheckFile(sqlite3* db, const char* sql, std::string* verdict);
+// True when the file holds no table and no format: a database whose making never finished.
+bool HoldsNoTable(sqlite3* db);
 // Steps a statement that returns no rows and resets it; true when it ran to the end.
 bool Step(sqlite3_stmt* stmt);
 

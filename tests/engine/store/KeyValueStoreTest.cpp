@@ -913,3 +913,132 @@ TEST_F(StoreTest, AFileFarBeyondAnySavesSizeIsRefusedAndKept) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A program killed during the very first set-up of a new save, before its first commit: what is
+// on the disk then holds no progress (SQLite rolls an unfinished first transaction back to an
+// empty file). The next start makes a new save there, with no message and no file kept aside.
+TEST_F(StoreTest, ASaveKilledBeforeItsFirstCommitStartsAsANewGameQuietly) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no fork()";
+#endif
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        // Killed inside the first transaction once pages were already written to the file: a
+        // hot journal beside a file that is not empty; rolled back, the file is empty.
+        {"killed with pages written and a journal beside",
+         [](const std::string& path) {
+             const int code = InChild([&path] {
+                 sqlite3* db = nullptr;
+                 if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 1;
+                 std::string sql = "PRAGMA cache_size = 2; BEGIN; CREATE TABLE kv (k, v);";
+                 for (int i = 0; i < 400; ++i) {
+                     sql += "INSERT INTO kv VALUES (" + std::to_string(i) + ", '" +
+                            std::string(900, 'v') + "');";
+                 }
+                 if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                     return 2;
+                 kill(getpid(), SIGKILL);
+                 return 3;
+             });
+             ASSERT_EQ(code, -1);
+             ASSERT_GT(fs::file_size(path), 0u);
+             ASSERT_TRUE(fs::exists(path + "-journal"));
+         }},
+        // What such a file holds once rolled back: a header and no table.
+        {"a database with no table",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE t (x); DROP TABLE t;", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             ASSERT_GT(fs::file_size(path), 0u);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(path_);
+        Log::Clear();
+        KeyValueStore s;
+        const KeyValueStore::OpenResult r = s.Open(path_);
+        EXPECT_EQ(r.status, Status::Created) << r.message;
+        EXPECT_EQ(r.message, "");
+        EXPECT_TRUE(Log::Errors().empty()) << Log::Errors()[0];
+        EXPECT_TRUE(FilesStartingWith("save.db.broken").empty());
+        s.SetInt("level", 2);
+        ASSERT_TRUE(s.Commit());
+        s.Close();
+        ASSERT_EQ(s.Open(path_).status, Status::Opened);
+        EXPECT_EQ(s.GetInt("level"), 2);
+    }
+    // A file with tables of another program is still not taken for an unfinished save.
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    sqlite3* db = nullptr;
+    sqlite3_open(path_.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE t (x);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(KeyValueStore().Open(path_).status, Status::Recovered);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The balances' wait is bound by the wall clock and, where one is set, by the game's clock: a run
+// faster than real time commits them after a second of game time, a slower one after a second of
+// wall time. Steps are binary fractions, so the frame of the commit is exact.
+TEST(KeyValueStoreMemory, FrequentKeysWaitAtMostASecondOfEitherClock) {
+    const struct {
+        const char* what;
+        double wallStep, gameStep;
+        bool gameClock;
+        int commitFrame;
+    } cases[] = {
+        {"128 times faster than real time", 1.0 / 1024, 1.0 / 8, true, 8},
+        {"real time", 1.0 / 128, 1.0 / 128, true, 128},
+        {"128 times slower than real time", 1.0 / 8, 1.0 / 1024, true, 8},
+        {"no game clock: the wall clock alone", 1.0 / 1024, 1.0 / 8, false, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyValueStore s;
+        ASSERT_EQ(s.Open(KeyValueStore::kInMemory).status, Status::Created);
+        double wall = 100.0, game = 5.0;
+        s.SetClock([&wall] { return wall; });
+        if (c.gameClock) s.SetGameClock([&game] { return game; });
+        s.SetFrequentKeys({"Money"});
+        s.SetString("Money", "1");
+        int committedAt = -1;
+        for (int frame = 1; frame <= 2000 && committedAt < 0; ++frame) {
+            wall += c.wallStep;
+            game += c.gameStep;
+            ASSERT_TRUE(s.CommitDue());
+            if (s.CommitCount() == 1) committedAt = frame;
+        }
+        EXPECT_EQ(committedAt, c.commitFrame);
+        // The next change waits its own second again, counted from when it was made.
+        s.SetString("Money", "2");
+        for (int frame = 1; frame < c.commitFrame; ++frame) {
+            wall += c.wallStep;
+            game += c.gameStep;
+            s.CommitDue();
+        }
+        EXPECT_EQ(s.CommitCount(), 1u);
+        wall += c.wallStep;
+        game += c.gameStep;
+        s.CommitDue();
+        EXPECT_EQ(s.CommitCount(), 2u);
+    }
+}
+
+}  // namespace
+}  // namespace eng
