@@ -42,6 +42,10 @@ TEST_F(LogTest, KeepsEveryLevelInOrderAndReadsBackOnlyTheErrors) {
 }
 
 TEST_F(LogTest, PrintsToStandardErrorWithItsLevelUnlessEchoIsOff) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "under Node the program's standard error goes to the console, not through "
+                    "the file the test captures";
+#endif
     ::testing::internal::CaptureStderr();
     Log::Info("one");
     Log::Warning("two");
