@@ -90,6 +90,11 @@ public:
     // Price model.
     eng::BigInt GetInfo(const ItemID* _item, Info _info) const;
     float GetInfo2(const ItemID* _item, Info _info) const;
+    // Income per crop of the station's kind once it is one grade higher, the doubling of a
+    // milestone grade included; what GetInfo gives for m_income after UpGradeItem.
+    eng::BigInt NextGradeIncome(const ItemID* _item) const;
+    // Whether reaching this grade doubles the kind's income (10, 25, 50, 75, 100, 150).
+    static bool DoublesIncomeAt(int grade);
     // Compound growth in whole units, at least 1 per step.
     static eng::BigInt BigPow(float pow1, int times, eng::BigInt startnum);
     // The value cut down to its leading group of at most three digits.
@@ -156,6 +161,8 @@ private:
     int TopGrade() const;
     // Grade value of base B at grade g: compound growth, plus 1 when there was none.
     static eng::BigInt GradeValue(const eng::BigInt& base, float rate, int grade);
+    // Income per crop of the station's kind at a grade, with an income multiplier.
+    eng::BigInt IncomeAt(const ItemID* _item, int grade, int incomeRate) const;
     // Service time in seconds, in single precision.
     float ServiceTime(const ItemID* _item) const;
     // The game's camera rig is switched off and the level's rig takes over its targets; the point

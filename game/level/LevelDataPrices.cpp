@@ -87,15 +87,10 @@ eng::BigInt LevelData::GetInfo(const ItemID* _item, Info _info) const {
     switch (_info) {
         case Info::m_level:
             return eng::BigInt(Grade(_item));
-        case Info::m_income: {
-            const eng::BigInt base = Price(初始售价, 0, "初始售价") * PowTrunc(40.0f, i);
-            const eng::BigInt r = GradeValue(base, 单体等级收益涨幅, Grade(_item));
-            return r *
-                   eng::BigInt(world().Get<eng::KeyValueStore>().GetInt(
-                       Key(SaveKeys::kMachineIncomeRate, L, _item->m_itemTypeId))) *
-                   eng::BigInt(world().Get<eng::KeyValueStore>().GetInt(
-                       Key(SaveKeys::kTotalIncomeRate, L)));
-        }
+        case Info::m_income:
+            return IncomeAt(_item, Grade(_item),
+                            world().Get<eng::KeyValueStore>().GetInt(
+                                Key(SaveKeys::kMachineIncomeRate, L, _item->m_itemTypeId)));
         case Info::m_time:
             return eng::BigInt(ServiceTime(_item));
         case Info::m_upgradeNeedNum:
@@ -103,6 +98,26 @@ eng::BigInt LevelData::GetInfo(const ItemID* _item, Info _info) const {
                               Grade(_item));
     }
     return eng::BigInt(0);
+}
+
+eng::BigInt LevelData::IncomeAt(const ItemID* _item, int grade, int incomeRate) const {
+    const int i = GetIndexByType(_item->m_type);
+    const eng::BigInt base = Price(初始售价, 0, "初始售价") * PowTrunc(40.0f, i);
+    const eng::BigInt r = GradeValue(base, 单体等级收益涨幅, grade);
+    return r * eng::BigInt(incomeRate) *
+           eng::BigInt(
+               world().Get<eng::KeyValueStore>().GetInt(Key(SaveKeys::kTotalIncomeRate, 关卡id)));
+}
+
+bool LevelData::DoublesIncomeAt(int grade) {
+    return grade == 10 || grade == 25 || grade == 50 || grade == 75 || grade == 100 || grade == 150;
+}
+
+eng::BigInt LevelData::NextGradeIncome(const ItemID* _item) const {
+    const int next = Grade(_item) + 1;
+    const int rate = world().Get<eng::KeyValueStore>().GetInt(
+        Key(SaveKeys::kMachineIncomeRate, 关卡id, _item->m_itemTypeId));
+    return IncomeAt(_item, next, DoublesIncomeAt(next) ? rate * 2 : rate);
 }
 
 float LevelData::GetInfo2(const ItemID* _item, Info _info) const {

@@ -1,6 +1,7 @@
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
@@ -11,11 +12,13 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/core/Info.h"
+#include "game/flow/AwayEarnings.h"
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "game/level/OneTaskData.h"
 #include "game/platform/GameSounds.h"
 #include "game/stations/ItemID.h"
+#include "game/ui/DurationText.h"
 #include "game/ui/InfoSign.h"
 #include "game/ui/OneTask.h"
 #include "game/wallet/SaveManager.h"
@@ -223,9 +226,48 @@ void UIManager::UpdateLevelPanelInfo() {
         Tint(m_upgradeBtn, kDisabled);
         SetText(m_needMoney, "Max");
     }
+    UpdatePreview(item, *level, P);
     const int lit = LitStars(G);
     if (eng::Image* fill = m_rateImg.get()) fill->SetFillAmount(StarFill(G, int(m_xing.size())));
     ShowXing(lit);
+}
+
+std::string UIManager::NextIncomeText(const eng::BigInt& now, const eng::BigInt& next,
+                                      bool milestone) {
+    std::string text = "\u2192 " + SaveManager::NumDispose(next, 1);
+    // The short form of a big income hides a rise of a few per cent ("7K" both): say the rise.
+    if (SaveManager::NumDispose(now, 1) == SaveManager::NumDispose(next, 1) && now > 0) {
+        const double rise = (next - now).ToDouble() / now.ToDouble();
+        text = "\u2192 +" + std::to_string(std::max(1L, std::lround(rise * 100.0))) + "%";
+    }
+    return milestone ? text + "  x2" : text;
+}
+
+void UIManager::UpdatePreview(const ItemID* item, LevelData& level, const eng::BigInt& price) {
+    if (level.CheckIfMax(item)) {
+        SetText(m_nextIncome, "");
+        SetText(m_affordIn, "");
+        return;
+    }
+    const int next = int(level.GetInfo2(item, Info::m_level)) + 1;
+    SetText(m_nextIncome,
+            NextIncomeText(level.GetInfo(item, Info::m_income), level.NextGradeIncome(item),
+                           LevelData::DoublesIncomeAt(next)));
+    const eng::BigInt wallet = Wallet();
+    if (price <= wallet) {
+        SetText(m_affordIn, "");
+        return;
+    }
+    const AwayEarnings::Shop shop = AwayEarnings::ShopOf(world());
+    const std::string layout = AwayEarnings::Layout(shop);
+    if (layout != paceLayout_) {
+        paceLayout_ = layout;
+        paceCrops_ = AwayEarnings::CropsPerSecond(shop);
+    }
+    const double pace = AwayEarnings::MoneyPerSecond(shop, paceCrops_);
+    const double short_ = (price - wallet).ToDouble();
+    // A shop that earns nothing (no doctor yet) never gets there: no time is promised.
+    SetText(m_affordIn, pace > 0.0 ? "in " + DurationText(std::ceil(short_ / pace)) : "");
 }
 
 void UIManager::OnUpgradeBtn() {

@@ -46,6 +46,10 @@ public:
     eng::Ref<eng::Text> m_profitNum;
     eng::Ref<eng::Text> m_needTime;
     eng::Ref<eng::Text> m_needMoney;
+    // Beside the income: the income after the next grade ("→ 7", a milestone "→ 14  x2"); under
+    // the price while it is out of reach: how long the shop needs to earn it ("in 1 min 20 s").
+    eng::Ref<eng::Text> m_nextIncome;
+    eng::Ref<eng::Text> m_affordIn;
     // Next-level panel: the names of the current and the next clinic under their pictures.
     eng::Ref<eng::Text> m_nowText;
     eng::Ref<eng::Text> m_nextText;
@@ -148,4 +152,16 @@ public:
     // Stars lit and the fill toward the next star at a grade, with `stars` stars shown.
     static int LitStars(int grade);
     static float StarFill(int grade, int stars);
+
+    // The text beside the income: the next grade's income in short form ("\u2192 7"), or, when
+    // the short forms are the same, the rise in per cent ("\u2192 +8%"); "  x2" after it at a
+    // grade that doubles the income.
+    static std::string NextIncomeText(const eng::BigInt& now, const eng::BigInt& next,
+                                      bool milestone);
+
+private:
+    // The shop's pace for the time-to-afford line, worked out again when the shop changes.
+    void UpdatePreview(const ItemID* item, LevelData& level, const eng::BigInt& price);
+    std::string paceLayout_;
+    std::vector<double> paceCrops_;
 };

@@ -159,13 +159,17 @@ void BuildUpgradePanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     fill->SetFillAmount(0.0f);
     ui.m_rateImg = fill;
     Img(w, "incomeIcon", p, {80.0f, 80.0f}, {-370.0f, -15.0f}, kGold, "coin");
-    ui.m_profitNum = Txt(w, "income", p, {300.0f, 80.0f}, {-170.0f, -15.0f}, 56.0f, kInk,
+    ui.m_profitNum = Txt(w, "income", p, {180.0f, 80.0f}, {-230.0f, -15.0f}, 56.0f, kInk,
                          eng::Alignment::MiddleLeft);
-    Img(w, "timeIcon", p, {80.0f, 80.0f}, {90.0f, -15.0f}, kBlue, "clock");
-    ui.m_needTime = Txt(w, "time", p, {260.0f, 80.0f}, {270.0f, -15.0f}, 56.0f, kInk,
+    ui.m_nextIncome = Txt(w, "income-next", p, {320.0f, 80.0f}, {20.0f, -15.0f}, 44.0f, kGreen,
+                          eng::Alignment::MiddleLeft);
+    Img(w, "timeIcon", p, {80.0f, 80.0f}, {230.0f, -15.0f}, kBlue, "clock");
+    ui.m_needTime = Txt(w, "time", p, {160.0f, 80.0f}, {360.0f, -15.0f}, 56.0f, kInk,
                         eng::Alignment::MiddleLeft);
-    Txt(w, "hint", p, {800.0f, 50.0f}, {0.0f, -85.0f}, 36.0f, kSoftInk,
-        eng::Alignment::MiddleCenter, "income per service      service time");
+    Txt(w, "hint", p, {620.0f, 50.0f}, {-110.0f, -85.0f}, 36.0f, kSoftInk,
+        eng::Alignment::MiddleCenter, "income per service \u2192 next grade");
+    Txt(w, "hint-time", p, {220.0f, 50.0f}, {330.0f, -85.0f}, 36.0f, kSoftInk,
+        eng::Alignment::MiddleCenter, "service time");
     eng::Ref<UIManager> ref = &ui;
     // Held, it buys grade after grade; a hold that bought does not buy again as it lifts.
     eng::GameObject* holdObject = Rect(w, "upgrade", p, {760.0f, 160.0f}, {0.0f, -200.0f});
@@ -181,6 +185,8 @@ void BuildUpgradePanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     Img(w, "coin", &b->transform(), {80.0f, 80.0f}, {40.0f, 0.0f}, kGold, "coin");
     ui.m_needMoney = Txt(w, "price", &b->transform(), {280.0f, 100.0f}, {220.0f, 0.0f}, 60.0f,
                          kWhite, eng::Alignment::MiddleLeft);
+    ui.m_affordIn = Txt(w, "afford-in", &b->transform(), {700.0f, 40.0f}, {0.0f, -58.0f}, 36.0f,
+                        kWhite, eng::Alignment::MiddleCenter);
     ui.m_upgradeBtn = &ImageOf(b);
     ui.m_btnRect = b->gameObject().GetComponent<eng::RectTransform>();
     ui.m_uiOffset = {0.0f, 1.2f, 0.0f};
