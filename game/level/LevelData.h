@@ -106,6 +106,8 @@ public:
     int GetIndexByType(WokerType _type) const;
     bool CheckIfMax(const ItemID* _item) const;
     bool CheckIfAllMax() const;
+    // The level's station kinds (built or not) whose grade is below the top grade.
+    int KindsBelowTopGrade() const;
 
     // Customer orders.
     CusNeeds GetRandomCusNeeds() const;

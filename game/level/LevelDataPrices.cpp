@@ -172,6 +172,19 @@ bool LevelData::CheckIfMax(const ItemID* _item) const {
     return Grade(_item) >= TopGrade();
 }
 
+int LevelData::KindsBelowTopGrade() const {
+    const int top = TopGrade();
+    int below = 0;
+    for (const WokerType kind : 本关包含的设备) {
+        const int k = int(kind);
+        if (k < 0 || k >= kStationKindCount) continue;
+        if (world().Get<eng::KeyValueStore>().GetInt(Key(SaveKeys::kMachineCurGrade, 关卡id, k)) <
+            top)
+            ++below;
+    }
+    return below;
+}
+
 bool LevelData::CheckIfAllMax() const {
     if (!m_allLocks.empty()) return false;
     const int top = TopGrade();

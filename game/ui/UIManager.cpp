@@ -232,6 +232,20 @@ void UIManager::UpdateLevelPanelInfo() {
     ShowXing(lit);
 }
 
+std::string UIManager::LeftText(int closedCrates, int kindsBelowTop, int topGrade) {
+    std::string text;
+    if (closedCrates > 0)
+        text =
+            std::to_string(closedCrates) + (closedCrates == 1 ? " crate" : " crates") + " closed";
+    if (kindsBelowTop > 0) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(kindsBelowTop) +
+                (kindsBelowTop == 1 ? " machine kind" : " machine kinds") + " below level " +
+                std::to_string(topGrade);
+    }
+    return text.empty() ? "" : "Still to do: " + text;
+}
+
 std::string UIManager::NextIncomeText(const eng::BigInt& now, const eng::BigInt& next,
                                       bool milestone) {
     std::string text = "\u2192 " + SaveManager::NumDispose(next, 1);
@@ -374,6 +388,8 @@ void UIManager::UpdateNextPanel() {
     };
     SetText(m_nextLevelSgin,
             "Upgrade all stations to level " + std::to_string(at(gm->机器最高等级, L)) + " first!");
+    SetText(m_nextLevelLeft, LeftText(int(level->m_allLocks.size()), level->KindsBelowTopGrade(),
+                                      at(gm->机器最高等级, L)));
     if (eng::Image* now = m_nowLevel.get()) now->icon = at(gm->m_hospitalUpgrade, L);
     eng::Image* next = m_nextLevel.get();
     // Players count clinics from 1.

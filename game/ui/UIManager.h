@@ -50,6 +50,9 @@ public:
     // the price while it is out of reach: how long the shop needs to earn it ("in 1 min 20 s").
     eng::Ref<eng::Text> m_nextIncome;
     eng::Ref<eng::Text> m_affordIn;
+    // Next-level panel, under the hint: what is left before the level is complete ("2 crates
+    // closed, 3 machine kinds below level 25"); empty once nothing is.
+    eng::Ref<eng::Text> m_nextLevelLeft;
     // Next-level panel: the names of the current and the next clinic under their pictures.
     eng::Ref<eng::Text> m_nowText;
     eng::Ref<eng::Text> m_nextText;
@@ -156,6 +159,7 @@ public:
     // The text beside the income: the next grade's income in short form ("\u2192 7"), or, when
     // the short forms are the same, the rise in per cent ("\u2192 +8%"); "  x2" after it at a
     // grade that doubles the income.
+    static std::string LeftText(int closedCrates, int kindsBelowTop, int topGrade);
     static std::string NextIncomeText(const eng::BigInt& now, const eng::BigInt& next,
                                       bool milestone);
 

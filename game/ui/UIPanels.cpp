@@ -208,7 +208,9 @@ void BuildNextLevelPanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     ui.m_nextText = Txt(w, "nextName", c, {400.0f, 70.0f}, {240.0f, -40.0f}, 46.0f, kInk);
     Txt(w, "arrow", c, {120.0f, 120.0f}, {0.0f, 150.0f}, 90.0f, kSoftInk,
         eng::Alignment::MiddleCenter, ">");
-    ui.m_nextLevelSgin = Txt(w, "hint", c, {900.0f, 120.0f}, {0.0f, -150.0f}, 42.0f, kInk);
+    ui.m_nextLevelSgin = Txt(w, "hint", c, {900.0f, 70.0f}, {0.0f, -120.0f}, 42.0f, kInk);
+    ui.m_nextLevelLeft =
+        Txt(w, "next-level-left", c, {900.0f, 60.0f}, {0.0f, -195.0f}, 36.0f, kSoftInk);
     eng::Ref<UIManager> ref = &ui;
     eng::Button* b =
         Btn(w, "next-level", c, {680.0f, 170.0f}, {0.0f, -330.0f}, kGreen, "rounded", [ref] {
