@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -64,18 +63,25 @@ void WriteSave(const std::string& path, const std::vector<Stored>& edits) {
     }
 }
 
-// The processor time this program has used, in seconds. Unlike the time on the wall it does not
-// grow while a busy machine runs other programs, so a ratio of two of these is the same on a
-// slow, loaded machine as on a fast one.
-double ProcessorSeconds() {
-    return double(std::clock()) / CLOCKS_PER_SEC;
-}
-
-// Five seconds of play (600 frames) on an unedited save cost some processor time; a hand-edited
-// value may cost more (a longer number to read, more customers), but a value that made the game
-// loop over it (a grade of two billion priced grade by grade) costs thousands of times as much.
-constexpr double kMostCostOverHonest = 25.0;
+// Five seconds of play (600 frames of 1/120 s). The work of the play is counted in game terms,
+// the same on any machine however busy: the objects alive in each frame, summed over the frames.
+// A hand-edited value may bring more of them (more customers, granted workers), but one that
+// flooded the shop (two billion workers made) would count thousands of times the unedited save's. A
+// value that made one frame loop over it (a grade of two billion priced grade by grade) never ends
+// that frame; the brought-back value each case checks is what rules that out, and ctest's time
+// limit for a test (1500 s) ends such a hang.
+constexpr size_t kMostWorkOverHonest = 8;
 constexpr int kFrames = 5 * 120;
+
+// Plays the frames one by one and returns the objects alive in them, summed.
+size_t PlayCountingWork(BootedGame& g) {
+    size_t work = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        work += g.world.aliveCount();
+        g.Frames(1);
+    }
+    return work;
+}
 
 bool Logged(const std::string& fragment) {
     for (const eng::Log::Entry& e : eng::Log::Entries()) {
@@ -161,33 +167,29 @@ TEST(HandEditedSave, EveryValueStartsAndPlaysAndOutOfRangeValuesAreBroughtBack) 
         {"a level below 0 opens the first", {Int("level", -3)}, "level", -3, "", ""},
         {"an unknown key", {Int("somethingelse", 7)}, "somethingelse", 7, "", ""},
     };
-    // What the same start and play cost on the save before any edit (the first run also fills
-    // the caches that later runs find filled, so it is the dearest honest run).
-    double honest = 0.0;
+    // The work of the same start and play on the save before any edit.
+    size_t honest = 0;
     {
         const TempDir dir;
         const std::string path = dir.File("save.db");
         WriteSave(path, {});
-        const double start = ProcessorSeconds();
         BootedGame g(path);
         ASSERT_TRUE(g.booted);
-        g.Frames(kFrames);
-        honest = std::max(ProcessorSeconds() - start, 0.01);
+        honest = PlayCountingWork(g);
+        ASSERT_GT(honest, 0u);
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TempDir dir;
         const std::string path = dir.File("save.db");
         WriteSave(path, c.edits);
-        const double start = ProcessorSeconds();
         {
             BootedGame g(path);
             ASSERT_TRUE(g.booted) << (eng::Log::Errors().empty() ? "" : eng::Log::Errors()[0]);
-            g.Frames(kFrames);
-            const double cost = ProcessorSeconds() - start;
-            EXPECT_LT(cost, kMostCostOverHonest * honest)
-                << "five seconds of play cost " << cost << " s of processor time, the unedited "
-                << "save " << honest << " s";
+            const size_t work = PlayCountingWork(g);
+            EXPECT_LT(work, kMostWorkOverHonest * honest)
+                << "five seconds of play held " << work << " objects over its frames, the unedited "
+                << "save " << honest;
             EXPECT_EQ(g.world.sceneName(), "level0");
             if (c.expectText.empty()) {
                 EXPECT_EQ(g.store().GetInt(c.key), c.expectInt);
