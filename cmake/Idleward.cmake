@@ -102,7 +102,10 @@ function(idleward_test name dir)
   endif()
   # Listing the tests takes a fraction of a second; the bound is far above it so that a busy
   # machine building many things at once never fails the build here.
+  # Each property holds one value: gtest_discover_tests passes the properties on as a list,
+  # so a value with a ';' in it ("A=1;B=2") arrives cut at the ';' and the rest is lost.
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;IDLEWARD_CONTENT=${PROJECT_SOURCE_DIR}/content"
+    PROPERTIES ENVIRONMENT "IDLEWARD_CONTENT=${PROJECT_SOURCE_DIR}/content"
+               ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy"
     DISCOVERY_TIMEOUT 600)
 endfunction()
