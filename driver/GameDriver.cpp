@@ -344,9 +344,8 @@ std::string GameDriver::TapNothing() {
     for (float y = size.y * 0.05f; y < size.y * 0.95f; y += 24.0f) {
         for (float x = size.x * 0.1f; x < size.x * 0.9f; x += 24.0f) {
             const glm::vec2 p(x, y);
-            eng::RaycastHit hit;
-            if (ui->RaycastWidget(p)) continue;
-            if (eng::Physics::Raycast(world_, camera->ScreenPointToRay(p), hit)) continue;
+            const eng::TouchTarget target = ui->TargetAt(p);
+            if (target.overWidget() || target.tapped) continue;
             Touch(p);
             return "";
         }
@@ -394,6 +393,10 @@ float GameDriver::DragColumn(float fromY, float toY) const {
     const eng::UISystem* ui = world_.Find<eng::UISystem>();
     const eng::Camera* camera = MainCamera(world_);
     const auto tappable = [&](const glm::vec2& p) {
+        if (ui) {
+            const eng::TouchTarget target = ui->TargetAt(p);
+            return target.overWidget() || target.tapped != nullptr;
+        }
         eng::RaycastHit hit;
         return camera && eng::Physics::Raycast(world_, camera->ScreenPointToRay(p), hit);
     };

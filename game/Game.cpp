@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/camera/CameraMove.h"
 #include "game/camera/ViewFit.h"
 #include "game/flow/CustomerFac.h"
@@ -104,8 +105,13 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     gm->m_worldCanvas = worldCanvas;
 
     eng::GameObject* screen = world.CreateObject("ScreenCanvas", &uiObject->transform);
-    screen->AddComponent<eng::Canvas>();
+    const eng::Canvas* screenLayer = screen->AddComponent<eng::Canvas>();
     screen->AddComponent<CanvasFit>();
+    // On a phone 360 dp across the screen layer is 1080 units wide: 144 units are 48 dp, the
+    // platforms' size for a touch target. A sign, crate or price tile that looks smaller takes a
+    // finger anywhere in a square that big around it (the nearest one where squares overlap).
+    if (auto* touches = world.Find<eng::UISystem>())
+        touches->SetSmallestTouchTarget(kTouchTargetUnits, screenLayer);
     // The heads-up bar: a solid strip across the top of the screen under the balances and the
     // round controls, so the shop never shows through them. Only its controls take touches: a
     // touch beside them reaches the shop, as it did before the strip was drawn.

@@ -7,6 +7,10 @@ namespace eng {
 class World;
 }
 
+// The side of the smallest touch target, in units of the screen layer: the layer is 1080 units
+// across a phone 360 dp wide, so this is 48 dp, the platforms' size for a finger.
+inline constexpr float kTouchTargetUnits = 144.0f;
+
 // How a run of the game starts.
 struct GameOptions {
     // The save file; empty for the player's default save, eng::KeyValueStore::kInMemory for a

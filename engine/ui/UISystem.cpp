@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/BoxCollider.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/Physics.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchPadding.h"
 
 namespace eng {
 
@@ -263,6 +265,81 @@ Graphic* UISystem::RaycastWidget(const glm::vec2& screenPoint) const {
     return best;
 }
 
+void UISystem::SetSmallestTouchTarget(float side, const Canvas* canvas) {
+    smallestTarget_ = side;
+    smallestTargetCanvas_ = Ref<Canvas>(const_cast<Canvas*>(canvas));
+}
+
+float UISystem::smallestTouchTargetPixels() const {
+    if (smallestTarget_ <= 0.0f) return 0.0f;
+    const Canvas* canvas = smallestTargetCanvas_.get();
+    if (!canvas) return smallestTarget_;
+    const Screen* found = world_.Find<Screen>();
+    return smallestTarget_ * canvas->scaleFactor(found ? *found : Screen());
+}
+
+TouchTarget UISystem::TargetAt(const glm::vec2& screenPoint) const {
+    TouchTarget target;
+    if (Graphic* widget = RaycastWidget(screenPoint)) {
+        target.widget = widget;
+        target.button = ButtonAbove(widget);
+        return target;
+    }
+    const CameraSystem* cameras = world_.Find<CameraSystem>();
+    const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
+    if (!camera) return target;
+    RaycastHit hit;
+    if (Physics::Raycast(world_, camera->ScreenPointToRay(screenPoint), hit)) {
+        target.tapped = hit.gameObject;
+        return target;
+    }
+    return PaddedTargetAt(screenPoint, *camera);
+}
+
+TouchTarget UISystem::PaddedTargetAt(const glm::vec2& screenPoint, const Camera& camera) const {
+    TouchTarget target;
+    const float side = smallestTouchTargetPixels();
+    if (side <= 0.0f) return target;
+    std::vector<glm::vec4> rects;
+    std::vector<Button*> buttons;
+    std::vector<GameObject*> objects;
+    std::vector<Graphic*> graphics;
+    std::vector<Button*> found;
+    for (Canvas* canvas : RootCanvases(false)) {
+        graphics.clear();
+        found.clear();
+        CollectWidgets(canvas->transform(), graphics, nullptr, &found);
+        for (Button* b : found) {
+            const Graphic* g = b->targetGraphic();
+            const RectTransform* rect = b->gameObject().GetComponent<RectTransform>();
+            if (!b->interactable || !g || !g->raycastTarget || !rect) continue;
+            const std::array<glm::vec3, 4> corners = rect->GetWorldCorners();
+            glm::vec4 bounds;
+            if (!TouchPadding::ScreenBounds(camera, corners.data(), corners.size(), bounds))
+                continue;
+            rects.push_back(bounds);
+            buttons.push_back(b);
+            objects.push_back(nullptr);
+        }
+    }
+    for (BoxCollider* collider : world_.FindObjectsOfType<BoxCollider>()) {
+        std::array<glm::vec3, 8> corners;
+        glm::vec4 bounds;
+        if (!collider->enabled || !TouchPadding::Corners(*collider, corners) ||
+            !TouchPadding::ScreenBounds(camera, corners.data(), corners.size(), bounds)) {
+            continue;
+        }
+        rects.push_back(bounds);
+        buttons.push_back(nullptr);
+        objects.push_back(&collider->gameObject());
+    }
+    const int nearest = TouchPadding::Nearest(rects, screenPoint, side);
+    if (nearest < 0) return target;
+    target.button = buttons[size_t(nearest)];
+    target.tapped = objects[size_t(nearest)];
+    return target;
+}
+
 bool UISystem::IsPointerOverWidget(int fingerId) const {
     const Input* input = world_.Find<Input>();
     const Touch* touch = input ? input->FindTouch(fingerId) : nullptr;
@@ -286,7 +363,7 @@ void UISystem::NoteWhereTouchesBegan(const Input& input) {
             std::find_if(touchStarts_.begin(), touchStarts_.end(),
                          [&touch](const TouchStart& t) { return t.fingerId == touch.fingerId; });
         if (known != touchStarts_.end() && touch.phase != TouchPhase::Began) continue;
-        const bool over = RaycastWidget(touch.position) != nullptr;
+        const bool over = TargetAt(touch.position).overWidget();
         if (known != touchStarts_.end())
             known->overWidget = over;
         else
@@ -334,13 +411,7 @@ bool UISystem::FollowDrag(const Touch& touch) {
     return true;
 }
 
-void UISystem::DispatchTaps(const glm::vec2& screenPoint) const {
-    const CameraSystem* cameras = world_.Find<CameraSystem>();
-    const Camera* camera = cameras ? cameras->mainCamera() : nullptr;
-    if (!camera) return;
-    RaycastHit hit;
-    if (!Physics::Raycast(world_, camera->ScreenPointToRay(screenPoint), hit)) return;
-    GameObject& target = *hit.gameObject;
+void UISystem::DispatchTaps(GameObject& target) const {
     std::vector<Ref<Component>> receivers;
     for (const auto& c : target.components()) receivers.emplace_back(c.get());
     for (const Ref<Component>& ref : receivers) {
@@ -366,16 +437,17 @@ void UISystem::Step() {
                 std::remove_if(drags_.begin(), drags_.end(),
                                [&touch](const Drag& d) { return d.fingerId == touch.fingerId; }),
                 drags_.end());
-            if (Graphic* widget = RaycastWidget(touch.position)) {
-                Button* button = ButtonAbove(widget);
+            const TouchTarget target = TargetAt(touch.position);
+            if (target.overWidget()) {
+                Button* button = target.button;
                 if (button && button->interactable)
                     presses_.push_back({touch.fingerId, Ref<Button>(button)});
-                if (ScrollRect* scroll = ScrollAbove(widget)) {
+                if (ScrollRect* scroll = ScrollAbove(target.widget)) {
                     drags_.push_back({touch.fingerId, Ref<ScrollRect>(scroll), touch.position,
                                       scroll->offset(), false});
                 }
-            } else {
-                DispatchTaps(touch.position);
+            } else if (target.tapped) {
+                DispatchTaps(*target.tapped);
             }
             continue;
         }
@@ -385,8 +457,7 @@ void UISystem::Step() {
         }
         if (press != presses_.end() && touch.phase == TouchPhase::Ended) {
             Button* button = press->button.get();
-            if (button && button->interactable &&
-                ButtonAbove(RaycastWidget(touch.position)) == button) {
+            if (button && button->interactable && TargetAt(touch.position).button == button) {
                 clicked.emplace_back(button);
             }
             presses_.erase(press);
@@ -412,7 +483,7 @@ void UISystem::Step() {
     for (const Press& p : presses_) {
         Button* button = p.button.get();
         const Touch* touch = input->FindTouch(p.fingerId);
-        if (ButtonAbove(RaycastWidget(touch->position)) != button) continue;
+        if (TargetAt(touch->position).button != button) continue;
         ++button->pressedFingers_;
         pressedShown_.emplace_back(button);
     }

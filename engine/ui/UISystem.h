@@ -22,6 +22,14 @@ class ScrollRect;
 struct Touch;
 class World;
 
+// What a touch at a screen point reaches.
+struct TouchTarget {
+    Graphic* widget = nullptr;     // the raycast-target widget right under it
+    Button* button = nullptr;      // the button it would press (above that widget, or grown to it)
+    GameObject* tapped = nullptr;  // the object with a collider whose OnTap it would call
+    bool overWidget() const { return widget != nullptr || button != nullptr; }
+};
+
 // The world's widgets: layout, hit tests, button clicks and taps on colliders.
 //
 // A world service: canvases register themselves when they wake up (installing it without its
@@ -33,8 +41,10 @@ class World;
 // camera against the BoxColliders and calls OnTap on every enabled component of the nearest hit
 // object. A pressed button is clicked when its touch ends over it. A touch that begins under a
 // ScrollRect may become a drag of its content (see ScrollRect): a dragging finger presses
-// nothing. Widgets under a RectMask take touches only inside it, and on screen canvases are
-// drawn only inside it.
+// nothing. With a smallest touch target set, a touch that lands on no widget and no collider
+// still reaches a world button or a collider whose screen rectangle, grown to that size, holds
+// it (the nearest such one; see TouchPadding): as a press of that button, or a tap. Widgets under a
+// RectMask take touches only inside it, and on screen canvases are drawn only inside it.
 //
 // The layout pass runs only when something it depends on has changed: a widget's anchors,
 // pivot, size, parent or active flag, the set of widgets, or the screen (canvases and layout
@@ -51,7 +61,8 @@ public:
     // raycast-target widget of a root canvas.
     bool IsPointerOverWidget(int fingerId) const;
     bool IsPointerOverGameObject(int fingerId) const { return IsPointerOverWidget(fingerId); }
-    // True when this finger's touch began over such a widget, whatever lies under it now: a
+    // True when this finger's touch began over such a widget (or on a world button's grown
+    // area), whatever lies under it now: a
     // panel that opens under a finger already down does not make its touch the panel's. A touch
     // the step has not seen begin (one that begins moving, as the wheel's does) is judged where
     // the step first saw it.
@@ -59,6 +70,16 @@ public:
     // The topmost raycast-target graphic under a screen point: screen canvases from the highest
     // sortingOrder down, then world canvases by distance from the main camera.
     Graphic* RaycastWidget(const glm::vec2& screenPoint) const;
+    // What a touch beginning at a screen point reaches: the widget under it; else the nearest
+    // collider along the main camera's ray; else the nearest world button or collider whose
+    // grown area holds it (only with a smallest touch target set).
+    TouchTarget TargetAt(const glm::vec2& screenPoint) const;
+
+    // The smallest touch target for things in the world: a square side in units of this screen
+    // canvas (in pixels without one); 0, the default, grows nothing.
+    void SetSmallestTouchTarget(float side, const Canvas* canvas = nullptr);
+    // That side in pixels on the screen now.
+    float smallestTouchTargetPixels() const;
 
     // Places screen canvases, keeps anchored positions after size changes, runs layout groups
     // (the anchored positions only when something changed since the last pass).
@@ -117,7 +138,9 @@ private:
     bool FollowDrag(const Touch& touch);
     // The screen bounds every mask above the graphic leaves it; false when none is above it.
     bool ClipOf(const Graphic& graphic, glm::vec4& clip) const;
-    void DispatchTaps(const glm::vec2& screenPoint) const;
+    void DispatchTaps(GameObject& target) const;
+    // The nearest world button or collider whose grown area holds the point.
+    TouchTarget PaddedTargetAt(const glm::vec2& screenPoint, const Camera& camera) const;
     // Records, for every touch that begins (or is first seen), whether it began over a widget.
     void NoteWhereTouchesBegan(const Input& input);
 
@@ -133,6 +156,8 @@ private:
     std::vector<Ref<RectMask>> masks_;
     std::vector<Ref<Button>> pressedShown_;  // buttons whose pressed tint the last step set
     UIDrawList drawList_;
+    float smallestTarget_ = 0.0f;
+    Ref<Canvas> smallestTargetCanvas_;
 };
 
 }  // namespace eng
