@@ -47,10 +47,12 @@ struct LaunchOptions {
     uint64_t seed = 0;
     bool seedGiven = false;  // otherwise every run draws differently
     bool fullscreen = false;
-    bool stats = false;     // start with the F3 statistics shown
-    bool showcase = false;  // the frame benchmark's showcase clinic instead of the game
-    bool designer = false;  // start with the designer view of the level's markers (F2)
-    int samples = 4;        // multisampling: 1 (off), 2 or 4
+    bool stats = false;      // start with the F3 statistics shown
+    bool showcase = false;   // the frame benchmark's showcase clinic instead of the game
+    bool designer = false;   // start with the designer view of the level's markers (F2)
+    int samples = 4;         // multisampling: 1 (off), 2 or 4
+    std::string exportTo;    // write the save to this file, then exit (no window)
+    std::string importFrom;  // replace the save with this file's, then exit (no window)
     bool help = false;
 };
 
@@ -58,6 +60,7 @@ const char* kUsage =
     "usage: idleward [--save PATH] [--size WxH] [--fps N] [--seed N] [--msaa 1|2|4]\n"
     "                [--frames N] [--screenshot PATH] [--script FILE|-] [--fullscreen]\n"
     "                [--stats] [--designer] [--showcase] [--help]\n"
+    "       idleward [--save PATH] --export FILE | --import FILE\n"
     "  --save PATH        the save file (default: the player's save; runs with --frames,\n"
     "                     --screenshot or --script use a throw-away save unless this is given)\n"
     "  --size WxH         window size, 64 to 8192 each way (default 540x960)\n"
@@ -70,6 +73,10 @@ const char* kUsage =
     "  --script FILE|-    play a script (the idleward-sim language plus screenshot PATH)\n"
     "                     from FILE, or from standard input for -\n"
     "  --designer         start with the level's markers shown (F2 toggles them)\n"
+    "  --export FILE      write the whole save to FILE (one file, a save by itself) and exit\n"
+    "  --import FILE      replace the save with the save in FILE (a file --export or the page's\n"
+    "                     Export wrote) and exit; FILE is checked first and the save it\n"
+    "                     replaces is kept beside it (--import that backup goes back)\n"
     "  --fullscreen, --stats, --showcase\n"
     "                     start fullscreen / with the frame statistics / the engine's test "
     "clinic\n";
@@ -101,7 +108,7 @@ std::string Parse(const std::vector<std::string>& args, LaunchOptions& o) {
         }
         const bool takesValue = a == "--frames" || a == "--screenshot" || a == "--size" ||
                                 a == "--save" || a == "--fps" || a == "--seed" || a == "--msaa" ||
-                                a == "--script";
+                                a == "--script" || a == "--export" || a == "--import";
         if (!takesValue) return "unknown argument \"" + a + "\"";
         if (i + 1 >= args.size()) return a + " needs a value";
         const std::string& v = args[++i];
@@ -115,6 +122,10 @@ std::string Parse(const std::vector<std::string>& args, LaunchOptions& o) {
             o.screenshot = v;
         } else if (a == "--script") {
             o.script = v;
+        } else if (a == "--export") {
+            o.exportTo = v;
+        } else if (a == "--import") {
+            o.importFrom = v;
         } else if (a == "--save") {
             o.savePath = v;
             o.saveGiven = true;
@@ -142,6 +153,11 @@ std::string Parse(const std::vector<std::string>& args, LaunchOptions& o) {
                 return "--msaa must be 1, 2 or 4, not \"" + v + "\"";
             o.samples = int(n);
         }
+    }
+    if (!o.exportTo.empty() || !o.importFrom.empty()) {
+        const bool alone = o.exportTo.empty() != o.importFrom.empty() && o.frames < 0 &&
+                           o.screenshot.empty() && o.script.empty() && !o.showcase;
+        if (!alone) return "--export and --import each run on their own (with --save PATH at most)";
     }
     if (!o.screenshot.empty() && o.frames < 0 && o.script.empty()) o.frames = 60;
     return "";
@@ -236,6 +252,38 @@ int RunScript(const std::vector<ScriptCommand>& commands, eng::Window& window,
     return 3;
 }
 
+// --export FILE / --import FILE: the save out to a file or in from one, with no window. 0 when
+// done, 1 when refused (the reason is printed; the save is as it was).
+int ExchangeSave(const LaunchOptions& o) {
+    const std::string save = o.saveGiven ? o.savePath : eng::KeyValueStore::DefaultPath();
+    eng::Log::SetEcho(false);
+    eng::KeyValueStore store;
+    const eng::KeyValueStore::OpenResult opened = store.Open(save);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "idleward: %s\n", opened.message.c_str());
+        return 1;
+    }
+    if (!o.exportTo.empty()) {
+        if (const std::string why = store.ExportTo(o.exportTo); !why.empty()) {
+            std::fprintf(stderr, "idleward: cannot export the save %s to %s: %s\n", save.c_str(),
+                         o.exportTo.c_str(), why.c_str());
+            return 1;
+        }
+        std::printf("idleward: exported the save %s to %s\n", save.c_str(), o.exportTo.c_str());
+        return 0;
+    }
+    const eng::KeyValueStore::ImportResult r = store.Import(o.importFrom);
+    if (!r.ok()) {
+        std::fprintf(stderr, "idleward: %s\n", r.message.c_str());
+        return 1;
+    }
+    std::printf(
+        "idleward: imported %s into the save %s (%zu keys); the save it replaced is kept at %s "
+        "(idleward --import %s goes back to it)\n",
+        o.importFrom.c_str(), save.c_str(), r.keys, r.backup.c_str(), r.backup.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,6 +300,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (!options.exportTo.empty() || !options.importFrom.empty()) return ExchangeSave(options);
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
         std::string text;

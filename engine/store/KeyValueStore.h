@@ -145,6 +145,41 @@ public:
     // files). Returns its path, or "" with *error set.
     std::string KeepCopy(const std::string& tag, std::string* error);
 
+    // Writes the whole save, as it is after a commit, to a file of the player's choosing: one
+    // SQLite file that opens as a save by itself (no log beside it), replacing any file of that
+    // name. Refused for a name of the save's own files (OutputClash) and for a save opened
+    // read-only. "" on success, else why.
+    std::string ExportTo(const std::string& target);
+
+    // Why an import was refused, in terms a program can put in its own words.
+    enum class ImportProblem {
+        None,
+        Unreadable,   // the file cannot be read
+        Empty,        // the file is empty, or a save with nothing in it yet
+        TooLarge,     // beyond kLargestSave
+        NotASave,     // not a save of this game, or damaged
+        Newer,        // a save of a newer format than this version's
+        Malformed,    // a row holds what the game never writes
+        SaveItself,   // the file is this save (or one of its files)
+        NotWritable,  // this save cannot be written now, or the backup could not be made
+    };
+    struct ImportResult {
+        ImportProblem problem = ImportProblem::None;
+        std::string message;  // what was wrong, naming the file (or the row); "" on success
+        std::string backup;   // where the save it replaced was kept
+        size_t keys = 0;      // the keys the imported save holds
+        bool ok() const { return problem == ImportProblem::None; }
+    };
+    // Replaces everything this save holds with what the save file at `file` holds, checked
+    // first as hostile input: it must be a readable save of this game in this version's format,
+    // within kLargestSave, every row as the game writes it (a row that would have to
+    // be mended refuses the whole file). The file itself is only read (from a private copy).
+    // Before anything changes, the save as it is (pending changes committed) is kept at
+    // `backup`, replaced whole, or for "" at "<save>.before-import-<time>". The replacement is
+    // one transaction: afterwards the save holds the imported values exactly, or on any failure
+    // exactly what it held before. Counts as a commit (CommitCount).
+    ImportResult Import(const std::string& file, const std::string& backup = "");
+
     // Why a program's output file (a report, a picture) must not be written at output with
     // the save at save, or "" when it may: output names the save, its log, its other companion
     // files or its lock, by the same name, another path to it, or a link to it (such a write

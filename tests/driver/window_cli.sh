@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window's command line: --help, values out of range named with their range, a screenshot
-# path checked before anything runs, runs that print the pictures they wrote, scripts.
+# path checked before anything runs, runs that print the pictures they wrote, scripts, the save
+# exported and imported.
 # Usage: window_cli.sh PATH/TO/idleward
 set -u
 game="$1"
@@ -51,6 +52,21 @@ check 2 "would overwrite progress" --save "$tmp/save.db" --frames 2 --screenshot
 if [ -w /dev/full ]; then
   check 1 "cannot write /dev/full" --frames 2 --screenshot /dev/full --msaa 1
 fi
+
+# The save out to a file and into another save: the clinic played (an area bought) comes along;
+# a file that is no save is refused and leaves the save as it was; the replaced save is kept.
+"$game" --save "$tmp/played.db" --script "$tmp/good.play" --msaa 1 >/dev/null 2>&1
+check 0 "exported the save $tmp/played.db to $tmp/out.db" --save "$tmp/played.db" --export "$tmp/out.db"
+"$game" --frames 2 --save "$tmp/other.db" --msaa 1 >/dev/null 2>&1
+check 0 "the save it replaced is kept at $tmp/other.db.before-import-" --save "$tmp/other.db" --import "$tmp/out.db"
+printf 'expect store Money = 10\n' >"$tmp/imported.play"
+check 0 "" --save "$tmp/other.db" --script "$tmp/imported.play" --msaa 1
+printf 'Money=999999\n' >"$tmp/not-a-save.db"
+other_sum="$(cksum <"$tmp/other.db")"
+check 1 "it is not a save of this game; the save was not changed" --save "$tmp/other.db" --import "$tmp/not-a-save.db"
+[ "$(cksum <"$tmp/other.db")" = "$other_sum" ] || { echo "FAIL: a refused import changed the save"; failures=$((failures + 1)); }
+check 2 "--export and --import each run on their own" --export "$tmp/x.db" --frames 2
+check 2 "--export and --import each run on their own" --export "$tmp/x.db" --import "$tmp/out.db"
 
 for picture in shot.png one.png; do
   [ -s "$tmp/$picture" ] || { echo "FAIL: $picture was not written"; failures=$((failures + 1)); }
