@@ -22,6 +22,16 @@ public:
     static constexpr float kFarthest = 1000.0f;
     static constexpr float kLongestTime = 3600.0f;  // seconds
     static constexpr float kFastestSpeed = 100.0f;  // metres a second
+    // A room piece is at most this long on any axis (metres); the longest shipped is 56.3.
+    static constexpr float kLargestProp = 200.0f;
+    // The floor tiles of one level (each a mesh drawn every frame); the most shipped is 504.
+    static constexpr int kMostTiles = 5000;
+    // The walkable floor is one rectangle around every floor piece, meshed at 10 cells a metre:
+    // at most this long a side and this large (the largest shipped is 9.2 x 56.3 m, 518 m2).
+    static constexpr float kLongestFloor = 200.0f;
+    static constexpr float kLargestFloorArea = 5000.0f;
+    // Tasks of one level; the most shipped is 10.
+    static constexpr int kMostTasks = 100;
 
     // value within [lo, hi]; the message says "must be from lo to hi, got value".
     static void Range(eng::AssetReader& r, std::string_view field, double value, double lo,

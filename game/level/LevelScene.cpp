@@ -1,6 +1,7 @@
 #include "game/level/LevelScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/assets/Assets.h"
@@ -137,6 +138,103 @@ void CheckLimits(eng::AssetReader& r, const LevelScene& s) {
         L::Position(r, "m_unlockFisrt/" + std::to_string(i) + "/position",
                     s.m_unlockFisrt[i].position);
     }
+}
+
+std::string Metres(float v) {
+    std::string text = std::to_string(v);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+// Whether p lies inside the footprint of a room piece (a box turned by its yaw).
+bool InsideFootprint(const LevelScene::Prop& prop, const eng::Vec3& p) {
+    const float yaw = glm::radians(prop.euler.y);
+    const float dx = p.x - prop.position.x, dz = p.z - prop.position.z;
+    // Into the piece's own axes: the inverse of the turn about +y.
+    const float lx = dx * std::cos(yaw) - dz * std::sin(yaw);
+    const float lz = dx * std::sin(yaw) + dz * std::cos(yaw);
+    return std::fabs(lx) < std::fabs(prop.scale.x) * 0.5f &&
+           std::fabs(lz) < std::fabs(prop.scale.z) * 0.5f;
+}
+
+// The room pieces: none so large, nor so finely tiled, nor a floor so wide that building the
+// level would take minutes and gigabytes, and every spot where someone stands or walks to lies
+// on the walkable floor, outside every obstacle (a spot off it is never reached, and the people
+// sent there wait forever). Without floor pieces there is no walkable mesh and nothing to check.
+void CheckRoom(eng::AssetReader& root, const LevelScene& s) {
+    using L = ContentLimits;
+    long tiles = 0;
+    bool anyFloor = false;
+    glm::vec2 lo(0.0f), hi(0.0f);
+    for (size_t i = 0; i < s.objects.size(); ++i) {
+        const LevelScene::Prop& p = s.objects[i];
+        const std::string at = "objects/" + std::to_string(i);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!std::isfinite(p.scale[axis]) || std::fabs(p.scale[axis]) > L::kLargestProp) {
+                root.Fail(at + "/scale", "\"" + p.name + "\" is " + Metres(p.scale[axis]) +
+                                             " m long; a piece is at most " +
+                                             Metres(L::kLargestProp) + " m on every axis");
+                break;
+            }
+        }
+        if (p.tileSize > 0.0f) {
+            const double nx = std::max(1.0, std::floor(double(std::fabs(p.scale.x)) / p.tileSize));
+            const double nz = std::max(1.0, std::floor(double(std::fabs(p.scale.z)) / p.tileSize));
+            tiles += long(std::min(nx * nz, 1e9));
+        }
+        if (p.walk == LevelScene::Walk::Floor) {
+            const glm::vec2 a(p.position.x - std::fabs(p.scale.x) * 0.5f,
+                              p.position.z - std::fabs(p.scale.z) * 0.5f);
+            const glm::vec2 b(p.position.x + std::fabs(p.scale.x) * 0.5f,
+                              p.position.z + std::fabs(p.scale.z) * 0.5f);
+            lo = anyFloor ? glm::min(lo, a) : a;
+            hi = anyFloor ? glm::max(hi, b) : b;
+            anyFloor = true;
+        }
+    }
+    if (tiles > L::kMostTiles) {
+        root.Fail("objects", "the tileSize of the pieces lays " + std::to_string(tiles) +
+                                 " floor tiles; a level has at most " +
+                                 std::to_string(L::kMostTiles));
+    }
+    if (!anyFloor || !root.Ok()) return;
+    const glm::vec2 size = hi - lo;
+    if (size.x > L::kLongestFloor || size.y > L::kLongestFloor ||
+        size.x * size.y > L::kLargestFloorArea) {
+        root.Fail("objects", "the floor pieces span " + Metres(size.x) + " x " + Metres(size.y) +
+                                 " m; the walkable floor is at most " + Metres(L::kLongestFloor) +
+                                 " m a side and " + Metres(L::kLargestFloorArea) + " m2");
+        return;
+    }
+    auto onFloor = [&](const std::string& field, const eng::Vec3& p) {
+        const bool inside = p.x > lo.x && p.x < hi.x && p.z > lo.y && p.z < hi.y;
+        if (!inside) {
+            root.Fail("JustLevel/" + field, "(" + Metres(p.x) + ", " + Metres(p.z) +
+                                                ") lies off the walkable floor (x " + Metres(lo.x) +
+                                                " to " + Metres(hi.x) + ", z " + Metres(lo.y) +
+                                                " to " + Metres(hi.y) + ")");
+            return;
+        }
+        for (size_t i = 0; i < s.objects.size(); ++i) {
+            const LevelScene::Prop& o = s.objects[i];
+            if (o.walk == LevelScene::Walk::Obstacle && InsideFootprint(o, p)) {
+                root.Fail("JustLevel/" + field, "(" + Metres(p.x) + ", " + Metres(p.z) +
+                                                    ") lies inside the obstacle objects/" +
+                                                    std::to_string(i) + " (\"" + o.name + "\")");
+                return;
+            }
+        }
+    };
+    for (size_t i = 0; i < s.m_doctorIdlePos.size(); ++i)
+        onFloor("m_doctorIdlePos/" + std::to_string(i), s.m_doctorIdlePos[i]);
+    for (size_t i = 0; i < s.m_customerLinePos.size(); ++i)
+        onFloor("m_customerLinePos/" + std::to_string(i), s.m_customerLinePos[i]);
+    for (size_t i = 0; i < s.m_pairPos.size(); ++i) {
+        onFloor("m_pairPos/" + std::to_string(i) + "/m_cusPos", s.m_pairPos[i].m_cusPos);
+        onFloor("m_pairPos/" + std::to_string(i) + "/m_wokerPos", s.m_pairPos[i].m_wokerPos);
+    }
+    if (s.m_firstwoker) onFloor("m_firstwoker/position", s.m_firstwoker->position);
 }
 
 LevelScene::Box ReadBox(eng::AssetReader reader) {
@@ -360,6 +458,7 @@ LevelScene LevelScene::Read(const eng::JsonAsset& asset, const std::string& scen
     }
     if (top.Has("light")) s.light = ReadLight(top.Child("light"));
     top.ReportUnknown();
+    CheckRoom(root, s);
     root.ThrowIfErrors();
     return s;
 }

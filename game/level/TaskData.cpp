@@ -6,6 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonAsset.h"
+#include "game/core/ContentLimits.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ TaskData TaskData::Load(const eng::Assets& assets, std::string_view relpath) {
     data.m_tasknum = r.Req<int>("m_tasknum");
     eng::AssetReader list = r.Child("m_task");
     if (data.m_tasknum < 0) r.Fail("m_tasknum", "must not be negative");
+    if (data.m_tasknum > ContentLimits::kMostTasks) {
+        r.Fail("m_tasknum", "is " + std::to_string(data.m_tasknum) + "; a level has at most " +
+                                std::to_string(ContentLimits::kMostTasks) + " tasks");
+    }
     if (r.Ok() && list.Size() < size_t(data.m_tasknum))
         r.Fail("m_task", "has fewer entries than m_tasknum");
     for (size_t i = 0; r.Ok() && i < size_t(data.m_tasknum); ++i) {

@@ -142,6 +142,115 @@ TEST(LevelSceneFile, BadDataIsRefusedNamingFileFieldAndProblem) {
     }
 }
 
+// A room that would take minutes and gigabytes to build, or a spot nobody can reach, is refused
+// when the scene is read, naming the piece or the spot and the value; rooms just inside the
+// limits read cleanly. The fixture's spots lie within x -1 to 3, z -6 to 2.
+TEST(LevelSceneFile, ARoomTooLargeOrASpotOffTheFloorIsRefusedNamingTheValue) {
+    const json floor = {{"name", "Floor"}, {"walk", "floor"}, {"scale", {10, 0.1, 16}}};
+    auto room = [&](std::vector<json> more) {
+        json objects = json::array({floor});
+        for (json& o : more) objects.push_back(std::move(o));
+        return objects;
+    };
+    struct Case {
+        const char* what;
+        json objects;
+        std::function<void(json&)> spoil;   // of JustLevel, or null
+        std::vector<std::string> expected;  // fragments of the message; none: reads cleanly
+    };
+    const Case cases[] = {
+        {"a 400 m piece",
+         room({{{"name", "Hedge"}, {"scale", {400, 1, 1}}}}),
+         nullptr,
+         {"scenes/level1.json", "objects/1/scale", "\"Hedge\" is 400 m", "at most 200 m"}},
+        {"a 20 km obstacle",
+         room({{{"name", "Wall"}, {"walk", "obstacle"}, {"scale", {1, 1, 20000}}}}),
+         nullptr,
+         {"objects/1/scale", "20000 m"}},
+        {"a piece of 200 m", room({{{"name", "Hedge"}, {"scale", {200, 1, 1}}}}), nullptr, {}},
+        {"tiles of 0.25 on a 100 m piece",
+         room({{{"name", "Rug"}, {"scale", {100, 0.1, 100}}, {"tileSize", 0.25}}}),
+         nullptr,
+         {"objects", "160000 floor tiles", "at most 5000"}},
+        {"5000 tiles",
+         room({{{"name", "Rug"}, {"scale", {50, 0.1, 25}}, {"tileSize", 0.5}}}),
+         nullptr,
+         {}},
+        {"floor pieces 1800 m apart",
+         room({{{"name", "Far"}, {"walk", "floor"}, {"position", {900, 0, 0}}}}),
+         nullptr,
+         {"objects", "floor pieces span 905.5 x 16 m", "at most 200 m a side"}},
+        {"a floor of 100 x 100 m",
+         json::array({{{"name", "Floor"}, {"walk", "floor"}, {"scale", {100, 0.1, 100}}}}),
+         nullptr,
+         {"objects", "span 100 x 100 m", "5000 m2"}},
+        {"a floor of 50 x 100 m",
+         json::array({{{"name", "Floor"}, {"walk", "floor"}, {"scale", {50, 0.1, 100}}}}),
+         nullptr,
+         {}},
+        {"an idle spot off the floor",
+         room({}),
+         [](json& l) {
+             l["m_doctorIdlePos"][1] = {30, 0, 2};
+         },
+         {"JustLevel/m_doctorIdlePos/1", "(30, 2) lies off the walkable floor", "x -5 to 5"}},
+        {"a queue spot off the floor",
+         room({}),
+         [](json& l) {
+             l["m_customerLinePos"][0] = {-1, 0, -9};
+         },
+         {"JustLevel/m_customerLinePos/0", "off the walkable floor"}},
+        {"a service spot inside an obstacle",
+         room({{{"name", "Desk"}, {"walk", "obstacle"}, {"position", {0, 0.5, -3}}}}),
+         nullptr,
+         {"JustLevel/m_pairPos/0/m_cusPos", "(0, -3) lies inside the obstacle objects/1",
+          "\"Desk\""}},
+        {"the first worker inside an obstacle",
+         room({{{"name", "Desk"}, {"walk", "obstacle"}, {"position", {2, 0.5, 0}}}}),
+         [](json& l) {
+             l["m_firstwoker"] = {{"position", {2, 0, 0}}, {"m_isDoctor", true}};
+         },
+         {"JustLevel/m_firstwoker/position", "inside the obstacle"}},
+        {"a long obstacle turned across the service spot",
+         room({{{"name", "Counter"},
+                {"walk", "obstacle"},
+                {"position", {0, 0.5, -4.5}},
+                {"euler", {0, 90, 0}},
+                {"scale", {4, 1, 0.4}}}}),
+         nullptr,
+         {"JustLevel/m_pairPos/0/m_cusPos", "objects/1 (\"Counter\")"}},
+        {"the same obstacle not turned stands between the spots",
+         room({{{"name", "Counter"},
+                {"walk", "obstacle"},
+                {"position", {0, 0.5, -4.5}},
+                {"scale", {4, 1, 0.4}}}}),
+         nullptr,
+         {}},
+        {"an obstacle beside every spot",
+         room({{{"name", "Plant"}, {"walk", "obstacle"}, {"position", {-4, 0.5, 5}}}}),
+         nullptr,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json j = FixtureLevel(1);
+        j["objects"] = c.objects;
+        if (c.spoil) c.spoil(j["JustLevel"]);
+        const std::string message = Problems(j);
+        if (c.expected.empty()) {
+            EXPECT_EQ(message, "");
+            continue;
+        }
+        if (message.empty()) {
+            ADD_FAILURE() << "read without a problem";
+            continue;
+        }
+        for (const std::string& fragment : c.expected)
+            EXPECT_NE(message.find(fragment), std::string::npos) << fragment << " not in\n"
+                                                                 << message;
+    }
+}
+
 TEST(LevelSceneFile, EveryProblemIsReportedAtOnce) {
     json j = FixtureLevel(1);
     j["JustLevel"]["初始售价"] = {"x"};
@@ -341,12 +450,12 @@ TEST(LevelSceneFile, FloorAndWallsShapeTheWalkableMeshAndAreDrawn) {
     json j = FixtureLevel(1);
     j["objects"] = {{{"name", "Floor"},
                      {"position", {0, -0.05, 0}},
-                     {"scale", {10, 0.1, 10}},
+                     {"scale", {10, 0.1, 16}},
                      {"mesh", "box"},
                      {"color", {0.9, 0.9, 0.8}},
                      {"walk", "floor"}},
                     {{"name", "Pillar"},
-                     {"position", {2, 0.5, 2}},
+                     {"position", {-2, 0.5, 2}},
                      {"scale", {1, 1, 1}},
                      {"mesh", "roundedbox"},
                      {"walk", "obstacle"}}};
@@ -356,7 +465,7 @@ TEST(LevelSceneFile, FloorAndWallsShapeTheWalkableMeshAndAreDrawn) {
     ASSERT_TRUE(nav.NearestPoint({-3, 0, -3}, 0.2f).has_value());
     EXPECT_NEAR(nav.NearestPoint({-3, 0, -3}, 0.2f)->y, 0.0f, 0.11f);  // the floor's top
     // The pillar's middle is off the mesh; beside the floor nothing is walkable.
-    EXPECT_FALSE(nav.NearestPoint({2, 0, 2}, 0.2f).has_value());
+    EXPECT_FALSE(nav.NearestPoint({-2, 0, 2}, 0.2f).has_value());
     EXPECT_FALSE(nav.NearestPoint({8, 0, 0}, 0.5f).has_value());
     eng::GameObject* floor = world.Find("Floor");
     ASSERT_NE(floor, nullptr);

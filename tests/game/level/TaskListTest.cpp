@@ -5,15 +5,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetError.h"
+#include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/Game.h"
 #include "game/level/LevelData.h"
+#include "game/level/TaskData.h"
+#include "game/level/TaskString.h"
 #include "game/ui/OneTask.h"
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveManager.h"
@@ -68,6 +73,119 @@ struct TaskContent {
         return nullptr;
     }
 };
+
+// The problems reported for a task list (n tasks) and a texts file with these reward types,
+// amounts and kinds, one string ("" when both read cleanly).
+std::string TaskFileProblems(int n, const std::vector<int>& types, const std::vector<int>& amounts,
+                             const std::vector<int>& kinds) {
+    const TempDir dir;
+    Json list = {{"m_tasknum", n}, {"m_task", Json::array()}};
+    for (int i = 0; i < n; ++i)
+        list["m_task"].push_back({{"m_taskName", "task"}, {"m_needmoneynum", "1"}});
+    const Json texts = {{"任务陈述", std::vector<std::string>(types.size(), "a text")},
+                        {"奖励数值", amounts},
+                        {"任务类型id", types},
+                        {"涉及机械id", kinds}};
+    std::filesystem::create_directories(dir.path / "Data");
+    std::ofstream(dir.path / "taskdata0.json") << list.dump();
+    std::ofstream(dir.path / "Data/taskstate_0.json") << texts.dump();
+    const eng::Assets assets(dir.path.string());
+    std::string problems;
+    for (const auto& load : std::vector<std::function<void()>>{
+             [&] { TaskData::Load(assets, "taskdata0"); },
+             [&] { TaskString::Load(assets, "Data/taskstate_0"); }}) {
+        try {
+            load();
+        } catch (const eng::AssetError& e) {
+            problems += e.what();
+        }
+    }
+    return problems;
+}
+
+// Task files whose tasks would hang the start (150,000 rows of tasks) or give more than a save
+// can hold (an income multiplier past two to the 20th, which in an int overflowed to a negative
+// income; more workers or customers than a level holds) are refused, naming the file, the field
+// and the value; the values at the limits read cleanly.
+TEST(TaskList, TasksBeyondWhatALevelCanHoldAreRefusedNamingTheValue) {
+    const int single = 4, total = 5, workers = 0, customers = 1, speed = 2;
+    struct Case {
+        const char* what;
+        int n;
+        std::vector<int> types, amounts, kinds;
+        std::vector<std::string> expected;  // fragments; none: reads cleanly
+    };
+    const std::vector<int> many(150000, 2);
+    const Case cases[] = {
+        {"100 tasks", 100, {}, {}, {}, {}},
+        {"101 tasks", 101, {}, {}, {}, {"taskdata0", "m_tasknum", "is 101", "at most 100 tasks"}},
+        {"150,000 texts", 1, many, many, many, {"taskstate_0", "奖励数值", "150000 entries"}},
+        {"two total-income rewards of 65536",
+         2,
+         {total, total},
+         {65536, 65536},
+         {0, 0},
+         {"taskstate_0", "奖励数值/1", "is 65536", "more than 1048576"}},
+        {"total-income rewards up to the limit", 2, {total, total}, {1024, 1024}, {0, 0}, {}},
+        {"one kind's income past the limit",
+         2,
+         {single, single},
+         {2048, 1024},
+         {3, 3},
+         {"奖励数值/1", "more than 1048576"}},
+        {"two kinds each at the limit",
+         4,
+         {single, single, single, single},
+         {1024, 1024, 1024, 1024},
+         {3, 3, 4, 4},
+         {}},
+        {"an income reward of 0", 1, {total}, {0}, {0}, {"奖励数值/0", "is 0", "1 or more"}},
+        {"a negative income reward", 1, {single}, {-3}, {0}, {"奖励数值/0", "is -3"}},
+        {"51 granted workers",
+         2,
+         {workers, workers},
+         {50, 1},
+         {0, 0},
+         {"奖励数值/1", "more than the 50 granted workers"}},
+        {"50 granted workers", 2, {workers, workers}, {49, 1}, {0, 0}, {}},
+        {"room for 101 customers",
+         1,
+         {customers},
+         {99},
+         {0},
+         {"奖励数值/0", "more than the 100 customers"}},
+        {"room for 100 customers", 1, {customers}, {98}, {0}, {}},
+        {"a huge speed reward is one step", 1, {speed}, {2000000000}, {0}, {}},
+        {"a task that cannot be played is left out of the sums",
+         2,
+         {total, 9},
+         {1024 * 1024, 2},
+         {0, 0},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> types = c.types, amounts = c.amounts, kinds = c.kinds;
+        // Lists as long as the tasks: the rest are speed tasks of one step.
+        while (types.size() < size_t(c.n)) {
+            types.push_back(speed);
+            amounts.push_back(1);
+            kinds.push_back(0);
+        }
+        const std::string problems = TaskFileProblems(c.n, types, amounts, kinds);
+        if (c.expected.empty()) {
+            EXPECT_EQ(problems, "");
+            continue;
+        }
+        if (problems.empty()) {
+            ADD_FAILURE() << "read without a problem";
+            continue;
+        }
+        for (const std::string& fragment : c.expected)
+            EXPECT_NE(problems.find(fragment), std::string::npos) << fragment << " not in\n"
+                                                                  << problems;
+    }
+}
 
 TEST(TaskList, EachTaskTakesItsTypeAmountKindAndTextFromTheTextsFile) {
     TaskContent game({3, 4, 5}, {1, 3, 2}, {2, 6, 0});
