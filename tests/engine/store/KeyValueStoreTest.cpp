@@ -368,6 +368,22 @@ TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndANewSaveStarted) {
              sqliteFile(p, "DROP TABLE kv;");
          },
          "table of values"},
+        // Two keys swapped in the file: the keys are out of order, so a look-up of either
+        // misses it (a quick check finds nothing wrong), and a write of it would add a second
+        // row beside the old one. Such a save is not read as if it were whole.
+        {"keys out of order",
+         [&](const std::string& p) {
+             writeSave(p);
+             std::string bytes = ReadBytes(p);
+             // "key3" holds 200 'd's and "key4" 200 'e's; each key's text runs into its value.
+             const size_t three = bytes.find("key3" + std::string(8, 'd'));
+             const size_t four = bytes.find("key4" + std::string(8, 'e'));
+             ASSERT_NE(three, std::string::npos);
+             ASSERT_NE(four, std::string::npos);
+             std::swap(bytes[three + 3], bytes[four + 3]);
+             WriteBytes(p, bytes);
+         },
+         "PRIMARY KEY order"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
