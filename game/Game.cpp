@@ -26,6 +26,7 @@
 #include "game/flow/Gamemanager.h"
 #include "game/level/DesignerView.h"
 #include "game/level/LevelScene.h"
+#include "game/level/LevelTasks.h"
 #include "game/platform/GameSounds.h"
 #include "game/platform/MultiHaptic.h"
 #include "game/platform/Sdkinit.h"
@@ -171,6 +172,20 @@ std::string RepairText(const std::vector<eng::KeyValueStore::Repair>& repaired,
     return text;
 }
 
+// Every level's files, read and checked as the level will read them when it opens: its scene,
+// its square variant where there is one and its tasks. Throws eng::AssetError naming the first
+// file with a problem. A task left out alone is named when its level opens.
+void ReadEveryLevel(const eng::Assets& assets, int maxLevelId) {
+    for (int id = 0; id <= maxLevelId; ++id) {
+        const std::string name = "level" + std::to_string(id);
+        LevelScene::Load(assets, name, maxLevelId);
+        if (assets.Exists("scenes/" + name + "_.json"))
+            LevelScene::Load(assets, name + "_", maxLevelId);
+        std::vector<std::string> leftOut;
+        LevelTasks::Load(assets, id, leftOut);
+    }
+}
+
 // Reports a boot problem.
 bool Refuse(const std::string& message) {
     eng::Log::Error(message);
@@ -198,7 +213,8 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         content.game = GameConfig::Load(assets, "game");
         content.maxLevelId = tunables.最大关id;
         content.designerView = options.designerView;
-        LevelScene::Load(assets, "level0", content.maxLevelId);
+        // Every level is checked now, before the save is touched, not when play first opens it.
+        ReadEveryLevel(assets, content.maxLevelId);
         GameTemplates::Register(world);
     } catch (const eng::AssetError& e) {
         return Refuse(std::string("the game cannot start: ") + e.what());
@@ -213,19 +229,6 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     store.SetFrequentKeys({std::string(SaveKeys::kMoney), std::string(SaveKeys::kDiamond)});
     // A level stored as a text is read, or said to be lost, never taken silently as level 0.
     const std::string levelNote = SavedRanges::CheckSavedLevel(store);
-    // The saved level's scene is checked too, before the save is touched.
-    {
-        const int saved = store.GetInt(SaveKeys::kLevel);
-        if (saved >= 1) {
-            try {
-                LevelScene::Load(assets, tunables.SceneName(std::min(saved, tunables.最大关id)),
-                                 content.maxLevelId);
-            } catch (const eng::AssetError& e) {
-                return Refuse(std::string("the game cannot start: ") + e.what());
-            }
-        }
-    }
-
     // A balance that cannot be read is kept in a copy of the save and starts again.
     const SavedRanges::BalanceRepair repair = SavedRanges::CheckBalances(store);
 

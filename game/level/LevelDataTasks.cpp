@@ -18,7 +18,7 @@
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelDataShared.h"
-#include "game/level/TaskString.h"
+#include "game/level/LevelTasks.h"
 #include "game/level/UnlockBox.h"
 #include "game/level/UnlockFirst.h"
 #include "game/stations/ItemID.h"
@@ -31,43 +31,13 @@ using SaveKeys::Key;
 
 void LevelData::LoadTasks() {
     m_taskData = TaskData{};
-    const std::string list = "taskdata" + std::to_string(关卡id);
-    const std::string texts = "Data/taskstate_" + std::to_string(关卡id);
-    const eng::Assets& assets = world().Get<eng::Assets>();
-    if (!assets.Exists(list)) return;
     try {
-        TaskData data = TaskData::Load(assets, list);
-        const TaskString s = TaskString::Load(assets, texts);
-        const size_t n = size_t(data.m_tasknum);
-        if (s.任务陈述.size() < n || s.奖励数值.size() < n || s.任务类型id.size() < n ||
-            s.涉及机械id.size() < n) {
-            throw eng::AssetError(assets.Resolve(texts) + ": every array needs " +
-                                  std::to_string(n) + " entries, one per task of " +
-                                  assets.Resolve(list));
-        }
-        // A task that cannot be played is left out alone; the others keep their ids, and so
-        // their saved keys.
-        std::vector<OneTaskData> kept;
-        for (size_t i = 0; i < n; ++i) {
-            OneTaskData& task = data.m_task[i];
-            if (const std::string problem = s.EntryProblem(i); !problem.empty()) {
-                eng::Log::Error(assets.Resolve(texts) + ": task " + std::to_string(i) + " (\"" +
-                                task.m_taskName + "\") of level " + std::to_string(关卡id) +
-                                " is left out: " + problem);
-                continue;
-            }
-            task.m_taskid = int(i);
-            task.m_awardNum = float(s.奖励数值[i]);
-            task.m_taskType = TaskType(s.任务类型id[i]);
-            task.涉及到的机器种类 = WokerType(s.涉及机械id[i]);
-            task.m_taskState = s.任务陈述[i];
-            kept.push_back(std::move(task));
-        }
-        data.m_task = std::move(kept);
-        data.m_tasknum = int(data.m_task.size());
-        m_taskData = std::move(data);
+        std::vector<std::string> leftOut;
+        m_taskData = LevelTasks::Load(world().Get<eng::Assets>(), 关卡id, leftOut);
+        for (const std::string& why : leftOut) eng::Log::Error(why);
     } catch (const eng::AssetError& e) {
-        // The level plays on without tasks.
+        // The start checks every level's tasks, so this is content changed since: the level
+        // plays on without tasks.
         eng::Log::Error(std::string("the tasks of level ") + std::to_string(关卡id) +
                         " cannot be read: " + e.what());
     }

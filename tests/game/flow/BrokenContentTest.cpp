@@ -92,6 +92,36 @@ TEST(BrokenContent, ValuesOutOfRangeStopTheStartNamingTheFieldAndTheSaveIsUntouc
          "m_limitmin"},
         {"a price of a thousand digits", "scenes/level0.json",
          [&](Json& j) { level(j)["解锁金额"][0] = std::string(1000, '9'); }, "解锁金额/0"},
+        // Every level is checked at the start, not when play first opens it (a broken level 1
+        // showed an empty world mid-game), and so are the square variants and the tasks.
+        {"a broken price in level 1", "scenes/level1.json",
+         [&](Json& j) { level(j)["初始售价"][0] = "five"; }, "初始售价/0"},
+        {"a broken kind in the last level's square variant", "scenes/level6_.json",
+         [&](Json& j) { level(j)["本关包含的设备"][0] = "m_wt40"; }, "本关包含的设备/0"},
+        {"a 400 m piece in level 2", "scenes/level2.json",
+         [](Json& j) {
+             j["objects"][1]["scale"] = {400.0, 1.0, 1.0};
+         },
+         "objects/1/scale"},
+        {"an idle spot off the floor in level 5", "scenes/level5.json",
+         [&](Json& j) {
+             level(j)["m_doctorIdlePos"][0] = {30.0, 0.0, 0.0};
+         },
+         "m_doctorIdlePos/0"},
+        {"a broken task price in level 3", "taskdata3.json",
+         [](Json& j) { j["m_task"][0]["m_needmoneynum"] = "1x"; }, "m_needmoneynum"},
+        {"150 tasks in level 4", "taskdata4.json",
+         [](Json& j) {
+             j["m_tasknum"] = 150;
+             while (j["m_task"].size() < 150) j["m_task"].push_back(j["m_task"][0]);
+         },
+         "m_tasknum"},
+        {"an income reward that overflows in level 6", "Data/taskstate_6.json",
+         [](Json& j) {
+             for (size_t i = 0; i < j["任务类型id"].size(); ++i)
+                 if (j["任务类型id"][i] == 5) j["奖励数值"][i] = 65536;
+         },
+         "奖励数值/"},
         // The content as shipped starts (and plays on the same save).
         {"the shipped content unchanged", "game.json", [](Json&) {}, ""},
     };
@@ -119,7 +149,10 @@ TEST(BrokenContent, ValuesOutOfRangeStopTheStartNamingTheFieldAndTheSaveIsUntouc
             continue;
         }
         EXPECT_FALSE(started);
-        ASSERT_FALSE(eng::Log::Errors().empty());
+        if (eng::Log::Errors().empty()) {
+            ADD_FAILURE() << "started without a message";
+            continue;
+        }
         const std::string error = eng::Log::Errors()[0];
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
         EXPECT_NE(error.find(c.field), std::string::npos) << error;
