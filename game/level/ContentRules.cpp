@@ -342,10 +342,11 @@ std::vector<ContentRules::Task> ContentRules::LoadTasks(const eng::Assets& asset
     std::vector<Task> tasks;
     try {
         const eng::JsonAsset data = assets.LoadJson("taskdata" + std::to_string(levelId));
-        const eng::JsonAsset state = assets.LoadJson("Data/taskstate_" + std::to_string(levelId));
         eng::AssetReader d = data.Reader();
-        eng::AssetReader st = state.Reader();
         const int count = d.Req<int>("m_tasknum");
+        if (count == 0 && d.Ok()) return tasks;  // a level without tasks needs no texts
+        const eng::JsonAsset state = assets.LoadJson("Data/taskstate_" + std::to_string(levelId));
+        eng::AssetReader st = state.Reader();
         eng::AssetReader list = d.Child("m_task");
         const auto statements = st.Req<std::vector<std::string>>("任务陈述");
         const auto amounts = st.Req<std::vector<float>>("奖励数值");

@@ -174,8 +174,7 @@ private:
     // The level's pan limits (and its pan speed, if it has one) become those of the game
     // manager's camera pan.
     void CopyCameraLimits() const;
-    // Loads "taskdata" + id and "Data/taskstate_" + id into m_taskData; a level without the
-    // files has no tasks.
+    // Loads "taskdata" + id and "Data/taskstate_" + id into m_taskData (LevelTasks).
     void LoadTasks();
     // Registers the first-unlock areas and the unlock boxes with their saved keys.
     void RegisterUnlocks();

@@ -18,8 +18,15 @@ TaskData LevelTasks::Load(const eng::Assets& assets, int levelId,
                           std::vector<std::string>& leftOut) {
     const std::string list = ListFile(levelId);
     const std::string texts = TextsFile(levelId);
-    if (!assets.Exists(list)) return TaskData{};
+    // A level meant to have no tasks says so with a list of none, so that a list left out by
+    // mistake is not taken for that.
+    if (!assets.Exists(list)) {
+        throw eng::AssetError(assets.Resolve(list) +
+                              ": file not found (a level without tasks has a task list of none: "
+                              "{\"m_tasknum\": 0, \"m_task\": []})");
+    }
     TaskData data = TaskData::Load(assets, list);
+    if (data.m_tasknum == 0) return data;  // no tasks, and no texts for them
     const TaskString s = TaskString::Load(assets, texts);
     const size_t n = size_t(data.m_tasknum);
     if (s.任务陈述.size() < n || s.奖励数值.size() < n || s.任务类型id.size() < n ||

@@ -19,7 +19,7 @@ public:
 
     // Reads and checks both files; throws eng::AssetError naming the file, the field and the
     // value. A task whose reward type or kind cannot be played is left out alone (the others keep
-    // their ids, and so their saved keys); why is added to leftOut. A level without the list has
-    // no tasks.
+    // their ids, and so their saved keys); why is added to leftOut. A missing list is an error: a
+    // level meant to have no tasks has a list of none ("m_tasknum": 0), and then no texts file.
     static TaskData Load(const eng::Assets& assets, int levelId, std::vector<std::string>& leftOut);
 };

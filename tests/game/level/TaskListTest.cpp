@@ -187,6 +187,64 @@ TEST(TaskList, TasksBeyondWhatALevelCanHoldAreRefusedNamingTheValue) {
     }
 }
 
+// A task file left out of the content stops the start naming it, before the save is made: a
+// level meant to have no tasks says so with a list of none ("m_tasknum": 0), as the fixture's
+// levels 1 and 2 do, and then needs no texts file.
+TEST(TaskList, AMissingTaskFileStopsTheStartNamingItUnlessTheLevelHasNone) {
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> change;
+        std::vector<std::string> named;  // in the error; none: the game starts
+    } cases[] = {
+        {"level 0's list left out",
+         [](const std::filesystem::path& root) {
+             std::filesystem::remove(root / "taskdata0.json");
+         },
+         {"taskdata0.json", "file not found", "\"m_tasknum\": 0"}},
+        {"level 2's list of none left out",
+         [](const std::filesystem::path& root) {
+             std::filesystem::remove(root / "taskdata2.json");
+         },
+         {"taskdata2.json", "file not found"}},
+        {"level 0's texts left out",
+         [](const std::filesystem::path& root) {
+             std::filesystem::remove(root / "Data/taskstate_0.json");
+         },
+         {"taskstate_0.json", "file not found"}},
+        {"the fixture as it is", [](const std::filesystem::path&) {}, {}},
+        {"a list of none beside a texts file",
+         [](const std::filesystem::path& root) {
+             std::filesystem::copy_file(root / "Data/taskstate_0.json",
+                                        root / "Data/taskstate_1.json");
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        const std::filesystem::path root = dir.path / "content";
+        std::filesystem::copy(std::string(IDLEWARD_SOURCE_DIR) + "/tests/fixtures/content", root,
+                              std::filesystem::copy_options::recursive);
+        c.change(root);
+        eng::Log::Clear();
+        eng::Log::SetEcho(false);
+        eng::World world;
+        GameOptions options;
+        options.contentRoot = root.string();
+        options.savePath = dir.File("save.db");
+        const bool booted = BootGame(world, options);
+        eng::Log::SetEcho(true);
+        if (c.named.empty()) {
+            EXPECT_TRUE(booted) << (eng::Log::Errors().empty() ? "" : eng::Log::Errors()[0]);
+            continue;
+        }
+        EXPECT_FALSE(booted);
+        for (const std::string& fragment : c.named)
+            EXPECT_TRUE(eng::Log::HasError(fragment)) << fragment;
+        EXPECT_FALSE(std::filesystem::exists(options.savePath)) << "no save is made";
+    }
+}
+
 TEST(TaskList, EachTaskTakesItsTypeAmountKindAndTextFromTheTextsFile) {
     TaskContent game({3, 4, 5}, {1, 3, 2}, {2, 6, 0});
     ASSERT_TRUE(game.booted);
