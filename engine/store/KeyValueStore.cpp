@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/store/LogSync.h"
+
 namespace eng {
 
 namespace {
@@ -15,6 +17,8 @@ double SteadySeconds() {
 }
 
 }  // namespace
+
+KeyValueStore::KeyValueStore() : logSync_(std::make_unique<store::LogSync>()) {}
 
 KeyValueStore::~KeyValueStore() {
     Close();
@@ -97,7 +101,11 @@ bool KeyValueStore::CommitDue() {
     if (commitFailing_) return now - lastTry_ < kFrequentDelay ? false : Commit();
     const bool gameWaitOver = gameClock_ && gameClock_() - gamePendingSince_ >= kFrequentDelay;
     if (!urgent_ && now - pendingSince_ < kFrequentDelay && !gameWaitOver) return true;
-    return Commit();
+    return WriteCommit(false);
+}
+
+uint64_t KeyValueStore::SyncedCount() const {
+    return logSync_->Synced();
 }
 
 void KeyValueStore::SetFrequentKeys(std::vector<std::string> keys) {

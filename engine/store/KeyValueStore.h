@@ -4,14 +4,20 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_file;
 struct sqlite3_stmt;
 
 namespace eng {
+
+namespace store {
+class LogSync;
+}  // namespace store
 
 // The persistent key-value store of one save: 32-bit integers and texts under text keys.
 // Reads come from a cache filled when the save is opened; writes change the cache at once
@@ -19,13 +25,17 @@ namespace eng {
 // when Commit returns, so a crash or a power cut loses at most the writes since the last
 // commit and never leaves a half-written save. The frame loop calls CommitDue instead: changes
 // to frequent keys (SetFrequentKeys, the balances) wait up to a second and go with the next
-// commit, every other change is committed at once. The file is SQLite in WAL mode with
+// commit, every other change is committed at once. CommitDue only writes its transaction (a
+// crash of the program loses nothing written); a thread of the store's own then syncs it to
+// the disk, and the next commit waits for that sync first, so a power cut loses at most the
+// last commit: about two seconds of the balances, and a purchase only when it came within a
+// sync's time of the cut. The file is SQLite in WAL mode with
 // exclusive locking; the log is checkpointed into the file every few hundred kilobytes. While a
 // store has the save open, no other program or store can open it, by this name or any other
 // (a lock file beside it, "<save>.lock", and a lock on the file itself). A file that is not a
 // readable save is moved aside to "<save>.broken-<time>", never overwritten or deleted, and a
 // new save is started; a save of a newer format than this version's is left as it is and not
-// opened. Main thread only.
+// opened. Main thread only (SyncedCount excepted).
 // The game's save is a world service: world.Install<KeyValueStore>(), then Open.
 class KeyValueStore {
 public:
@@ -70,7 +80,7 @@ public:
         }
     };
 
-    KeyValueStore() = default;
+    KeyValueStore();
     // Commits and closes.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -110,6 +120,9 @@ public:
     // Successful commits that wrote something, since the store was made. A program that keeps
     // the file somewhere slower (the web page's copy to the browser's database) follows it.
     uint64_t CommitCount() const { return commits_; }
+    // The number of the last commit (as CommitCount counts them) that is known to be on the
+    // disk: CommitCount after Commit, at least CommitCount - 1 after CommitDue. Any thread.
+    uint64_t SyncedCount() const;
     // Keys whose changes may wait for CommitDue's next timed commit (they change every frame).
     void SetFrequentKeys(std::vector<std::string> keys);
     // True from a failed commit (or the open of a save that cannot be written) until a commit
@@ -130,8 +143,8 @@ public:
     // left as it is. A save of every level's keys is a few hundred kilobytes.
     static constexpr std::intmax_t kLargestSave = std::intmax_t(64) << 20;
 
-    // The longest a frequent key's change waits in CommitDue, in seconds: what a crash or a
-    // power cut may lose of the balances.
+    // The longest a frequent key's change waits in CommitDue, in seconds: what a crash may
+    // lose of the balances (a power cut: twice as much, the last commit may not be synced).
     static constexpr double kFrequentDelay = 1.0;
     // The clock CommitDue reads, in seconds; a steady clock unless a test sets another.
     void SetClock(std::function<double()> clock);
@@ -227,6 +240,14 @@ private:
     std::string RewriteRepairs();
     std::string PrepareStatements();
     void CloseDatabase();
+    // Commit and CommitDue: writes the pending changes; with syncNow, syncs them before it
+    // returns, else asks the sync thread.
+    bool WriteCommit(bool syncNow);
+    // Waits for the sync under way; when the last written commit is still not on the disk
+    // (a sync failed), syncs here. SQLite's result.
+    int FinishSync();
+    // The open log whose sync keeps the commits (WAL mode), or nullptr.
+    sqlite3_file* LogFile() const;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
@@ -250,6 +271,8 @@ private:
     bool unfinished_ = false;   // the last file opened was left empty by an unfinished set-up
     Trouble trouble_ = Trouble::None;
     uint64_t commits_ = 0;
+    bool syncLog_ = false;  // commits are kept by syncing the log (WAL mode on a file)
+    std::unique_ptr<store::LogSync> logSync_;
     std::string lastError_;
     std::vector<Repair> repairs_;  // of the last load
 };

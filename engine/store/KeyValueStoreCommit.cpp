@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/LogSync.h"
 #include "engine/store/SaveFiles.h"
 #include "engine/store/Sqlite.h"
 
@@ -16,7 +17,11 @@ namespace eng {
 using namespace store;
 
 bool KeyValueStore::Commit() {
-    if (dirty_.empty()) return true;
+    return WriteCommit(true);
+}
+
+bool KeyValueStore::WriteCommit(bool syncNow) {
+    if (dirty_.empty() && (!syncNow || logSync_->Synced() >= commits_)) return true;
     // SQLite's reason, with the system's when there is one ("File too large", "No space left")
     // and the extended result code; the trouble behind it is diagnosed at once.
     auto reason = [this] {
@@ -48,6 +53,21 @@ bool KeyValueStore::Commit() {
         return failed(why);
     }
     if (db_ == nullptr) return failed("no save is open");
+    // The sync of the commit before: a failed one is tried again here.
+    auto syncFailed = [this, &failed](int code) {
+        trouble_ = Diagnose(code);
+        return failed("the save's log could not be kept on the disk [SQLite result " +
+                      std::to_string(code) + "]");
+    };
+    auto succeeded = [this] {
+        if (commitFailing_) Log::Info("KeyValueStore: the save " + path_ + " is written again");
+        commitFailing_ = false;
+        trouble_ = Trouble::None;
+        lastError_.clear();
+        return true;
+    };
+    if (const int rc = FinishSync(); rc != SQLITE_OK) return syncFailed(rc);
+    if (dirty_.empty()) return succeeded();
     if (!Step(begin_)) return failed(reason());
     for (const Map::iterator& it : dirty_) {
         const std::string& key = it->first;
@@ -79,11 +99,32 @@ bool KeyValueStore::Commit() {
     dirty_.clear();
     urgent_ = false;
     ++commits_;
-    if (commitFailing_) Log::Info("KeyValueStore: the save " + path_ + " is written again");
-    commitFailing_ = false;
-    trouble_ = Trouble::None;
-    lastError_.clear();
-    return true;
+    if (!syncLog_) {
+        logSync_->MarkSynced(commits_);  // kept by the commit itself
+    } else if (sqlite3_file* log = LogFile(); log == nullptr) {
+        return syncFailed(SQLITE_IOERR_FSYNC);
+    } else if (syncNow) {
+        if (const int rc = logSync_->SyncNow(log, commits_); rc != SQLITE_OK) return syncFailed(rc);
+    } else {
+        logSync_->Request(log, commits_);
+    }
+    return succeeded();
+}
+
+int KeyValueStore::FinishSync() {
+    const int rc = logSync_->Wait();
+    if (logSync_->Synced() >= commits_) return SQLITE_OK;
+    sqlite3_file* log = LogFile();
+    if (log == nullptr) return rc != SQLITE_OK ? rc : SQLITE_IOERR_FSYNC;
+    return logSync_->SyncNow(log, commits_);
+}
+
+sqlite3_file* KeyValueStore::LogFile() const {
+    sqlite3_file* log = nullptr;
+    if (db_ == nullptr || !syncLog_ ||
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK)
+        return nullptr;
+    return log != nullptr && log->pMethods != nullptr ? log : nullptr;
 }
 
 KeyValueStore::Trouble KeyValueStore::Diagnose(int code) const {

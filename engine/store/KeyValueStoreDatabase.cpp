@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/LogSync.h"
 #include "engine/store/Sqlite.h"
 
 // The SQLite file behind a store: its set-up and its checks.
@@ -82,10 +83,13 @@ std::string KeyValueStore::OpenDatabase(const std::string& path, bool fresh, boo
         if (mode != "wal") {
             Log::Warning("KeyValueStore: " + path + " stays in journal mode " + mode);
         }
-        // Every commit is synced to the disk before it returns.
+        // In WAL mode a commit only writes the log; the store syncs it (Commit at once,
+        // CommitDue on its sync thread). SQLite still syncs the log before each checkpoint and
+        // the file after it, so the log is never reused before the file holds it.
+        syncLog_ = mode == "wal";
         const std::string settings =
-            "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = " +
-            std::to_string(kCheckpointPages) +
+            std::string("PRAGMA synchronous = ") + (syncLog_ ? "NORMAL" : "FULL") +
+            "; PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointPages) +
             "; PRAGMA journal_size_limit = " + std::to_string(kLogSizeLimit);
         if (!Exec(db_, settings.c_str())) return Problem(db_, "cannot set up the log", fatal);
     }
@@ -125,6 +129,10 @@ std::string KeyValueStore::PrepareStatements() {
 }
 
 void KeyValueStore::CloseDatabase() {
+    // The sync under way ends before its log is closed; a closed save has nothing left to sync.
+    logSync_->Stop();
+    logSync_->MarkSynced(commits_);
+    syncLog_ = false;
     for (sqlite3_stmt** stmt : {&begin_, &upsert_, &commit_, &rollback_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;

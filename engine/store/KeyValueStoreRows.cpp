@@ -8,6 +8,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/LogSync.h"
 #include "engine/store/Sqlite.h"
 
 // Reading every value of a save, row by row: a row that holds what no version of the game
@@ -220,6 +221,12 @@ std::string KeyValueStore::RewriteRepairs() {
     std::string problem = ok ? "" : sqlite3_errmsg(db_);
     if (!ok && !sqlite3_get_autocommit(db_)) Step(rollback_);
     sqlite3_finalize(drop);
+    // Kept on the disk at once, as a commit is.
+    if (sqlite3_file* log = LogFile(); ok && log != nullptr) {
+        if (const int rc = logSync_->SyncNow(log, commits_); rc != SQLITE_OK)
+            problem = "the repaired rows could not be kept on the disk [SQLite result " +
+                      std::to_string(rc) + "]";
+    }
     return problem;
 }
 

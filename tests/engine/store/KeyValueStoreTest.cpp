@@ -731,6 +731,34 @@ TEST(KeyValueStoreMemory, OnlyCommitsThatWroteSomethingAreCounted) {
     EXPECT_EQ(s.CommitCount(), 2u) << "the balance a second later";
 }
 
+// The frame's commit is synced by the store's thread, and only the last one may still be on its
+// way to the disk; Commit (also with nothing pending) returns with every commit on the disk.
+TEST_F(StoreTest, OnlyTheLastFrameCommitWaitsForItsSyncAndCommitSyncsEveryOne) {
+    for (const bool onFile : {true, false}) {
+        SCOPED_TRACE(onFile ? "a save on a file" : "a save in memory");
+        KeyValueStore s;
+        ASSERT_TRUE(s.Open(onFile ? path_ : KeyValueStore::kInMemory).ok());
+        for (int purchase = 1; purchase <= 20; ++purchase) {
+            s.SetInt("bought" + std::to_string(purchase), 1);
+            ASSERT_TRUE(s.CommitDue());
+            ASSERT_EQ(s.CommitCount(), uint64_t(purchase));
+            EXPECT_GE(s.SyncedCount() + 1, s.CommitCount());
+        }
+        EXPECT_TRUE(s.Commit()) << "nothing pending, the last sync awaited";
+        EXPECT_EQ(s.SyncedCount(), s.CommitCount());
+        s.SetInt("bought21", 1);
+        EXPECT_TRUE(s.Commit());
+        EXPECT_EQ(s.SyncedCount(), 21u);
+        s.SetInt("bought22", 1);
+        EXPECT_TRUE(s.CommitDue());
+        s.Close();
+        EXPECT_EQ(s.SyncedCount(), 22u) << "closed: nothing left to sync";
+        if (!onFile) continue;
+        ASSERT_EQ(s.Open(path_).status, KeyValueStore::OpenStatus::Opened);
+        EXPECT_EQ(s.GetInt("bought22"), 1);
+    }
+}
+
 // A file-size limit stands for a full disk: the write fails (the program is not killed by the
 // limit's signal), the changes stay pending, the commit is retried a second later and goes
 // through once there is room again.
