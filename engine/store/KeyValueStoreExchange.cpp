@@ -177,6 +177,14 @@ KeyValueStore::ImportResult KeyValueStore::Import(const std::string& file,
     dirty_.clear();
     urgent_ = false;
     ++commits_;
+    // On the disk before the import is reported done, as a Commit is.
+    if (const int rc = FinishSync(); rc != SQLITE_OK) {
+        trouble_ = Diagnose(rc);
+        lastError_ = "the imported save could not be kept on the disk [SQLite result " +
+                     std::to_string(rc) + "]";
+        commitFailing_ = true;
+        Log::Error("KeyValueStore: " + lastError_);
+    }
     result.backup = keep;
     result.keys = values_.size();
     Log::Info("KeyValueStore: imported " + file + " into " + path_ + " (" +

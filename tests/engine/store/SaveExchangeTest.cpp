@@ -108,6 +108,7 @@ TEST_F(SaveExchange, AnExportedSaveImportsWholeAndTheReplacedSaveIsKeptToRestore
     EXPECT_EQ(Contents(mine), theirs);  // nothing of the old save is left in it
     EXPECT_EQ(mine.PendingCount(), 0u);
     EXPECT_GT(mine.CommitCount(), commits);
+    EXPECT_EQ(mine.SyncedCount(), mine.CommitCount()) << "the import is on the disk";
     EXPECT_TRUE(ReadBytes(exported) == exportedBytes);  // only read
     ASSERT_EQ(r.backup.rfind(At("save.db.before-import-"), 0), 0u) << r.backup;
     {
