@@ -91,8 +91,8 @@ struct Tappable {
 };
 
 // Every first-unlock area shown and every other one bought; every box shown and every third
-// one opened: price tiles, closed crates, staff crates and working stations (whose upgrade
-// signs show with money enough) stand side by side.
+// one opened; a task's staff crate waiting: price tiles, closed crates, staff crates and working
+// stations (whose upgrade signs show with money enough) stand side by side.
 void MixTheShop(BuiltShop& shop, bool square) {
     LevelData* level = LevelData::Find(shop.world);
     ASSERT_NE(level, nullptr);
@@ -106,6 +106,11 @@ void MixTheShop(BuiltShop& shop, bool square) {
         s.SetInt(SaveKeys::Key(SaveKeys::kBoxLockShow, L, int(i)), 1);
         s.SetInt(SaveKeys::Key(SaveKeys::kBoxLock, L, int(i)), i % 3 == 0 ? 1 : 0);
     }
+    // A task's staff crate waiting on the second idle spot.
+    s.SetInt(SaveKeys::Key(SaveKeys::kTotalWokerNum, L), 1);
+    s.SetInt(SaveKeys::Key(SaveKeys::kAddWokerShowBox, L, 0), 1);
+    s.SetInt(SaveKeys::Key(SaveKeys::kAddWokerUnlockBox, L, 0), 0);
+    s.SetInt(SaveKeys::Key(SaveKeys::kAddWokerShowIndex, L, 0), 1);
     Gamemanager::instance->方形排列 = square;
     Gamemanager::instance->LoadCurLevel();
     shop.world.RunFrames(2);
@@ -118,7 +123,9 @@ std::vector<Tappable> Tappables(eng::World& world) {
     for (const UnlockFirst* a : world.FindObjectsOfType<UnlockFirst>())
         out.push_back({&a->gameObject(), "price tile"});
     for (const UnlockBox* b : world.FindObjectsOfType<UnlockBox>())
-        out.push_back({&b->gameObject(), b->m_isDoctor ? "staff crate" : "crate"});
+        out.push_back({&b->gameObject(), b->gameObject().name == "workerbox" ? "staff crate"
+                                         : b->m_isDoctor                     ? "doctor's crate"
+                                                                             : "crate"});
     for (const ItemID* s : world.FindObjectsOfType<ItemID>())
         if (s->m_upgradeUI && s->m_upgradeUI->activeInHierarchy())
             out.push_back({s->m_upgradeUI.get(), "upgrade sign"});
@@ -184,7 +191,8 @@ TEST(WorldTouchTargets,
         }
     }
     // Every kind was checked, and some of them look smaller than a finger.
-    for (const char* kind : {"price tile", "crate", "staff crate", "upgrade sign"})
+    for (const char* kind :
+         {"price tile", "crate", "doctor's crate", "staff crate", "upgrade sign"})
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
     EXPECT_GT(checked, 100);
     EXPECT_GT(smallerThanAFinger, 10);
