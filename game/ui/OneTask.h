@@ -29,7 +29,7 @@ public:
     OneTaskData m_onetaskData;
     eng::Color m_orgcolor = eng::Color::White();
 
-    static constexpr eng::Color kDisabled{0.5f, 0.5f, 0.5f, 1.0f};
+    static constexpr eng::Color kDisabled{0.42f, 0.42f, 0.42f, 1.0f};
 
     void InitData(TaskType _spr_type, const std::string& _taskname, const std::string& _state,
                   const eng::BigInt& _needmoneynum, int _taskid, float _awardnum,

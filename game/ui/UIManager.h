@@ -77,7 +77,7 @@ public:
     // World offset from the chosen station to the point the upgrade panel hovers over.
     glm::vec3 m_uiOffset{0.0f};
     // Unlit stars and the unusable next-level button; lit stars (the star pictures are gold).
-    eng::Color m_gray{0.5f, 0.5f, 0.5f, 1.0f};
+    eng::Color m_gray{0.42f, 0.42f, 0.42f, 1.0f};
     eng::Color m_purple = eng::Color::White();
     // The station node the upgrade panel follows; empty while it is closed.
     eng::Ref<eng::GameObject> m_upgradeTar;
@@ -96,7 +96,7 @@ public:
     std::vector<eng::Ref<eng::GameObject>> m_infoObj;
 
     // The upgrade button's tint while it cannot be used.
-    static constexpr eng::Color kDisabled{0.5f, 0.5f, 0.5f, 1.0f};
+    static constexpr eng::Color kDisabled{0.42f, 0.42f, 0.42f, 1.0f};
 
     void Awake() override;
     void Start() override;

@@ -1,6 +1,8 @@
 // The screen layer reads at phone size: on a phone 360 dp across, every text is at least 12 sp
 // and stands out from what lies behind it by a contrast of 4.5:1 (3:1 for large text, 18 sp and
-// up), and every control of the bar takes a finger in a 48 dp square around its centre.
+// up), and every control of the bar takes a finger in a 48 dp square around its centre. A button
+// greyed while the wallet cannot pay still shows its price and what it does, so its text is held
+// to the same contrast: the player reads how much is missing on the greyed button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/OneTask.h"
 #include "game/ui/SettingsPanel.h"
 #include "tests/fixtures/PlayedGame.h"
 
@@ -106,6 +109,43 @@ TEST(Readable, EveryTextOfTheBarAndThePanelsIsBigAndClearEnough) {
     g.Frames(2);
     ASSERT_TRUE(g.ui().m_upgradePanel->activeSelf());
     for (auto& p : g.Problems("upgrade")) problems.push_back(p);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// With an empty wallet the upgrade button, the task rows' buttons and the next-level button are
+// greyed; their texts stay as readable as on the coloured buttons.
+TEST(Readable, TheTextsOfGreyedButtonsAreAsClearAsTheOthers) {
+    ReadableGame g;
+    ASSERT_TRUE(g.booted);
+    g.SetMoney("1000");
+    g.Frames(2);
+    ItemID* station = g.BuildStation();
+    ASSERT_NE(station, nullptr);
+    g.SetMoney("0");
+    g.Frames(2);
+    const auto greyed = [](const eng::Image* button) {
+        return button && button->color.r < 0.9f && button->color.r == button->color.g &&
+               button->color.g == button->color.b;
+    };
+    std::vector<std::string> problems;
+    g.Tap(station->gameObject());
+    g.Frames(2);
+    ASSERT_TRUE(g.ui().m_upgradePanel->activeSelf());
+    EXPECT_TRUE(greyed(g.ui().m_upgradeBtn.get()));
+    for (auto& p : g.Problems("upgrade, greyed")) problems.push_back(p);
+    g.ui().CloseUI();
+    ASSERT_TRUE(g.Press("hud-tasks"));
+    g.Frames(2);
+    int greyRows = 0;
+    for (const OneTask* row : g.world.FindObjectsOfType<OneTask>())
+        greyRows += greyed(row->m_btnimage.get()) ? 1 : 0;
+    EXPECT_GT(greyRows, 0);
+    for (auto& p : g.Problems("tasks, greyed")) problems.push_back(p);
+    g.ui().CloseUI();
+    ASSERT_TRUE(g.Press("hud-levels"));
+    g.Frames(2);
+    EXPECT_TRUE(greyed(g.ui().m_upgraedLevelBtn.get()));
+    for (auto& p : g.Problems("next level, greyed")) problems.push_back(p);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
