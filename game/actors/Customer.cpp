@@ -90,7 +90,7 @@ void Customer::SetToLineOrDoc2(PairPos* _pairpos, Linepos* _linepos) {
         Invoke(&Customer::DelayCheckTarpo2, kRepeatWalkSeconds);
     } else if (_linepos) {
         m_linepos = _linepos;
-        _linepos->m_haveman = true;
+        _linepos->Take();
         WalkTo(_linepos->transform().position());
         m_status = CustomerStatus::m_walkToWait;
     }
@@ -98,7 +98,7 @@ void Customer::SetToLineOrDoc2(PairPos* _pairpos, Linepos* _linepos) {
 
 void Customer::LeaveLineToPairpos(PairPos* _pairpos) {
     m_status = CustomerStatus::m_walkTo;
-    if (m_linepos) m_linepos->m_haveman = false;
+    if (m_linepos) m_linepos->Free();
     m_linepos.reset();
     m_pairpos = _pairpos;
     if (_pairpos) WalkTo(PositionOf(_pairpos->m_cusPos));
@@ -115,13 +115,11 @@ void Customer::DelayCheckTarpo2() {
 eng::Routine Customer::CheckWait(WokerAI* _woker) {
     const eng::Ref<Customer> self = this;
     if (!_woker) co_return;
-    _woker->m_status = WokerStatus::m_taking;
     m_woker = _woker;
-    _woker->m_customer = this;
+    _woker->TakeOrderOf(this);
     co_await eng::Wait{kTakeOrderSeconds};
     if (!self || !m_woker) co_return;
-    m_woker->m_status = WokerStatus::m_wait;
-    m_woker->SetToMachine();
+    m_woker->OrderTaken();
 }
 
 bool Customer::AddAndCheckOne(int num) {
@@ -145,11 +143,14 @@ void Customer::GetObj(const std::shared_ptr<CropList>& obj) {
 eng::Routine Customer::CheckWaitForNext() {
     const eng::Ref<Customer> self = this;
     if (!m_woker) co_return;
-    m_woker->m_status = WokerStatus::m_taking;
+    m_woker->TakeNextOrder();
     co_await eng::Wait{kTakeOrderSeconds};
     if (!self || !m_woker) co_return;
-    m_woker->m_status = WokerStatus::m_wait;
-    m_woker->SetToMachine();
+    m_woker->OrderTaken();
+}
+
+void Customer::ServedFrom(ItemID* station) {
+    m_tarItem = station;
 }
 
 void Customer::Godie() {
@@ -172,10 +173,7 @@ bool Customer::AddAndCheckFinsh(int num) {
             return true;
         }
         m_curneedtype = m_cusNeeds.GetNotFinishType();
-        if (m_woker) {
-            m_woker->m_status = WokerStatus::m_stopwait;
-            m_woker->SetToMachine();
-        }
+        if (m_woker) m_woker->FetchNextKind();
         return false;
     }
     if (m_woker) StartCoroutine(m_woker->StartDoctoring());

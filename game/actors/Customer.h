@@ -41,7 +41,8 @@ public:
     // The kind served now; after the last hand-over it keeps the last kind.
     WokerType m_curneedtype = WokerType::m_null;
     CusNeeds m_cusNeeds;
-    // The station working for this customer now (written by the worker; nothing reads it back).
+    // The station working for this customer now (set by its worker through ServedFrom; nothing
+    // reads it back).
     eng::Ref<ItemID> m_tarItem;
     // The queue spot held while queueing.
     eng::Ref<Linepos> m_linepos;
@@ -87,6 +88,8 @@ public:
     void GetObj(const std::shared_ptr<CropList>& obj);
     // Order taking between kinds. Started (and owned) by the worker.
     eng::Routine CheckWaitForNext();
+    // The station the worker has claimed for this customer.
+    void ServedFrom(ItemID* station);
     // Paid: hide the sign, leave for the exit, disappear 10 s later.
     void Godie();
     // A one-call variant of serving that the shop's flow does not use.

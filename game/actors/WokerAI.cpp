@@ -64,7 +64,7 @@ void WokerAI::InitWoker(WokerType _wokertype, Linepos* _idlepos) {
     // Without a free idle spot the worker stays where it was made, ready for work.
     const glm::vec3 at = _idlepos ? _idlepos->transform().position() : transform().position();
     m_idlepos = glm::vec3(at.x, 0.0f, at.z);
-    if (_idlepos) _idlepos->m_haveman = true;
+    if (_idlepos) _idlepos->Take();
     WalkTo(m_idlepos);
 }
 
@@ -72,7 +72,7 @@ void WokerAI::SetToGetObj(PairPos* _pair) {
     if (!_pair) return;
     m_pairpos = _pair;
     if (_pair->m_curCus) m_wokertype = _pair->m_curCus->m_curneedtype;
-    _pair->m_curWoker = this;
+    _pair->AssignWorker(this);
     WalkTo(WorkerSpot(*_pair));
     ReleaseIdleSpot();
     m_status = WokerStatus::m_walkToTake;
@@ -90,11 +90,30 @@ void WokerAI::SetToMachine() {
 }
 
 void WokerAI::Claim(ItemID* item) {
-    if (m_tarItem && m_tarItem->m_woker == this) m_tarItem->m_woker.reset();
+    if (m_tarItem) m_tarItem->ReleaseBy(this);
     m_tarItem = item;
-    if (m_pairpos && m_pairpos->m_curCus) m_pairpos->m_curCus->m_tarItem = item;
-    item->m_woker = this;
+    if (m_pairpos && m_pairpos->m_curCus) m_pairpos->m_curCus->ServedFrom(item);
+    item->ClaimFor(this);
     WalkTo(WorkSpot(*item));
+}
+
+void WokerAI::TakeOrderOf(Customer* customer) {
+    m_status = WokerStatus::m_taking;
+    m_customer = customer;
+}
+
+void WokerAI::TakeNextOrder() {
+    m_status = WokerStatus::m_taking;
+}
+
+void WokerAI::OrderTaken() {
+    m_status = WokerStatus::m_wait;
+    SetToMachine();
+}
+
+void WokerAI::FetchNextKind() {
+    m_status = WokerStatus::m_stopwait;
+    SetToMachine();
 }
 
 void WokerAI::CheckToMachine() {
@@ -106,7 +125,7 @@ void WokerAI::SetSpeed(float _speed) {
 }
 
 void WokerAI::ReleaseIdleSpot() {
-    if (m_idlePos) m_idlePos->m_haveman = false;
+    if (m_idlePos) m_idlePos->Free();
     m_idlePos.reset();
 }
 
@@ -208,10 +227,7 @@ eng::Routine WokerAI::StartDoctoring() {
         if (m_nav) m_nav->SetEnabled(true);
         m_status = WokerStatus::m_walkBack;
         if (m_pairpos) WalkTo(WorkerSpot(*m_pairpos));
-        if (m_tarItem) {
-            m_tarItem->m_customer.reset();
-            m_tarItem->m_woker.reset();
-        }
+        if (m_tarItem) m_tarItem->Free();
         co_return;
     }
     m_status = WokerStatus::m_waitForCrop;
@@ -245,8 +261,7 @@ eng::Routine WokerAI::WokeFinish() {
     GoIdle();
     const eng::Ref<PairPos> pair = m_pairpos;
     if (pair) {
-        pair->m_curCus.reset();
-        pair->m_curWoker.reset();
+        pair->Free();
         if (Gamemanager* gm = Gamemanager::instance.get()) gm->CheckCustomerToPairpos(pair.get());
     }
     m_pairpos.reset();
@@ -261,7 +276,7 @@ void WokerAI::GoIdle() {
         return;
     }
     m_idlePos = idle;
-    idle->m_haveman = true;
+    idle->Take();
     WalkTo(idle->transform().position());
 }
 

@@ -61,6 +61,14 @@ public:
     // Does nothing: a worker is sent to a customer's pair (SetToGetObj), not to a station.
     void SetToDoc(ItemID* _itemid) { (void)_itemid; }
 
+    // The customer at the pair paces the worker: the order is being taken from it (the first
+    // kind, or the next one), the order is taken and the worker looks for a station, or the
+    // kind is complete and the worker looks for a station of the next one.
+    void TakeOrderOf(Customer* customer);
+    void TakeNextOrder();
+    void OrderTaken();
+    void FetchNextKind();
+
     // One collection cycle at the claimed station.
     eng::Routine StartDoctoring();
     // At the pair after a batch: hand-over, then the next kind or the payment and departure.

@@ -13,4 +13,8 @@ public:
     // Editor marker only.
     eng::Color color{0.0f, 1.0f, 0.0f, 1.0f};
     float radius = 0.3f;
+
+    // Someone stands on the spot now, or has left it.
+    void Take() { m_haveman = true; }
+    void Free() { m_haveman = false; }
 };

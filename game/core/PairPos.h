@@ -20,4 +20,10 @@ public:
     eng::Color color{1.0f, 0.0f, 0.0f, 1.0f};
     eng::Color color2{0.0f, 0.0f, 1.0f, 1.0f};
     float radius = 0.2f;
+
+    // The customer that takes the pair, the worker sent to serve it, and both leaving it once
+    // the customer has paid.
+    void SeatCustomer(Customer* customer);
+    void AssignWorker(WokerAI* worker);
+    void Free();
 };

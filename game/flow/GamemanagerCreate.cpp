@@ -100,7 +100,7 @@ eng::Routine Gamemanager::CreateWoker2(WokerType _type) {
     Linepos* idle = level ? level->GetDoctorIdlePos() : nullptr;
     if (idle) {
         w->transform().SetPosition(idle->transform().position());
-        idle->m_haveman = true;
+        idle->Take();
     } else if (Linepos* first = level ? level->GetDoctorIdlePos2(0) : nullptr) {
         // Every idle spot is taken: the worker appears by the first one and holds none.
         w->transform().SetPosition(first->transform().position());
@@ -127,7 +127,7 @@ void Gamemanager::InitAllWoker(int levelid) {
         UnlockBox* box = go ? go->GetComponent<UnlockBox>() : nullptr;
         if (!box) continue;
         StandOn(*go, *p);
-        p->m_haveman = true;
+        p->Take();
         box->m_linepos = p;
         box->m_isDoctor = true;
         box->m_addindex = j;
@@ -171,7 +171,7 @@ UnlockBox* Gamemanager::CreateBox() {
     Linepos* idle = level ? level->GetDoctorIdlePos() : nullptr;
     if (idle) {
         StandOn(*go, *idle);
-        idle->m_haveman = true;
+        idle->Take();
     } else if (Linepos* first = level ? level->GetDoctorIdlePos2(0) : nullptr) {
         // Every idle spot is taken: the box stands by the first one and holds none.
         StandOn(*go, *first);

@@ -53,7 +53,7 @@ void Gamemanager::CheckAndCreateCustomer2() {
     customer->InitCus(std::move(needs));
 
     if (PairPos* pair = level->GetPairPosCus()) {
-        pair->m_curCus = customer;
+        pair->SeatCustomer(customer);
         customer->SetToLineOrDoc2(pair, nullptr);
         m_cusList.push_back(go);
         return;
@@ -80,7 +80,7 @@ void Gamemanager::TotalCheck2() {
         if (!w->m_pairpos) {
             PairPos* pair = level ? level->GetPairPosWoker() : nullptr;
             if (pair) {
-                pair->m_curWoker = w;
+                pair->AssignWorker(w);
                 w->SetToGetObj(pair);
             }
         } else if (w->m_customer && w->m_status == WokerStatus::m_wait) {
@@ -108,7 +108,7 @@ void Gamemanager::CheckCustomerToPairpos(PairPos* _pairpos) {
         Customer* c = m_waitForDoc.front().get();
         m_waitForDoc.erase(m_waitForDoc.begin());
         if (!c) continue;
-        _pairpos->m_curCus = c;
+        _pairpos->SeatCustomer(c);
         c->LeaveLineToPairpos(_pairpos);
     }
 }
@@ -132,6 +132,6 @@ void Gamemanager::TotalCheck() {
     for (size_t i = 0; i < m_wokers.size(); ++i) {
         WokerAI* w = m_wokers[i].get();
         if (!w || w->m_tarItem) continue;
-        if (ItemID* s = level->GetWaitMachine(w)) s->m_woker = w;
+        if (ItemID* s = level->GetWaitMachine(w)) s->ClaimFor(w);
     }
 }

@@ -19,7 +19,7 @@ void UnlockBox::OnTap() {
     if (!level) return;
     // The opening is saved at the tap, before the routine ends.
     if (m_isDoctor) {
-        if (m_linepos) m_linepos->m_haveman = false;
+        if (m_linepos) m_linepos->Free();
         if (level->IsSceneBox(this)) {
             // A scene worker box is recorded like a station box, so that its worker comes back
             // on the next load.
@@ -54,7 +54,7 @@ void UnlockBox::SelfCheck() {
     const std::string key = SaveKeys::Key(SaveKeys::kBoxLock, level->关卡id, m_unLockSortID);
     if (world().Get<eng::KeyValueStore>().GetInt(key) != 1) return;
     m_create = true;
-    if (m_isDoctor && m_linepos) m_linepos->m_haveman = false;
+    if (m_isDoctor && m_linepos) m_linepos->Free();
     CreateContent();
     Remove();
 }

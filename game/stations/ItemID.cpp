@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISystem.h"
+#include "game/actors/WokerAI.h"
 #include "game/core/Info.h"
 #include "game/core/Standpos.h"
 #include "game/flow/Gamemanager.h"
@@ -211,4 +212,17 @@ void ItemID::RestartPiece(size_t index) {
 void ItemID::ScalePlant(size_t index, const glm::vec3& scale, float seconds) {
     if (index >= m_zhizhu.size() || !m_zhizhu[index]) return;
     world().Get<eng::Tweens>().Scale(*m_zhizhu[index], scale, seconds);
+}
+
+void ItemID::ClaimFor(WokerAI* worker) {
+    m_woker = worker;
+}
+
+void ItemID::ReleaseBy(const WokerAI* worker) {
+    if (m_woker == worker) m_woker.reset();
+}
+
+void ItemID::Free() {
+    m_customer.reset();
+    m_woker.reset();
 }

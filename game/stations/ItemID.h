@@ -88,6 +88,12 @@ public:
     void Phone();
     // Records the plants' rest scale and hides them until their first crop.
     void DelayInit();
+    // A worker claims the station for its customer; it lets go when it claims another one
+    // (only if the station is still its own), and the station is free for anyone once the
+    // order's current kind is complete.
+    void ClaimFor(WokerAI* worker);
+    void ReleaseBy(const WokerAI* worker);
+    void Free();
 
     void Start() override;
     void OnTap() override { Phone(); }
