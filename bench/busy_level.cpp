@@ -1,4 +1,4 @@
-// Headless speed of finished shops at their customer cap (busy::Shop: the shipped level as a
+// Headless speed of finished shops at their customer cap (BusyShop: the shipped level as a
 // player has it once it is finished, every area, box, grade and task bought): level 0 and level 6,
 // and level 0's plan laid out 4 and 16 times on one floor, at steps of 1/30 s and 1/120 s. Each
 // iteration simulates one game second; "x_real_time" is game seconds per wall second,
@@ -6,8 +6,11 @@
 //   bench_busy_level --benchmark_filter='Level:6/Scale:1/'
 #include <benchmark/benchmark.h>
 
+#include "engine/log/Log.h"
 #include "engine/time/Clock.h"
-#include "tests/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyShop.h"
+
+using fixture::BusyShop;
 
 namespace {
 
@@ -15,7 +18,7 @@ void BM_BusyLevel(benchmark::State& state) {
     const int level = int(state.range(0));
     const int scale = int(state.range(1));
     const int fps = int(state.range(2));
-    busy::Shop shop(level, scale);
+    BusyShop shop(level, scale);
     if (!shop.booted) {
         state.SkipWithError(("the shop was not made: " + shop.why).c_str());
         return;

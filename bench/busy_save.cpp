@@ -1,4 +1,4 @@
-// Runs a finished shop (busy::Shop: level LEVEL finished as a player finishes it, or level 0's
+// Runs a finished shop (BusyShop: level LEVEL finished as a player finishes it, or level 0's
 // scaled layout) headless for a while with its save in a file, so that two builds' saves can be
 // compared (sqlite3 PATH .dump):
 //   bench_busy_save PATH [SECONDS=120] [SCALE=1] [SEED=5] [LEVEL=0]
@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/fixtures/BusyLevel.h"
+#include "engine/log/Log.h"
+#include "tests/fixtures/BusyShop.h"
+
+using fixture::BusyShop;
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -22,7 +25,7 @@ int main(int argc, char** argv) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     size_t customers = 0;
     {
-        busy::Shop shop(level, scale, seed, true, path);
+        BusyShop shop(level, scale, seed, true, path);
         if (!shop.booted) {
             std::fprintf(stderr, "the shop was not made: %s\n", shop.why.c_str());
             return 1;

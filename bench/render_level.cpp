@@ -1,4 +1,4 @@
-// Finished shops at their customer cap (busy::Shop: the shipped level as a player has it once it
+// Finished shops at their customer cap (BusyShop: the shipped level as a player has it once it
 // is finished) in a 540 x 960 window (SDL's offscreen driver when there is no display):
 // - BM_LogicInWindow: the game's logic per frame (the world's frame without its drawing) in
 //   finished level 0 and level 6 while frames are drawn, against the same logic when the frame
@@ -24,7 +24,9 @@
 #include "engine/render/Window.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
-#include "tests/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyShop.h"
+
+using fixture::BusyShop;
 
 namespace {
 
@@ -70,7 +72,7 @@ void BM_LogicInWindow(benchmark::State& state) {
     const int drawEvery = int(state.range(1));
     eng::Window window(PhoneWindow());
     eng::Renderer renderer(window);
-    busy::Shop shop(level);
+    BusyShop shop(level);
     if (!shop.booted) {
         state.SkipWithError(("the shop was not made: " + shop.why).c_str());
         return;
@@ -150,7 +152,7 @@ void BM_Draw(benchmark::State& state) {
         DrawFrames(state, renderer, empty);
         return;
     }
-    busy::Shop shop(level, std::max(scale, 1), 5, scale > 0);
+    BusyShop shop(level, std::max(scale, 1), 5, scale > 0);
     if (!shop.booted) {
         state.SkipWithError(("the shop was not made: " + shop.why).c_str());
         return;
@@ -182,7 +184,7 @@ BENCHMARK(BM_Draw)
 int Screenshot(const std::string& path) {
     eng::Window window(PhoneWindow());
     eng::Renderer renderer(window);
-    busy::Shop shop(0);
+    BusyShop shop(0);
     if (!shop.booted) return 1;
     shop.world.Get<eng::Screen>().SetSize(540, 960);
     shop.Fill();

@@ -17,6 +17,8 @@
 #include "engine/ui/Canvas.h"
 #include "tests/fixtures/ShopRig.h"
 
+using fixture::ShopRig;
+
 namespace {
 
 // The fixture shop with a camera, a floor to stand on and the game's sign settings.

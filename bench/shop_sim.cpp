@@ -6,6 +6,8 @@
 #include "engine/log/Log.h"
 #include "tests/fixtures/ShopRig.h"
 
+using fixture::ShopRig;
+
 namespace {
 
 void BM_ShopAtFullCap(benchmark::State& state) {

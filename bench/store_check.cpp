@@ -1,7 +1,7 @@
 // Cost of the save's start-up check on a full save: PRAGMA quick_check against PRAGMA
 // integrity_check, each on a fresh connection (open, lock, check, close, as a start does), and
 // the whole KeyValueStore::Open of that save. The save is level 6 finished as a player finishes
-// it (busy::Shop), with the rows of the other levels' finished saves added where they differ;
+// it (BusyShop), with the rows of the other levels' finished saves added where they differ;
 // the line "full save: N keys, B bytes" says what it holds. It lives under the temp dir.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -12,7 +12,9 @@
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
-#include "tests/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyShop.h"
+
+using fixture::BusyShop;
 
 namespace {
 
@@ -30,7 +32,7 @@ const std::string& FullSave() {
         for (int level = 6; level >= 0; --level) {
             const std::string own = (dir / ("level" + std::to_string(level) + ".db")).string();
             {
-                busy::Shop shop(level, 1, 5, true, level == 6 ? file : own);
+                BusyShop shop(level, 1, 5, true, level == 6 ? file : own);
                 if (!shop.booted) std::fprintf(stderr, "level %d: %s\n", level, shop.why.c_str());
                 shop.world.RunSeconds(30.0);
             }

@@ -9,6 +9,9 @@
 #include "game/level/LevelData.h"
 #include "tests/driver/ShippedRun.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::TempDir;
 
 namespace {
 

@@ -28,6 +28,9 @@
 #include "game/wallet/SavedRanges.h"
 #include "tests/driver/ShippedRun.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::TempDir;
 
 namespace {
 

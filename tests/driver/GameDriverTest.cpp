@@ -22,6 +22,9 @@
 #include "game/wallet/SaveManager.h"
 #include "tests/driver/ShippedRun.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::TempDir;
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "tests/driver/ShippedRun.h"
 #include "tests/fixtures/Finger.h"
 
+using fixture::Finger;
+
 namespace {
 
 constexpr int kTopGrade = 25;  // level 0's

@@ -23,6 +23,9 @@
 #include "tests/driver/ShopWatch.h"
 #include "tests/driver/WatchedRun.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::TempDir;
 
 namespace {
 

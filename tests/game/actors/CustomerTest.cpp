@@ -9,6 +9,8 @@
 #include "game/ui/NeedTypeSgin.h"
 #include "tests/fixtures/ShopRig.h"
 
+using fixture::ShopRig;
+
 namespace {
 
 struct CustomerTest : ::testing::Test {

@@ -10,6 +10,8 @@
 #include "game/templates/MaterialLibrary.h"
 #include "tests/fixtures/GameTestWorld.h"
 
+using fixture::GameTestWorld;
+
 namespace {
 
 constexpr double kStep = 0.01;

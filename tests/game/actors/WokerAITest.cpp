@@ -9,6 +9,8 @@
 #include "game/ui/Waiting.h"
 #include "tests/fixtures/ShopRig.h"
 
+using fixture::ShopRig;
+
 namespace {
 
 // The fixture shop with the game manager's timers on (customers spawn by themselves) unless a

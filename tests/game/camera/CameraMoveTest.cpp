@@ -20,6 +20,8 @@
 #include "game/camera/CameraMove.h"
 #include "tests/fixtures/GameTestWorld.h"
 
+using fixture::GameTestWorld;
+
 namespace {
 
 // A game manager, the panned point and a screen canvas on a 1080 x 1920 screen, whose pixels

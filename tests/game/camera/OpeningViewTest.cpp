@@ -27,6 +27,9 @@
 #include "game/ui/NeedTypeSgin.h"
 #include "game/ui/SignUI.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::TempDir;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "game/flow/AwayEarnings.h"
 #include "tests/fixtures/BuiltShop.h"
 
+using fixture::BuiltShop;
+
 namespace {
 
 TEST(AwayEarnings, AnHourAwayEarnsWhatAnHourOfTheRealShopEarnsOnAverage) {

@@ -8,6 +8,10 @@
 #include "engine/ui/Text.h"
 #include "game/flow/CustomerFac.h"
 #include "tests/fixtures/BootedGame.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::BootedGame;
+using fixture::TempDir;
 
 namespace {
 

@@ -15,6 +15,9 @@
 #include "engine/scene/World.h"
 #include "game/Game.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::TempDir;
 
 namespace {
 

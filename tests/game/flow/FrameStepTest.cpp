@@ -2,6 +2,8 @@
 
 #include "tests/fixtures/GameTestWorld.h"
 
+using fixture::GameTestWorld;
+
 namespace {
 
 // The game manager with a level that has a station and room for customers, so that the spawn

@@ -4,6 +4,8 @@
 #include "game/flow/CustomerFac.h"
 #include "tests/fixtures/GameTestWorld.h"
 
+using fixture::GameTestWorld;
+
 namespace {
 
 // Scenes registered in code that only record that they were built.

@@ -6,6 +6,8 @@
 #include "game/actors/CusNeeds.h"
 #include "tests/fixtures/GameTestWorld.h"
 
+using fixture::GameTestWorld;
+
 namespace {
 
 struct Needs : ::testing::Test {

@@ -13,6 +13,8 @@
 #include "game/level/UnlockBox.h"
 #include "tests/fixtures/BootedGame.h"
 
+using fixture::BootedGame;
+
 // The fixture's level 0: two queue spots, two idle spots, one service pair, two station boxes,
 // the first worker's box and one first-unlock area.
 namespace {

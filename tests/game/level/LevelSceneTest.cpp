@@ -14,6 +14,10 @@
 #include "game/flow/GameConfig.h"
 #include "game/level/LevelScene.h"
 #include "tests/fixtures/BootedGame.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::GameTestWorld;
+using fixture::TempDir;
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "game/actors/WokerAI.h"
 #include "tests/fixtures/GameTestWorld.h"
 
+using fixture::GameTestWorld;
+
 namespace {
 
 struct Markers : ::testing::Test {

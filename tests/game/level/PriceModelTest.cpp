@@ -3,6 +3,8 @@
 #include "game/wallet/SaveKeys.h"
 #include "tests/fixtures/GameTestWorld.h"
 
+using fixture::GameTestWorld;
+
 namespace {
 
 using SaveKeys::Key;

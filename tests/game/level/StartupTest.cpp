@@ -5,6 +5,11 @@
 #include "engine/camera/FollowRig.h"
 #include "game/level/UnlockFirst.h"
 #include "tests/fixtures/BootedGame.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::BootedGame;
+using fixture::GameTestWorld;
+using fixture::TempDir;
 
 namespace {
 

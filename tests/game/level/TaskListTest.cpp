@@ -23,6 +23,9 @@
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveManager.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::TempDir;
 
 namespace {
 

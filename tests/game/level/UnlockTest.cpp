@@ -10,6 +10,10 @@
 #include "game/level/UnlockFirst.h"
 #include "game/templates/UnlockTemplates.h"
 #include "tests/fixtures/BootedGame.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::BootedGame;
+using fixture::TempDir;
 
 // The fixture's level 0: starting money 20, base unlock price 10, one kind (m_wt1); one
 // first-unlock area of m_wt1; two hidden station boxes of m_wt1 (box 0 facing down at (0, 0, 2),

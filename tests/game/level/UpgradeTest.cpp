@@ -11,6 +11,10 @@
 #include "game/actors/WokerAI.h"
 #include "game/level/OneTaskData.h"
 #include "tests/fixtures/PlayedGame.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::PlayedGame;
+using fixture::TempDir;
 
 namespace {
 

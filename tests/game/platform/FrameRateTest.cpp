@@ -6,6 +6,8 @@
 #include "game/platform/GameSettings.h"
 #include "tests/fixtures/BootedGame.h"
 
+using fixture::BootedGame;
+
 namespace {
 
 struct RateCase {

@@ -16,6 +16,9 @@
 #include "tests/fixtures/BootedGame.h"
 #include "tests/fixtures/PlayedGame.h"
 
+using fixture::BootedGame;
+using fixture::PlayedGame;
+
 namespace {
 
 // The next tenth of a second of the mix, as the audio device would pull it.

@@ -11,6 +11,8 @@
 #include "game/platform/MultiHaptic.h"
 #include "tests/fixtures/GameTestWorld.h"
 
+using fixture::GameTestWorld;
+
 namespace {
 
 // What the game asked of the operating system, set-up calls left out.

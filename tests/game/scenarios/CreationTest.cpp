@@ -8,6 +8,8 @@
 #include "game/level/UnlockBox.h"
 #include "tests/fixtures/ShopRig.h"
 
+using fixture::ShopRig;
+
 namespace {
 
 struct Creation : ::testing::Test {

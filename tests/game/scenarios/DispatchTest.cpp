@@ -8,6 +8,8 @@
 #include "game/ui/NeedTypeSgin.h"
 #include "tests/fixtures/ShopRig.h"
 
+using fixture::ShopRig;
+
 namespace {
 
 // The fixture shop with the game manager's own timers off: spawn attempts and matching passes

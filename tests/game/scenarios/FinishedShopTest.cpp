@@ -4,20 +4,23 @@
 
 #include <string>
 
+#include "engine/log/Log.h"
 #include "game/core/TaskType.h"
 #include "game/level/LevelData.h"
 #include "game/level/UnlockFirst.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
 #include "game/wallet/SavedRanges.h"
-#include "tests/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyShop.h"
+
+using fixture::BusyShop;
 
 namespace {
 
 TEST(FinishedShop, EveryLevelIsBoughtOutAtItsRewardedCapAndFillsUp) {
     for (const int id : {0, 6}) {
         SCOPED_TRACE("level " + std::to_string(id));
-        busy::Shop shop(id);
+        BusyShop shop(id);
         ASSERT_TRUE(shop.booted) << shop.why;
         const LevelData* level = LevelData::Find(shop.world);
         ASSERT_NE(level, nullptr);

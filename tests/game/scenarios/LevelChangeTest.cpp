@@ -5,6 +5,9 @@
 #include "tests/fixtures/GameTestWorld.h"
 #include "tests/fixtures/PlayedGame.h"
 
+using fixture::GameTestWorld;
+using fixture::PlayedGame;
+
 namespace {
 
 TEST(LevelChange, ACustomerSpawnedAsTheLevelIsLeftDoesNotCountInTheNextLevel) {

@@ -18,6 +18,8 @@
 #include "game/wallet/SaveManager.h"
 #include "tests/fixtures/Finger.h"
 
+using fixture::Finger;
+
 namespace {
 
 struct ShippedPlayer {

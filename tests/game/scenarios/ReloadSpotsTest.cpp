@@ -8,7 +8,9 @@
 #include "game/actors/WokerAI.h"
 #include "game/level/UnlockBox.h"
 #include "game/wallet/SaveKeys.h"
-#include "tests/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyShop.h"
+
+using fixture::BusyShop;
 
 namespace {
 
@@ -25,7 +27,7 @@ TEST(ReloadSpots, RestoredWorkersAndBoxesNeverRestOnOneSpot) {
     for (const Case c : {Case{"areas and boxes only", -1}, Case{"a granted worker", 1},
                          Case{"a granted box not yet opened", 0}}) {
         SCOPED_TRACE(c.what);
-        busy::Shop shop(0, 1, 5, false);
+        BusyShop shop(0, 1, 5, false);
         ASSERT_TRUE(shop.booted);
         eng::KeyValueStore& s = shop.store();
         const LevelData* level = LevelData::Find(shop.world);

@@ -7,8 +7,12 @@
 #include <iterator>
 #include <string>
 
-#include "tests/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyShop.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::BusyShop;
+using fixture::TempDir;
 
 namespace {
 
@@ -18,7 +22,7 @@ std::string SaveAfter(const TempDir& dir, int scale, uint64_t seed, double secon
     static int runs = 0;
     const std::string path = dir.File("save_" + std::to_string(++runs) + ".db");
     {
-        busy::Shop shop(0, scale, seed, true, path);
+        BusyShop shop(0, scale, seed, true, path);
         EXPECT_TRUE(shop.booted) << shop.why;
         shop.world.RunSeconds(seconds);
         if (customers) *customers = shop.customers();

@@ -8,6 +8,8 @@
 #include "game/ui/NeedTypeSgin.h"
 #include "tests/fixtures/ShopRig.h"
 
+using fixture::ShopRig;
+
 namespace {
 
 const char* Name(CustomerStatus s) {

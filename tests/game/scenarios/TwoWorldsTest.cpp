@@ -8,8 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "tests/fixtures/BusyLevel.h"
+#include "tests/fixtures/BusyShop.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::BusyShop;
+using fixture::TempDir;
 
 namespace {
 
@@ -24,7 +28,7 @@ constexpr int kFrames = 120 * 40;  // 40 game seconds
 std::string Alone(const TempDir& dir, const std::string& name, uint64_t seed) {
     const std::string path = dir.File(name);
     {
-        busy::Shop shop(0, 1, seed, true, path);
+        BusyShop shop(0, 1, seed, true, path);
         EXPECT_TRUE(shop.booted) << shop.why;
         shop.world.RunFrames(kFrames);
     }
@@ -50,13 +54,13 @@ TEST(TwoWorlds, TwoGamesPlayedInTurnEachLeaveTheSaveTheyLeaveAlone) {
         const std::string pathA = dir.File(std::string("side_a_") + std::to_string(c.chunk));
         const std::string pathB = dir.File(std::string("side_b_") + std::to_string(c.chunk));
         {
-            auto a = std::make_unique<busy::Shop>(0, 1, 5, true, pathA);
-            auto b = std::make_unique<busy::Shop>(0, 1, 6, true, pathB);
+            auto a = std::make_unique<BusyShop>(0, 1, 5, true, pathA);
+            auto b = std::make_unique<BusyShop>(0, 1, 6, true, pathB);
             ASSERT_TRUE(a->booted && b->booted);
             for (int done = 0; done < kFrames; done += c.chunk) {
                 const bool aFirst = (done / c.chunk) % 2 == 0;
-                busy::Shop& first = aFirst ? *a : *b;
-                busy::Shop& second = aFirst ? *b : *a;
+                BusyShop& first = aFirst ? *a : *b;
+                BusyShop& second = aFirst ? *b : *a;
                 first.world.RunFrames(c.chunk);
                 second.world.RunFrames(c.chunk);
             }

@@ -2,6 +2,8 @@
 
 #include "tests/fixtures/StationRig.h"
 
+using fixture::StationRig;
+
 namespace {
 
 constexpr double kFrame = StationRig::kStep;

@@ -5,6 +5,8 @@
 #include "game/level/OneTaskData.h"
 #include "tests/fixtures/StationRig.h"
 
+using fixture::StationRig;
+
 namespace {
 
 constexpr double kFrame = StationRig::kStep;

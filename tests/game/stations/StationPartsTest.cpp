@@ -4,6 +4,8 @@
 #include "game/ui/SignUI.h"
 #include "tests/fixtures/StationRig.h"
 
+using fixture::StationRig;
+
 namespace {
 
 bool Tall(WokerType k) {

@@ -23,6 +23,8 @@
 #include "game/ui/SignUI.h"
 #include "tests/fixtures/StationRig.h"
 
+using fixture::StationRig;
+
 namespace {
 
 int Meshes(const eng::GameObject& o) {

@@ -8,6 +8,8 @@
 #include "game/ui/SettingsPanel.h"
 #include "tests/fixtures/PlayedGame.h"
 
+using fixture::PlayedGame;
+
 namespace {
 
 struct HudGame : PlayedGame {

@@ -9,6 +9,8 @@
 #include "game/wallet/SaveKeys.h"
 #include "tests/fixtures/BuiltShop.h"
 
+using fixture::BuiltShop;
+
 namespace {
 
 TEST(NextLevelLeft, NamesTheClosedCratesAndTheKindsBelowTheTop) {

@@ -8,6 +8,11 @@
 #include "engine/ui/Image.h"
 #include "game/ui/UIPanels.h"
 #include "tests/fixtures/PlayedGame.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::GameTestWorld;
+using fixture::PlayedGame;
+using fixture::TempDir;
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "game/ui/SettingsPanel.h"
 #include "tests/fixtures/PlayedGame.h"
 
+using fixture::PlayedGame;
+
 namespace {
 
 constexpr int kWidth = 720, kHeight = 1280;

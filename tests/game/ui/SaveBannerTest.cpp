@@ -12,6 +12,11 @@
 #include "engine/ui/Text.h"
 #include "tests/fixtures/DiskSandbox.h"
 #include "tests/fixtures/PlayedGame.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::FixtureContent;
+using fixture::PlayedGame;
+using fixture::TempDir;
 
 namespace {
 

@@ -15,6 +15,11 @@
 #include "game/platform/GameSettings.h"
 #include "game/ui/SettingsPanel.h"
 #include "tests/fixtures/BootedGame.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::BootedGame;
+using fixture::GameTestWorld;
+using fixture::TempDir;
 
 namespace {
 

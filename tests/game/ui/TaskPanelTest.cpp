@@ -9,6 +9,10 @@
 #include "game/level/TaskData.h"
 #include "game/ui/OneTask.h"
 #include "tests/fixtures/PlayedGame.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::PlayedGame;
+using fixture::TempDir;
 
 namespace {
 

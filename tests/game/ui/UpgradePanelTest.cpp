@@ -8,6 +8,8 @@
 #include "game/level/OneTaskData.h"
 #include "tests/fixtures/PlayedGame.h"
 
+using fixture::PlayedGame;
+
 namespace {
 
 std::string K(const std::string& word, int level, int index = -1) {

@@ -2,6 +2,8 @@
 
 #include "tests/fixtures/SignRig.h"
 
+using fixture::SignRig;
+
 namespace {
 
 constexpr double kFrame = SignRig::kStep;

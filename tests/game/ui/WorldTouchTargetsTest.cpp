@@ -24,6 +24,8 @@
 #include "game/stations/ItemID.h"
 #include "tests/fixtures/BuiltShop.h"
 
+using fixture::BuiltShop;
+
 namespace {
 
 struct Scene {

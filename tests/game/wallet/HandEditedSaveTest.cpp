@@ -15,6 +15,10 @@
 #include "game/ui/SaveNotice.h"
 #include "game/wallet/SavedRanges.h"
 #include "tests/fixtures/BootedGame.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::BootedGame;
+using fixture::TempDir;
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "game/wallet/SaveKeys.h"
 #include "tests/fixtures/GameTestWorld.h"
 
+using fixture::GameTestWorld;
+
 namespace {
 
 struct Wallet : ::testing::Test {
