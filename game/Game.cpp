@@ -37,6 +37,7 @@
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanels.h"
+#include "game/wallet/PlayStats.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
 #include "game/wallet/SavedRanges.h"
@@ -92,6 +93,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     cameraObject->AddComponent<ViewFit>();
     gm->m_camera = cameraObject->AddComponent<CameraMove>();  // dragging slides the view along z
     world.CreateObject("Sdkinit", &gmObject->transform)->AddComponent<Sdkinit>();
+    world.CreateObject("PlayStats", &gmObject->transform)->AddComponent<PlayStats>();
 
     eng::GameObject* uiObject = world.CreateObject("UIManager");
     UIManager* ui = uiObject->AddComponent<UIManager>();

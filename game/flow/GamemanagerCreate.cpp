@@ -18,6 +18,7 @@
 #include "game/platform/GameSounds.h"
 #include "game/platform/MultiHaptic.h"
 #include "game/stations/ItemID.h"
+#include "game/wallet/PlayStats.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
 
@@ -228,6 +229,7 @@ eng::Routine Gamemanager::PayEffect(eng::Vec3 showworldpos, eng::BigInt num) {
         world().Destroy(coin, kMoneyTextSeconds);
     }
     GameSounds::Play(world(), GameSounds::kPay);
+    PlayStats::CountPayment(world(), num);
     if (SaveManager* wallet = SaveManager::instance.get()) wallet->UpdateMoney(num);
     co_await eng::Wait{kMoneyTextSeconds};
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@
 using fixture::Finger;
 
 namespace {
+
+// Every key of the save as one JSON line, less the time played (the two runs compared play for
+// different times).
+std::string KeysButPlayed(const eng::KeyValueStore& store) {
+    static const std::regex played("\"stats\\.played\":[0-9]+,?");
+    return std::regex_replace(ScriptRunner::StoreJson(store), played, "");
+}
 
 constexpr int kTopGrade = 25;  // level 0's
 constexpr int kFps = 120;
@@ -67,7 +75,7 @@ TEST(HoldUpgrade, ThreeSecondsHeldBuyEachGradeAtItsOnePressPriceAndStopAtTheTop)
         }
         ASSERT_EQ(game->Play("press upgrade\n"), "");
         EXPECT_EQ(Grade(*game), kTopGrade) << "a press at the top buys nothing";
-        pressedStore = ScriptRunner::StoreJson(game->run.world().Get<eng::KeyValueStore>());
+        pressedStore = KeysButPlayed(game->run.world().Get<eng::KeyValueStore>());
     }
 
     // Eight presses, then a finger held on the button for 3 s, watched frame by frame.
@@ -104,7 +112,7 @@ TEST(HoldUpgrade, ThreeSecondsHeldBuyEachGradeAtItsOnePressPriceAndStopAtTheTop)
         << "ten a second after two seconds held";
     EXPECT_GT(boughtAtFrame[1] - boughtAtFrame[0], boughtAtFrame[last] - boughtAtFrame[last - 1]);
     // The same save as one press at a time: milestones, money, every key.
-    EXPECT_EQ(ScriptRunner::StoreJson(world.Get<eng::KeyValueStore>()), pressedStore);
+    EXPECT_EQ(KeysButPlayed(world.Get<eng::KeyValueStore>()), pressedStore);
 }
 
 TEST(HoldUpgrade, ALiftedFingerAfterAShortHoldBuysOnceAndAHoldStopsWhenTheMoneyRunsShort) {
