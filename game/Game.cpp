@@ -32,6 +32,7 @@
 #include "game/platform/Sdkinit.h"
 #include "game/templates/GameTemplates.h"
 #include "game/ui/CanvasFit.h"
+#include "game/ui/FirstGuide.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/ScreenWidgets.h"
 #include "game/ui/SettingsPanel.h"
@@ -138,6 +139,8 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     SaveNotice::Install(world, screen->transform);
     SettingsPanel::Build(world, &screen->transform);
     UIPanels::BuildPanels(world, *ui, screen->transform);
+    // Over the panels: the hand points at the upgrade panel's button too.
+    FirstGuide::Build(world, screen->transform);
 }
 
 // A save that could not be read was kept aside and a new game began: say so on the screen for

@@ -8,7 +8,7 @@ const std::vector<std::string>& Icons::Names() {
     static const std::vector<std::string> names = {
         // money, time, progress
         "coin", "gem", "clock", "arrow-up", "lock", "tick", "cross", "plus", "star", "heart",
-        "person",
+        "person", "hand",
         // kinds of service
         "pill", "syringe", "drop", "eye", "bandage", "thermometer", "scissors", "shirt", "bubbles",
         "leaf", "flask", "bolt", "tooth",

@@ -275,6 +275,28 @@ void PaintPerson(Canvas& c) {
     c.Fill([](vec2 p) { return Circle(p, {0, 0.4f}, 0.32f); }, Rgb(255, 212, 176));
 }
 
+// A hand pointing up with its index finger, the fingertip at the top middle of the cell.
+void PaintHand(Canvas& c) {
+    const vec4 skin = Rgb(255, 214, 176);
+    const vec4 shade = Rgb(232, 172, 130);
+    c.Fill(
+        [](vec2 p) {
+            return RoundBox(p, {0.08f, -0.78f}, {0.4f, 0.14f}, 0.06f);
+        },
+        Rgb(86, 150, 230));
+    c.Fill([](vec2 p) { return RoundBox(p, {0.08f, -0.3f}, {0.44f, 0.36f}, 0.2f); }, skin);
+    c.Fill([](vec2 p) { return Segment(p, {-0.02f, -0.1f}, {-0.02f, 0.74f}, 0.15f); }, skin);
+    c.Fill([](vec2 p) { return Segment(p, {-0.3f, -0.34f}, {-0.56f, -0.02f}, 0.13f); }, skin);
+    for (const float x : {0.2f, 0.38f}) {
+        c.Fill([x](vec2 p) { return Segment(p, {x, 0.02f}, {x, -0.16f}, 0.025f); }, shade, false);
+    }
+    c.Fill(
+        [](vec2 p) {
+            return Segment(p, {-0.06f, 0.62f}, {-0.06f, 0.66f}, 0.06f);
+        },
+        Rgb(255, 236, 220), false);
+}
+
 void PaintPill(Canvas& c) {
     const auto body = [](vec2 p) { return Segment(p, {-0.45f, -0.45f}, {0.45f, 0.45f}, 0.33f); };
     c.Fill(body, Rgb(255, 255, 255));
@@ -584,6 +606,7 @@ const Entry kEntries[] = {
     {"star", PaintStar},
     {"heart", PaintHeart},
     {"person", PaintPerson},
+    {"hand", PaintHand},
     {"pill", PaintPill},
     {"syringe", PaintSyringe},
     {"drop", PaintDrop},
