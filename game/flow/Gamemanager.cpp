@@ -7,6 +7,7 @@
 #include "game/actors/Customer.h"
 #include "game/actors/WokerAI.h"
 #include "game/level/LevelData.h"
+#include "game/ui/ClinicOpened.h"
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
 
@@ -55,6 +56,8 @@ void Gamemanager::LoadNextLevel() {
     ClearData();
     if (UIManager* ui = UIManager::instance.get()) ui->ClearData();
     world().LoadScene(SceneName(n));
+    // Shown over the new clinic; players count clinics from 1.
+    ClinicOpened::Play(world(), n + 1);
 }
 
 namespace {
