@@ -14,8 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <memory>
-#include <string>
+#include <memory>#include <string>
 #include <vector>
 
 #include "app/BusyLevel.h"
@@ -33,6 +32,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/LastingCopy.h"
+#include "engine/store/SaveTransfer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -144,6 +144,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE int idleward_save_int(const char* key) {
     return save ? save->GetInt(key) : 0;
 }
 
+// Every key of the page's save with its value, as JSON: {"key": "i:3", "other": "t:text"}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_save_dump() {
+    static std::string text;
+    const eng::KeyValueStore* save = page ? page->world.Find<eng::KeyValueStore>() : nullptr;
+    auto quoted = [](const std::string& raw) {
+        std::string out = "\"";
+        for (const char c : raw) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+                out += escape;
+            } else {
+                out += c;
+            }
+        }
+        return out + "\"";
+    };
+    text = "{";
+    if (save) {
+        for (const std::string& key : save->Keys()) {
+            if (text.size() > 1) text += ",";
+            text += quoted(key) + ":" +
+                    quoted(save->IsText(key) ? "t:" + save->GetString(key)
+                                             : "i:" + std::to_string(save->GetInt(key)));
+        }
+    }
+    text += "}";
+    return text.c_str();
+}
+
 // Where a point of the world is on the page, in CSS pixels from the canvas's top-left
 // (out[0], out[1]); false without a main camera.
 extern "C" EMSCRIPTEN_KEEPALIVE int idleward_world_to_page(float x, float y, float z, double* out) {
@@ -210,6 +243,43 @@ extern "C" EMSCRIPTEN_KEEPALIVE void idleward_copy_trouble(const char* trouble, 
     copy.retrying = retrying != 0;
 }
 
+// Writes the whole save to path (a file of the page's memory, for the page to hand to the player
+// as a download): "" when written, else why.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_export_save(const char* path) {
+    static std::string text;
+    eng::KeyValueStore* save = page ? page->world.Find<eng::KeyValueStore>() : nullptr;
+    text = save ? save->ExportTo(path) : "the game is not running";
+    return text.c_str();
+}
+
+// Replaces the save with the save in the file at path (the player's chosen file, checked as
+// hostile input first), keeping the save it replaces at backup: "ok", or "KIND|why" with KIND
+// the store's name for the refusal (NotASave, Newer, ...) and nothing changed. After "ok" the
+// frames stop for good: the game's objects hold the old save, so the page starts again from
+// the new one once it is copied.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* idleward_import_save(const char* path,
+                                                                 const char* backup) {
+    using Problem = eng::KeyValueStore::ImportProblem;
+    static std::string text;
+    eng::KeyValueStore* save = page ? page->world.Find<eng::KeyValueStore>() : nullptr;
+    if (!save) return "NotWritable|the game is not running";
+    const eng::KeyValueStore::ImportResult r = save->Import(path, backup);
+    if (r.ok()) {
+        emscripten_pause_main_loop();
+        return "ok";
+    }
+    const char* kind = r.problem == Problem::Unreadable   ? "Unreadable"
+                       : r.problem == Problem::Empty      ? "Empty"
+                       : r.problem == Problem::TooLarge   ? "TooLarge"
+                       : r.problem == Problem::NotASave   ? "NotASave"
+                       : r.problem == Problem::Newer      ? "Newer"
+                       : r.problem == Problem::Malformed  ? "Malformed"
+                       : r.problem == Problem::SaveItself ? "SaveItself"
+                                                          : "NotWritable";
+    text = std::string(kind) + "|" + r.message;
+    return text.c_str();
+}
+
 // The picture was lost (the browser took the WebGL context away): the save is committed and
 // copied at once and the frames stop; the page starts again once the browser gives it back.
 extern "C" EMSCRIPTEN_KEEPALIVE void idleward_context_lost() {
@@ -245,6 +315,23 @@ int main(int argc, char** argv) {
         samples = ro.samples;
         eng::InstallServices(page->world);
         page->renderer.Attach(page->world);
+        // The settings panel's "Your save" row: the page's download, file choice and backup.
+        eng::SaveTransfer& transfer = page->world.Install<eng::SaveTransfer>();
+        transfer.exportSave = [] {
+            EM_ASM({
+                if (Module.exportSave) Module.exportSave();
+            });
+        };
+        transfer.importSave = [] {
+            EM_ASM({
+                if (Module.chooseImport) Module.chooseImport();
+            });
+        };
+        transfer.restoreBackup = [] {
+            EM_ASM({
+                if (Module.restoreBackup) Module.restoreBackup();
+            });
+        };
         // The sound effects, heard once the player first touches the page.
         page->audio = std::make_unique<eng::AudioOutput>(page->world.Get<eng::Sound>());
         GameOptions game;

@@ -24,13 +24,15 @@ target_link_libraries(idleward PRIVATE busy_level engine_render engine_audio)
 set_target_properties(idleward PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 target_link_options(idleward PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_idleward_measure_busy,_idleward_frames,_idleward_save_text,_idleward_save_int,_idleward_world_to_page,_idleward_object_to_page,_idleward_camera,_idleward_copy_trouble,_idleward_object_text,_idleward_context_lost,_idleward_drawing,_idleward_audio_pull,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_idleward_measure_busy,_idleward_frames,_idleward_save_text,_idleward_save_int,_idleward_world_to_page,_idleward_object_to_page,_idleward_camera,_idleward_copy_trouble,_idleward_object_text,_idleward_context_lost,_idleward_drawing,_idleward_audio_pull,_idleward_export_save,_idleward_save_dump,_idleward_import_save,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,HEAPF64
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/save-store.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/page.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/save-transfer.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${data_dir}/fonts@/usr/share/fonts/truetype/dejavu")
 set_property(TARGET idleward APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/save-store.js
+  ${PROJECT_SOURCE_DIR}/web/save-transfer.js
   ${content_files} ${fonts})
 add_custom_target(idleward_fonts DEPENDS ${fonts})
 add_dependencies(idleward idleward_fonts)

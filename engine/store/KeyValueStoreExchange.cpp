@@ -71,7 +71,8 @@ KeyValueStore::ImportResult KeyValueStore::Import(const std::string& file,
     auto refuse = [&](ImportProblem problem, std::string why) {
         result.problem = problem;
         result.message = "cannot import " + file + ": " + why + "; the save was not changed";
-        Log::Error("KeyValueStore: " + result.message);
+        // The player's file, not a fault of the program.
+        Log::Warning("KeyValueStore: " + result.message);
         return result;
     };
     if (db_ == nullptr) return refuse(ImportProblem::NotWritable, "the save cannot be written now");
@@ -80,7 +81,7 @@ KeyValueStore::ImportResult KeyValueStore::Import(const std::string& file,
     const std::intmax_t size = FileSize(file);
     if (size < 0) return refuse(ImportProblem::Unreadable, "there is no such file");
     if (size == 0) return refuse(ImportProblem::Empty, "the file is empty");
-    if (size > kLargestSave) {
+    if (size > kLargestSave || FileSize(file + "-wal") > kLargestSave) {
         return refuse(ImportProblem::TooLarge,
                       "it is " + std::to_string(size >> 20) + " MB, far beyond any save (" +
                           std::to_string(kLargestSave >> 20) + " MB at most)");
@@ -107,33 +108,35 @@ KeyValueStore::ImportResult KeyValueStore::Import(const std::string& file,
     std::string problem;
     ImportProblem kind = ImportProblem::None;
     {
+        // Read as a save is read, but quietly and never mended or moved: whatever is wrong
+        // with it refuses the file.
         KeyValueStore candidate;
-        const OpenResult opened = candidate.Open(copy);
-        if (opened.status == OpenStatus::Newer) {
+        bool fatal = false;
+        const std::string unreadable = candidate.OpenDatabase(copy, false, &fatal);
+        if (candidate.newerFormat_) {
             kind = ImportProblem::Newer;
             problem = "it was written by a newer version of the game";
-        } else if (opened.status == OpenStatus::Created) {
+        } else if (candidate.unfinished_) {
             kind = ImportProblem::Empty;
             problem = "it holds no saved game";
-        } else if (opened.status == OpenStatus::Recovered) {
-            kind = ImportProblem::NotASave;
-            problem = "it is not a save of this game, or it is damaged";
-        } else if (opened.status != OpenStatus::Opened) {
-            kind = ImportProblem::Unreadable;
-            problem = "it cannot be read (" + opened.message + ")";
-        } else if (!opened.repaired.empty()) {
+        } else if (!unreadable.empty()) {
+            kind = fatal ? ImportProblem::Unreadable : ImportProblem::NotASave;
+            problem = fatal
+                          ? "it cannot be read (" + unreadable + ")"
+                          : "it is not a save of this game, or it is damaged (" + unreadable + ")";
+        } else if (!candidate.repairs_.empty()) {
+            const std::string& what = candidate.repairs_.front().what;
             kind = ImportProblem::Malformed;
-            problem =
-                "its " +
-                opened.repaired.front().what.substr(0, opened.repaired.front().what.find(';')) +
-                (opened.repaired.size() > 1
-                     ? " (and " + std::to_string(opened.repaired.size() - 1) +
-                           " more rows are not as the game writes them)"
-                     : "");
+            problem = "its " + what.substr(0, what.find(';'));
+            if (candidate.repairs_.size() > 1) {
+                problem += " (and " + std::to_string(candidate.repairs_.size() - 1) +
+                           " more rows are not as the game writes them)";
+            }
         } else {
             imported = std::move(candidate.values_);
         }
-        candidate.Close();
+        candidate.values_.clear();
+        candidate.CloseDatabase();
     }
     fs::remove_all(folder, ec);
     if (kind != ImportProblem::None) return refuse(kind, problem);

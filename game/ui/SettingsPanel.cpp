@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/scene/World.h"
+#include "engine/store/SaveTransfer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -58,6 +59,23 @@ eng::Text* MakeRow(eng::World& world, eng::Transform* panel, const std::string& 
     return value;
 }
 
+// A button of the save's row: a pill named `name` showing `label`, calling `call` of the
+// program's SaveTransfer.
+void MakeTransferButton(eng::World& world, SettingsPanel* self, eng::Transform* panel,
+                        const std::string& name, const std::string& label, float x, float y,
+                        std::function<void()> eng::SaveTransfer::*call) {
+    eng::Image* pill =
+        MakeImage(world, name, panel, "rounded", kChoice, {0.5f, 1.0f}, {240.0f, 110.0f}, {x, y});
+    MakeButton(pill, [self, call] {
+        eng::SaveTransfer* transfer = self->world().Find<eng::SaveTransfer>();
+        if (transfer && (transfer->*call)) (transfer->*call)();
+    });
+    eng::Text* text =
+        MakeText(world, name + "-value", &pill->transform(), label, 46.0f,
+                 eng::Alignment::MiddleCenter, {0.5f, 0.5f}, {240.0f, 110.0f}, {0.0f, 0.0f});
+    text->color = eng::Color::White();
+}
+
 void Show(eng::Text* value, const std::string& text, const eng::Color& color) {
     if (!value) return;
     value->text = text;
@@ -103,9 +121,11 @@ SettingsPanel* SettingsPanel::Build(eng::World& world, eng::Transform* screenCan
     backdrop->color = {0.1f, 0.12f, 0.16f, 0.45f};
     MakeButton(backdrop, [self] { self->Close(); });
 
+    // Where the program can hand the save over, a fourth row: its three buttons.
+    const bool transfer = world.Find<eng::SaveTransfer>() != nullptr;
     eng::Image* panel =
         MakeImage(world, "settings-panel", &root->transform(), "panel", {1.0f, 0.98f, 0.95f, 1.0f},
-                  {0.5f, 0.5f}, {860.0f, 690.0f}, {0.0f, 0.0f});
+                  {0.5f, 0.5f}, {860.0f, transfer ? 930.0f : 690.0f}, {0.0f, 0.0f});
     eng::Transform* p = &panel->transform();
     MakeText(world, "settings-title", p, "Settings", 72.0f, eng::Alignment::MiddleCenter,
              {0.5f, 1.0f}, {600.0f, 120.0f}, {0.0f, -90.0f});
@@ -113,6 +133,16 @@ SettingsPanel* SettingsPanel::Build(eng::World& world, eng::Transform* screenCan
         MakeRow(world, p, "haptic", "Vibration", -240.0f, [self] { self->OnHaptic(); });
     self->m_soundText = MakeRow(world, p, "sound", "Sound", -390.0f, [self] { self->OnSound(); });
     self->m_fpsText = MakeRow(world, p, "fps", "Frame rate", -540.0f, [self] { self->OnFps(); });
+    if (transfer) {
+        MakeText(world, "save-label", p, "Your save", 54.0f, eng::Alignment::MiddleLeft,
+                 {0.5f, 1.0f}, {700.0f, 120.0f}, {-20.0f, -690.0f});
+        MakeTransferButton(world, self, p, "save-export", "Export", -270.0f, -820.0f,
+                           &eng::SaveTransfer::exportSave);
+        MakeTransferButton(world, self, p, "save-import", "Import", 0.0f, -820.0f,
+                           &eng::SaveTransfer::importSave);
+        MakeTransferButton(world, self, p, "save-restore", "Restore", 270.0f, -820.0f,
+                           &eng::SaveTransfer::restoreBackup);
+    }
     eng::Image* close = MakeImage(world, "settings-close", p, "circle", {0.93f, 0.42f, 0.4f, 1.0f},
                                   {1.0f, 1.0f}, {90.0f, 90.0f}, {-70.0f, -70.0f});
     MakeButton(close, [self] { self->Close(); });

@@ -16,6 +16,8 @@ class World;
 // with three switches, each a button named for what it sets: "haptic" (vibration on or off),
 // "sound" (on or off) and "fps" (120, 60 or 30 frames a second, for battery). Every press
 // saves at once and takes effect at once; "settings-close" or a tap beside the panel closes it.
+// Where the program can hand the save over (an eng::SaveTransfer is installed, as on the web
+// page), a fourth row "Your save" holds "save-export", "save-import" and "save-restore".
 // The panel also puts the saved settings into effect when the game starts.
 class SettingsPanel : public eng::Component {
 public:

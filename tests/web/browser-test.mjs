@@ -23,6 +23,7 @@ import { saveChecks } from './SaveChecks.mjs';
 import { soundChecks } from './SoundChecks.mjs';
 import { frameChecks } from './FrameChecks.mjs';
 import { offlineChecks } from './OfflineChecks.mjs';
+import { transferChecks } from './TransferChecks.mjs';
 
 const args = { out: path.join(root, 'build/web/browser-test'), measure: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -303,6 +304,9 @@ try {
 
   // 10. Installable and offline, and a new build taking over (tests/web/OfflineChecks.mjs).
   await offlineChecks(browser, args.page);
+
+  // 11. The save exported and imported, with the desktop program (tests/web/TransferChecks.mjs).
+  await transferChecks(browser, base, args.desktop);
 
   check(consoleErrors.length === 0, 'no errors in the console' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 

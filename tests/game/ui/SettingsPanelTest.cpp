@@ -1,12 +1,15 @@
 // The settings panel, driven by taps on its controls, and what it keeps in the save.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/device/DeviceBridge.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "engine/store/SaveTransfer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -26,7 +29,11 @@ namespace {
 // The game booted on a save file; controls are tapped where they are drawn.
 struct SettingsRig {
     BootedGame game;
-    explicit SettingsRig(const std::string& save) : game(save) { game.Frames(2); }
+    explicit SettingsRig(const std::string& save,
+                         const std::function<void(eng::World&)>& prepare = {})
+        : game(save, 7, prepare) {
+        game.Frames(2);
+    }
 
     // A finger goes down and up over the centre of the named control.
     bool Tap(const std::string& name) {
@@ -152,6 +159,47 @@ TEST(SettingsPanel, SettingsSurviveARestart) {
     EXPECT_EQ(again.Shown("haptic"), "On");
     EXPECT_EQ(again.Shown("sound"), "Off");
     EXPECT_EQ(again.Shown("fps"), "30");
+}
+
+// Where the program hands the save over (the web page), the panel's save row calls it: each
+// button its own call, once a tap, and the panel stays open for the dialogue. Elsewhere (the
+// desktop window) there is no such row.
+TEST(SettingsPanel, TheSaveRowIsThereWhereTheProgramHandsTheSaveOverAndCallsIt) {
+    std::map<std::string, int> calls;
+    SettingsRig rig(eng::KeyValueStore::kInMemory, [&calls](eng::World& world) {
+        eng::SaveTransfer& transfer = world.Install<eng::SaveTransfer>();
+        transfer.exportSave = [&calls] { ++calls["export"]; };
+        transfer.importSave = [&calls] { ++calls["import"]; };
+        transfer.restoreBackup = [&calls] { ++calls["restore"]; };
+    });
+    ASSERT_TRUE(rig.game.booted);
+    ASSERT_TRUE(rig.Tap("hud-settings"));
+    EXPECT_EQ(rig.Shown("save-export"), "Export");
+    EXPECT_EQ(rig.Shown("save-import"), "Import");
+    EXPECT_EQ(rig.Shown("save-restore"), "Restore");
+    const struct {
+        const char* control;
+        std::map<std::string, int> after;
+    } taps[] = {
+        {"save-export", {{"export", 1}}},
+        {"save-import", {{"export", 1}, {"import", 1}}},
+        {"save-restore", {{"export", 1}, {"import", 1}, {"restore", 1}}},
+        {"save-import", {{"export", 1}, {"import", 2}, {"restore", 1}}},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.control);
+        ASSERT_TRUE(rig.Tap(t.control));
+        EXPECT_EQ(calls, t.after);
+        EXPECT_TRUE(rig.Open());
+    }
+    // The other switches still answer where they were.
+    ASSERT_TRUE(rig.Tap("haptic"));
+    EXPECT_EQ(rig.game.store().GetInt("Haptic"), 1);
+
+    SettingsRig desktop(eng::KeyValueStore::kInMemory);
+    ASSERT_TRUE(desktop.Tap("hud-settings"));
+    EXPECT_EQ(desktop.game.world.Find("save-export"), nullptr);
+    EXPECT_EQ(desktop.game.world.Find("save-label"), nullptr);
 }
 
 TEST(GameSettings, AnUnknownSavedFrameRateReadsAsTheDefaultAndTheChoicesCycle) {
