@@ -9,12 +9,16 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <memory>#include <string>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "app/BusyLevel.h"
@@ -91,6 +95,36 @@ struct Page {
     Page(const eng::Window::Options& wo, const eng::Renderer::Options& ro)
         : window(wo), renderer(window, ro), loop(window, renderer, world) {}
 };
+
+// The page's journal of the save (web/save-store.js): every value of the save as the game held it
+// when the page was last hidden or closed, kept in the page's local storage because the copy to
+// the browser's database started at that moment may not have finished. Written over the save
+// before the game reads it; where the copy did finish it holds the same values and changes
+// nothing. The file holds {"key": "i:3", "other": "t:text"}, as idleward_save_dump writes it.
+void ApplyJournal(const char* journal, const std::string& save) {
+    std::ifstream in(journal, std::ios::binary);
+    if (!in) return;
+    const nlohmann::json values = nlohmann::json::parse(in, nullptr, false);
+    in.close();
+    std::remove(journal);
+    eng::KeyValueStore store;
+    if (!values.is_object() || !store.Open(save).ok()) {
+        eng::Log::Warning("the page's journal of the save was not applied");
+        return;
+    }
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const std::string value = it->is_string() ? it->get<std::string>() : "";
+        if (value.rfind("t:", 0) == 0) {
+            store.SetString(it.key(), value.substr(2));
+        } else if (value.rfind("i:", 0) == 0) {
+            char* end = nullptr;
+            const long long n = std::strtoll(value.c_str() + 2, &end, 10);
+            if (*end == '\0' && n >= INT32_MIN && n <= INT32_MAX)
+                store.SetInt(it.key(), int32_t(n));
+        }
+    }
+    if (!store.Commit()) eng::Log::Warning("the page's journal of the save could not be committed");
+}
 
 Page* page = nullptr;
 int samples = 0;  // the multisampling chosen
@@ -336,6 +370,7 @@ int main(int argc, char** argv) {
         page->audio = std::make_unique<eng::AudioOutput>(page->world.Get<eng::Sound>());
         GameOptions game;
         game.savePath = "/save/save.db";
+        ApplyJournal("/tmp/save-journal.json", game.savePath);
         game.seed = options.seed;
         game.headless = false;
         if (!BootGame(page->world, game)) {

@@ -31,6 +31,7 @@
   Module.onGameStarted = function () {
     page.started = true;
     page.reportTrouble();
+    page.copyJournal();
   };
 
   // Sound starts with the player's first touch, click or key, as browsers require. An audio

@@ -9,6 +9,12 @@
 // time) leaves the database as it was, puts the reason on the game's save banner and is tried
 // again every second until it goes through. A save that could not be read is never written
 // over: the game does not start; the player may try again or play without saving.
+//
+// The browser may end a page before a copy started as it is hidden or closed has finished (the
+// last second's payments would be lost with it). So at that moment the game's values are also
+// put in the page's local storage, which is written at once: the journal. The next start
+// applies it over what the database holds, and the first copy that goes through after it (so
+// that the database holds all it holds) removes it.
 (function () {
   var page = (Module.page = Module.page || {});
   var DB_NAME = '/save', DB_VERSION = 21, STORE = 'FILE_DATA', FOLDER = '/save';
@@ -19,6 +25,10 @@
   page.syncAgain = false;  // asked for again while one was on its way
   page.trouble = '';       // what the banner says about the copy ('' while it goes through)
   page.canWrite = false;   // the save was read (or there was none) and this tab may write it
+
+  var JOURNAL = 'idleward.save.journal', JOURNAL_FILE = '/tmp/save-journal.json';
+  page.journalId = '';        // the journal the game's values hold (written or applied)
+  page.journalPending = false;  // it is still in local storage
 
   var db = null;
   var stored = {};       // path -> the file's time of change that the database holds
@@ -204,8 +214,10 @@
     if (page.ownsSave && !page.ownsSave()) return;
     page.syncing = true;
     clearTimeout(retryTimer);
+    var withJournal = page.journalPending ? page.journalId : '';
     writeSave(function (err) {
       page.syncing = false;
+      if (!err && withJournal) dropJournal(withJournal);
       if (err) {
         console.warn('the save could not be kept: ' + (err.name || err) + (err.message ? ' (' + err.message + ')' : ''));
         setTrouble(reason(err));
@@ -219,6 +231,36 @@
         Module.syncSave();
       }
     });
+  };
+
+  // The journal is "ID\nVALUES" (VALUES as idleward_save_dump gives them).
+  page.keepJournal = function () {
+    if (!page.started || !page.canWrite || page.lostTab || (page.ownsSave && !page.ownsSave())) return;
+    try {
+      var id = Date.now().toString(36) + Math.random().toString(36).slice(2);
+      var values = Module.UTF8ToString(Module.ccall('idleward_save_dump', 'number', [], []));
+      localStorage.setItem(JOURNAL, id + '\n' + values);
+      page.journalId = id;
+      page.journalPending = true;
+    } catch (e) {
+      console.warn('the save could not be kept in local storage: ' + e);
+    }
+  };
+  function dropJournal(id) {
+    try {
+      var kept = localStorage.getItem(JOURNAL);
+      if (kept && kept.slice(0, kept.indexOf('\n')) === id) localStorage.removeItem(JOURNAL);
+      if (page.journalId === id) page.journalPending = false;
+    } catch (e) {}
+  }
+  // Hidden or closing: the journal first (these listeners come before the game's own, which
+  // commits and starts a copy).
+  window.addEventListener('beforeunload', page.keepJournal);
+  window.addEventListener('pagehide', page.keepJournal);
+  document.addEventListener('visibilitychange', function () { if (document.hidden) page.keepJournal(); });
+  // Once the game runs on the save with the journal applied, that is copied at once.
+  page.copyJournal = function () {
+    if (page.journalPending) Module.syncSave();
   };
 
   // Calls back once no copy is on its way (at once when none is), after at most WRITE_LIMIT_MS.
@@ -236,6 +278,17 @@
     readSave(function (err) {
       if (!err) {
         page.canWrite = true;
+        // The journal of the last time, for the program to apply before the game reads the save.
+        try {
+          var kept = localStorage.getItem(JOURNAL);
+          if (kept && kept.indexOf('\n') > 0) {
+            page.journalId = kept.slice(0, kept.indexOf('\n'));
+            page.journalPending = true;
+            FS.writeFile(JOURNAL_FILE, kept.slice(kept.indexOf('\n') + 1));
+          }
+        } catch (e) {
+          console.warn('the journal of the save could not be read: ' + e);
+        }
         return started();
       }
       console.warn('the saved game could not be read: ' + (err.name || err));

@@ -24,6 +24,7 @@ import { soundChecks } from './SoundChecks.mjs';
 import { frameChecks } from './FrameChecks.mjs';
 import { offlineChecks } from './OfflineChecks.mjs';
 import { transferChecks } from './TransferChecks.mjs';
+import { unloadChecks } from './UnloadChecks.mjs';
 
 const args = { out: path.join(root, 'build/web/browser-test'), measure: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -307,6 +308,9 @@ try {
 
   // 11. The save exported and imported, with the desktop program (tests/web/TransferChecks.mjs).
   await transferChecks(browser, base, args.desktop);
+
+  // 12. A payment just before the page closes (tests/web/UnloadChecks.mjs).
+  await unloadChecks(browser, base);
 
   check(consoleErrors.length === 0, 'no errors in the console' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 
