@@ -49,7 +49,8 @@ export async function loadChecks(browser, base) {
     check(/Loading/.test(painted || ''), `on a slow link the first paint shows the loading indicator ("${painted}")`);
     check(seen.length >= 4 && rising && seen[seen.length - 1] >= 90,
           `its share grows while the game downloads (${seen.join(' ')} %)`);
-    check(hidden, 'the indicator goes with the first frame');
+    const firstMs = await page.evaluate(() => Module.page.firstFrameMs).catch(() => 0);
+    check(hidden, `the indicator goes with the first frame (${(firstMs / 1000).toFixed(1)} s after the start of the load at 1 MB/s)`);
     await ctx.close();
   }
 

@@ -195,4 +195,50 @@ export async function saveChecks(browser, base) {
     check(same(await storedSave(page), before), 'a tab whose claim was taken leaves the stored save byte for byte as it was');
     await ctx.close();
   }
+
+  // 5. A copy the database never answers (no success, no error, no abort): after its time limit
+  //    the banner says the storage does not answer, copies are tried again and do not pile up,
+  //    the stored save stays as it was, and once the database answers again the save is kept.
+  {
+    const ctx = await newContext(browser, phone);
+    const page = await ctx.newPage();
+    watch(page, 'no answer');
+    await page.goto(base + '?seed=1');
+    await firstFrame(page);
+    await frames(page, 10);
+    const n = await syncs(page);
+    await buyFirstArea(page);
+    await synced(page, n);
+    await page.evaluate(() => new Promise((ok) => {
+      (function wait() {
+        if (Module.page.syncing) return setTimeout(wait, 5);
+        window.realIdbTransaction = IDBDatabase.prototype.transaction;
+        window.silentCopies = 0;
+        // A transaction that takes every request and never calls back.
+        IDBDatabase.prototype.transaction = function () {
+          ++window.silentCopies;
+          return { objectStore: () => ({ put() {}, delete() {} }), abort() {} };
+        };
+        ok();
+      })();
+    }));
+    const before = await storedSave(page);
+    const syncsBefore = await syncs(page);
+    await tapObject(page, 'UnlockBox0');  // a purchase asks for a copy at once
+    const silent = await bannerText(page);
+    await page.waitForFunction(() => window.silentCopies >= 2);  // tried again
+    const state = await page.evaluate(() => ({ syncs: Module.page.syncs, copies: window.silentCopies }));
+    await frames(page, 60);
+    const whileSilent = await storedSave(page);
+    check(/cannot be saved/.test(silent) && /does not answer/.test(silent),
+          `a copy that never returns ends at its time limit and the banner says so ("${silent.replace(/\n/g, ' / ')}")`);
+    check(state.syncs === syncsBefore && state.copies >= 2 && same(whileSilent, before),
+          `while the database does not answer the copy is tried again (${state.copies} tries, none counted as kept) and the stored save stays as it was`);
+    await page.evaluate(() => { IDBDatabase.prototype.transaction = window.realIdbTransaction; });
+    const answered = await bannerGone(page);
+    const kept = await syncs(page);
+    check(answered && kept > syncsBefore && !same(await storedSave(page), before),
+          'once the database answers again the banner goes and the save is kept');
+    await ctx.close();
+  }
 }
