@@ -13,6 +13,8 @@
 #include "game/level/LevelData.h"
 #include "tests/fixtures/BuiltShop.h"
 
+using fixture::BuiltShop;
+
 namespace {
 
 // The doctors' bodies are 0.58 m across; a hand's width more keeps the two apart on screen.

@@ -12,6 +12,9 @@
 #include "tests/fixtures/BuiltShop.h"
 #include "tests/fixtures/Finger.h"
 
+using fixture::BuiltShop;
+using fixture::Finger;
+
 namespace {
 
 // A shipped level bought out and at the top grade, with the money for the next one.

@@ -15,6 +15,10 @@
 #include "tests/fixtures/BuiltShop.h"
 #include "tests/fixtures/GameTestWorld.h"
 
+using fixture::BuiltShop;
+using fixture::GameTestWorld;
+using fixture::TempDir;
+
 namespace {
 
 // The text stored under a key in the save file as it is on disk now ("" when absent): read from
