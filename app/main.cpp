@@ -47,19 +47,20 @@ struct LaunchOptions {
     uint64_t seed = 0;
     bool seedGiven = false;  // otherwise every run draws differently
     bool fullscreen = false;
-    bool stats = false;      // start with the F3 statistics shown
-    bool showcase = false;   // the frame benchmark's showcase clinic instead of the game
-    bool designer = false;   // start with the designer view of the level's markers (F2)
-    int samples = 4;         // multisampling: 1 (off), 2 or 4
-    std::string exportTo;    // write the save to this file, then exit (no window)
-    std::string importFrom;  // replace the save with this file's, then exit (no window)
+    bool stats = false;         // start with the F3 statistics shown
+    bool showcase = false;      // the frame benchmark's showcase clinic instead of the game
+    bool designer = false;      // start with the designer view of the level's markers (F2)
+    int samples = 4;            // multisampling: 1 (off), 2 or 4
+    std::string exportTo;       // write the save to this file, then exit (no window)
+    std::string importFrom;     // replace the save with this file's, then exit (no window)
+    long long awaySeconds = 0;  // start as if this long had passed since the last play
     bool help = false;
 };
 
 const char* kUsage =
     "usage: idleward [--save PATH] [--size WxH] [--fps N] [--seed N] [--msaa 1|2|4]\n"
     "                [--frames N] [--screenshot PATH] [--script FILE|-] [--fullscreen]\n"
-    "                [--stats] [--designer] [--showcase] [--help]\n"
+    "                [--stats] [--designer] [--showcase] [--away SECONDS] [--help]\n"
     "       idleward [--save PATH] --export FILE | --import FILE\n"
     "  --save PATH        the save file (default: the player's save; runs with --frames,\n"
     "                     --screenshot or --script use a throw-away save unless this is given)\n"
@@ -73,6 +74,8 @@ const char* kUsage =
     "  --script FILE|-    play a script (the idleward-sim language plus screenshot PATH)\n"
     "                     from FILE, or from standard input for -\n"
     "  --designer         start with the level's markers shown (F2 toggles them)\n"
+    "  --away SECONDS     start as if that long had passed since the save was last played,\n"
+    "                     0 to 1000000000 (the shop is credited for at most 8 h)\n"
     "  --export FILE      write the whole save to FILE (one file, a save by itself) and exit\n"
     "  --import FILE      replace the save with the save in FILE (a file --export or the page's\n"
     "                     Export wrote) and exit; FILE is checked first and the save it\n"
@@ -108,7 +111,8 @@ std::string Parse(const std::vector<std::string>& args, LaunchOptions& o) {
         }
         const bool takesValue = a == "--frames" || a == "--screenshot" || a == "--size" ||
                                 a == "--save" || a == "--fps" || a == "--seed" || a == "--msaa" ||
-                                a == "--script" || a == "--export" || a == "--import";
+                                a == "--script" || a == "--export" || a == "--import" ||
+                                a == "--away";
         if (!takesValue) return "unknown argument \"" + a + "\"";
         if (i + 1 >= args.size()) return a + " needs a value";
         const std::string& v = args[++i];
@@ -141,6 +145,12 @@ std::string Parse(const std::vector<std::string>& args, LaunchOptions& o) {
         } else if (a == "--fps") {
             if (!ParseInt(v, 1, 1000, n)) return "--fps must be from 1 to 1000, not \"" + v + "\"";
             o.maxFrameRate = int(n);
+        } else if (a == "--away") {
+            if (!ParseInt(v, 0, 1000000000, n)) {
+                return "--away must be a whole number of seconds from 0 to 1000000000, not \"" + v +
+                       "\"";
+            }
+            o.awaySeconds = n;
         } else if (a == "--seed") {
             if (!ParseInt(v, 0, (1LL << 62), n)) {
                 return "--seed must be a whole number from 0 to 4611686018427387904, not \"" + v +
@@ -197,6 +207,7 @@ bool StartGame(eng::World& world, const LaunchOptions& options) {
     game.seed = repeatable ? options.seed : uint64_t(std::time(nullptr));
     game.headless = false;
     game.designerView = options.designer;
+    game.awaySeconds = options.awaySeconds;
     if (!BootGame(world, game)) {
         std::fprintf(stderr, "idleward: the game could not start (see the messages above)\n");
         return false;

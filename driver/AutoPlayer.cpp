@@ -14,6 +14,7 @@
 #include "game/stations/ItemID.h"
 #include "game/ui/OneTask.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WelcomeBack.h"
 #include "game/wallet/SaveManager.h"
 
 namespace {
@@ -232,6 +233,11 @@ void AutoPlayer::Step() {
     const uint64_t levelId = level ? level->gameObject().id() : 0;
     if (levelId != levelSeen_) {
         levelSeen_ = levelId;
+        driver_.Advance(kSettle);
+        return;
+    }
+    // Money earned while away is collected first (its panel covers the shop).
+    if (WelcomeBack::Shown(driver_.world()) && driver_.Press("collect").empty()) {
         driver_.Advance(kSettle);
         return;
     }

@@ -29,6 +29,7 @@ bool HeadlessRun::Boot() {
     game.seed = options_.seed;
     game.headless = true;
     game.contentRoot = options_.contentRoot;
+    game.awaySeconds = options_.awaySeconds;
     world_.clock().SetFixedStep(eng::Clock::SecondsToTicks(options_.step));
     started_ = lastProgress_ = std::chrono::steady_clock::now();
     if (!BootGame(world_, game)) return false;

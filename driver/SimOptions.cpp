@@ -50,7 +50,7 @@ std::optional<double> Step(const std::string& text) {
 const char* SimOptions::Usage() {
     return "usage: idleward-sim [--seconds S | --until-level N] [--script FILE|-] [--autoplay]\n"
            "                    [--report PATH.html] [--save PATH] [--seed N] [--step SECONDS]\n"
-           "                    [--content DIR] [--quiet] [--help]\n"
+           "                    [--content DIR] [--away SECONDS] [--quiet] [--help]\n"
            "Runs the game without a window, with a fixed step.\n"
            "  --save PATH        the save file (default: a fresh save kept in memory)\n"
            "  --seed N           random seed, 0 to 9223372036854775807 (default 0)\n"
@@ -63,6 +63,8 @@ const char* SimOptions::Usage() {
            "  --autoplay         let the auto-player play (after the script, if any)\n"
            "  --report PATH      write the balance report, one HTML page\n"
            "  --content DIR      the content folder\n"
+           "  --away SECONDS     start as if that long had passed since the save was last\n"
+           "                     played, 0 to 1000000000 (the shop is credited for at most 8 h)\n"
            "  --quiet            no progress line on standard error\n"
            "Exit codes: 0 done; 1 the game could not start; 2 bad arguments or script syntax;\n"
            "3 a script line failed or the level was not reached; 4 errors were logged.\n";
@@ -87,7 +89,7 @@ SimOptions::Parsed SimOptions::Parse(const std::vector<std::string>& args) {
         }
         const bool takesValue = a == "--save" || a == "--seed" || a == "--step" ||
                                 a == "--seconds" || a == "--until-level" || a == "--content" ||
-                                a == "--script" || a == "--report";
+                                a == "--script" || a == "--report" || a == "--away";
         if (!takesValue) {
             p.error = "unknown argument \"" + a + "\"";
             return p;
@@ -105,6 +107,14 @@ SimOptions::Parsed SimOptions::Parse(const std::vector<std::string>& args) {
             o.script = v;
         } else if (a == "--report") {
             o.report = v;
+        } else if (a == "--away") {
+            const auto n = Whole(v, kMaxAway);
+            if (!n) {
+                p.error = "--away must be a whole number of seconds from 0 to 1000000000, not \"" +
+                          v + "\"";
+                return p;
+            }
+            o.awaySeconds = int64_t(*n);
         } else if (a == "--seed") {
             const auto n = Whole(v, 9223372036854775807ULL);
             if (!n) {

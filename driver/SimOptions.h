@@ -14,6 +14,7 @@ struct SimOptions {
     std::string contentRoot;
     std::string script;  // a file, or "-" for standard input
     std::string report;
+    int64_t awaySeconds = 0;  // --away: seconds since the save was last played
     bool autoplay = false;
     bool quiet = false;
     bool help = false;
@@ -22,6 +23,7 @@ struct SimOptions {
     static constexpr double kMaxStep = 1.0;
     static constexpr double kMaxSeconds = 1.0e7;
     static constexpr int kMaxLevel = 99;
+    static constexpr unsigned long long kMaxAway = 1000000000ULL;
     // Game seconds an --until-level run without --seconds may take before it gives up.
     static constexpr double kUntilLevelLimit = 100.0 * 3600.0;
 

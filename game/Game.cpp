@@ -13,6 +13,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/time/WallClock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/camera/CameraMove.h"
 #include "game/camera/ViewFit.h"
+#include "game/flow/AwayCredit.h"
 #include "game/flow/CustomerFac.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameContent.h"
@@ -38,6 +40,7 @@
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanels.h"
+#include "game/ui/WelcomeBack.h"
 #include "game/wallet/PlayStats.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
@@ -78,6 +81,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
         world.CreateObject("CustomerFac", &gmObject->transform)->AddComponent<CustomerFac>();
     GameConfig::Apply(content.game, gm, fac);
     gmObject->AddComponent<DesignerView>()->Show(content.designerView);
+    gmObject->AddComponent<AwayCredit>();
 
     // The game's camera rig and the point it follows and looks at; each level's rig takes over.
     // It looks down on the shop from the entrance side, as on a phone held upright.
@@ -141,6 +145,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     UIPanels::BuildPanels(world, *ui, screen->transform);
     // Over the panels: the hand points at the upgrade panel's button too.
     FirstGuide::Build(world, screen->transform);
+    WelcomeBack::Build(world, screen->transform);
 }
 
 // A save that could not be read was kept aside and a new game began: say so on the screen for
@@ -191,6 +196,9 @@ void ReadEveryLevel(const eng::Assets& assets, int maxLevelId) {
     }
 }
 
+// The day a headless run on a save never played starts on (2027-01-01, UTC).
+constexpr int64_t kHeadlessEpoch = 1798761600;
+
 // Reports a boot problem.
 bool Refuse(const std::string& message) {
     eng::Log::Error(message);
@@ -231,7 +239,19 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     const eng::KeyValueStore::OpenResult opened = store.Open(path);
     if (!opened.ok()) return Refuse("the game cannot start: " + opened.message);
     // The balances change with every payment: they are committed at most a second late.
-    store.SetFrequentKeys({std::string(SaveKeys::kMoney), std::string(SaveKeys::kDiamond)});
+    // So is the time of the last play, brought up to date every second.
+    store.SetFrequentKeys({std::string(SaveKeys::kMoney), std::string(SaveKeys::kDiamond),
+                           AwayCredit::kLastPlayedKey});
+    // The wall clock: the system's in the window and the page; in a headless run the game's own
+    // clock counted from the last play (or a fixed day), so that a run does not depend on when
+    // it runs. Either way moved on by the time away the run starts with.
+    eng::WallClock& wall = world.Install<eng::WallClock>();
+    if (options.headless) {
+        const double base = double(AwayCredit::LastPlayed(store).value_or(kHeadlessEpoch));
+        eng::World* w = &world;
+        wall.SetSource([w, base] { return base + w->clock().time(); });
+    }
+    wall.Shift(options.awaySeconds);
     // A level stored as a text is read, or said to be lost, never taken silently as level 0.
     const std::string levelNote = SavedRanges::CheckSavedLevel(store);
     // A balance that cannot be read is kept in a copy of the save and starts again.

@@ -22,6 +22,8 @@ struct GameOptions {
     std::string contentRoot;
     // Start with the designer view of the level's markers shown (the window's F2 toggles it).
     bool designerView = false;
+    // Start as if this many seconds had passed since the save was last played.
+    int64_t awaySeconds = 0;
 };
 
 // Starts the game in the world: opens the save, loads and checks content/game.json and the

@@ -9,6 +9,7 @@
 #include "driver/ScriptRunner.h"
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/flow/AwayCredit.h"
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "game/ui/HoldRepeat.h"
@@ -44,6 +45,13 @@ std::unique_ptr<ShippedRun> ShopWithPanelOpen() {
     return game;
 }
 
+// Every key of the save but those that follow the clock, not purchases: the time of the last
+// play and the time played.
+std::string PurchaseKeys(eng::KeyValueStore& store) {
+    store.SetString(AwayCredit::kLastPlayedKey, "");
+    return KeysButPlayed(store);
+}
+
 int Grade(ShippedRun& game) {
     return game.run.world().Get<eng::KeyValueStore>().GetInt("machine_curgrade00");
 }
@@ -75,7 +83,7 @@ TEST(HoldUpgrade, ThreeSecondsHeldBuyEachGradeAtItsOnePressPriceAndStopAtTheTop)
         }
         ASSERT_EQ(game->Play("press upgrade\n"), "");
         EXPECT_EQ(Grade(*game), kTopGrade) << "a press at the top buys nothing";
-        pressedStore = KeysButPlayed(game->run.world().Get<eng::KeyValueStore>());
+        pressedStore = PurchaseKeys(game->run.world().Get<eng::KeyValueStore>());
     }
 
     // Eight presses, then a finger held on the button for 3 s, watched frame by frame.
@@ -112,7 +120,7 @@ TEST(HoldUpgrade, ThreeSecondsHeldBuyEachGradeAtItsOnePressPriceAndStopAtTheTop)
         << "ten a second after two seconds held";
     EXPECT_GT(boughtAtFrame[1] - boughtAtFrame[0], boughtAtFrame[last] - boughtAtFrame[last - 1]);
     // The same save as one press at a time: milestones, money, every key.
-    EXPECT_EQ(KeysButPlayed(world.Get<eng::KeyValueStore>()), pressedStore);
+    EXPECT_EQ(PurchaseKeys(world.Get<eng::KeyValueStore>()), pressedStore);
 }
 
 TEST(HoldUpgrade, ALiftedFingerAfterAShortHoldBuysOnceAndAHoldStopsWhenTheMoneyRunsShort) {

@@ -9,9 +9,11 @@
 namespace {
 
 TEST(SimOptions, GoodArgumentsAreRead) {
-    const SimOptions::Parsed p = SimOptions::Parse(
-        {"--seed", "42", "--step", "1/60", "--until-level", "1", "--seconds", "3600.5", "--save",
-         "s.db", "--script", "-", "--autoplay", "--report", "r.html", "--quiet", "--content", "c"});
+    const SimOptions::Parsed p =
+        SimOptions::Parse({"--seed",   "42",        "--step",     "1/60",     "--until-level",
+                           "1",        "--seconds", "3600.5",     "--save",   "s.db",
+                           "--script", "-",         "--autoplay", "--report", "r.html",
+                           "--quiet",  "--content", "c",          "--away",   "7200"});
     ASSERT_TRUE(p.ok()) << p.error;
     const SimOptions& o = p.options;
     EXPECT_EQ(o.seed, 42u);
@@ -24,6 +26,7 @@ TEST(SimOptions, GoodArgumentsAreRead) {
     EXPECT_EQ(o.report, "r.html");
     EXPECT_TRUE(o.quiet);
     EXPECT_EQ(o.contentRoot, "c");
+    EXPECT_EQ(o.awaySeconds, 7200);
 }
 
 TEST(SimOptions, OutOfRangeOrMalformedValuesNameTheArgumentAndItsRange) {
@@ -47,6 +50,10 @@ TEST(SimOptions, OutOfRangeOrMalformedValuesNameTheArgumentAndItsRange) {
         {{"--seed", "1.5"}, "--seed must be"},
         {{"--until-level", "100"}, "--until-level must be a whole number from 0 to 99"},
         {{"--until-level", "x"}, "--until-level must be"},
+        {{"--away", "-5"}, "--away must be a whole number of seconds from 0 to 1000000000"},
+        {{"--away", "1000000001"}, "--away must be"},
+        {{"--away", "2.5"}, "--away must be"},
+        {{"--away"}, "--away needs a value"},
         {{"--seconds"}, "--seconds needs a value"},
         {{"--frames", "3"}, "unknown argument \"--frames\""},
     };
@@ -65,7 +72,9 @@ TEST(SimOptions, TheEdgesOfEachRangeAreAccepted) {
                                                {"--step", "1"},
                                                {"--seed", "9223372036854775807"},
                                                {"--until-level", "0"},
-                                               {"--until-level", "99"}}) {
+                                               {"--until-level", "99"},
+                                               {"--away", "0"},
+                                               {"--away", "1000000000"}}) {
         EXPECT_TRUE(SimOptions::Parse(args).ok()) << args[0] << " " << args[1];
     }
 }

@@ -80,7 +80,7 @@ struct PaymentWatch {
 TEST(PlayStats, AMinuteOfPlayCountsItsSecondsPaymentsAndMoneyAndTheFileIsAtMostASecondBehind) {
     TempDir dir;
     const std::string path = dir.File("save.db");
-    BuiltShop shop(0, 1.0, 5, path);
+    BuiltShop shop(0, 1.0, 5, 0, path);
     ASSERT_TRUE(shop.booted);
     const eng::World& w = shop.world;
     const int64_t played = PlayStats::Played(w), served = PlayStats::Served(w);
@@ -121,7 +121,7 @@ TEST(PlayStats, TheTotalsGoOnAfterARestart) {
     int32_t played = 0, served = 0;
     std::string earned;
     {
-        BuiltShop shop(0, 1.0, 5, path);
+        BuiltShop shop(0, 1.0, 5, 0, path);
         ASSERT_TRUE(shop.booted);
         shop.world.RunSeconds(30.0);
         const eng::KeyValueStore& store = shop.world.Get<eng::KeyValueStore>();
@@ -131,7 +131,7 @@ TEST(PlayStats, TheTotalsGoOnAfterARestart) {
         ASSERT_GE(played, 29) << "written as the game goes";
         ASSERT_GT(served, 0);
     }
-    BuiltShop again(0, 1.0, 6, path);
+    BuiltShop again(0, 1.0, 6, 0, path);
     ASSERT_TRUE(again.booted);
     const eng::KeyValueStore& store = again.world.Get<eng::KeyValueStore>();
     EXPECT_EQ(store.GetInt(PlayStats::kPlayedKey), played);

@@ -1,0 +1,124 @@
+#include "game/flow/AwayCredit.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/time/WallClock.h"
+#include "game/level/LevelData.h"
+#include "game/ui/WelcomeBack.h"
+#include "game/wallet/SaveManager.h"
+
+namespace {
+
+// The level's own start-up (its workers come 0.1 s after its first frame) comes first.
+constexpr double kSettle = 0.5;
+// No saved time is believed beyond this many seconds from 1970, either way.
+constexpr int64_t kFarthest = int64_t(1) << 50;
+
+std::optional<int64_t> ReadInt(const std::string& text) {
+    int64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end || v > kFarthest || v < -kFarthest) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::optional<int64_t> AwayCredit::LastPlayed(const eng::KeyValueStore& store) {
+    if (!store.HasKey(kLastPlayedKey)) return std::nullopt;
+    return ReadInt(store.GetString(kLastPlayedKey));
+}
+
+eng::BigInt AwayCredit::Pending(const eng::KeyValueStore& store) {
+    const std::string text = store.GetString(kPendingKey);
+    if (text.empty()) return eng::BigInt(0);
+    const std::optional<eng::BigInt> v = eng::BigInt::Parse(text);
+    return v && *v > eng::BigInt(0) ? *v : eng::BigInt(0);
+}
+
+void AwayCredit::Collect() {
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
+    const eng::BigInt credit = Pending(store);
+    store.SetString(kPendingKey, "0");
+    store.SetString(kSecondsKey, "0");
+    if (credit > eng::BigInt(0)) {
+        if (SaveManager* wallet = SaveManager::instance.get()) wallet->UpdateMoney(credit);
+    }
+    eng::CommitSave(world());
+    WelcomeBack::Hide(world());
+}
+
+void AwayCredit::ShowPanel() {
+    const eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
+    const eng::BigInt credit = Pending(store);
+    if (credit <= eng::BigInt(0)) return;
+    const double seconds = double(ReadInt(store.GetString(kSecondsKey)).value_or(0));
+    WelcomeBack::Show(world(), seconds, credit);
+}
+
+void AwayCredit::Update() {
+    const LevelData* level = LevelData::Find(world());
+    if (!level) return;
+    const double now = world().clock().time();
+    const uint64_t levelId = level->gameObject().id();
+    if (levelId != level_) {
+        level_ = levelId;
+        levelSince_ = now;
+        return;
+    }
+    if (now - levelSince_ < kSettle) return;
+
+    eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
+    if (working()) {
+        const double played = std::min(awaySeconds_, AwayEarnings::kPlayedSeconds);
+        const int perFrame = std::max(1, int(kModelSecondsPerFrame / std::max(played, 1.0)));
+        for (int i = 0; i < perFrame && working(); ++i, ++runsDone_) {
+            const AwayEarnings::Result r =
+                AwayEarnings::Run(shop_, awaySeconds_, AwayEarnings::Seed(runsDone_));
+            for (size_t k = 0; k < crops_.size() && k < r.cropsByKind.size(); ++k)
+                crops_[k] += r.cropsByKind[k] / double(runsWanted_);
+        }
+        if (working()) return;
+        const eng::BigInt credit = AwayEarnings::Pay(crops_, shop_.incomeByKind);
+        if (credit > eng::BigInt(0)) {
+            const double before = double(ReadInt(store.GetString(kSecondsKey)).value_or(0));
+            store.SetString(kPendingKey, (Pending(store) + credit).ToString());
+            store.SetString(kSecondsKey, std::to_string(int64_t(before + awaySeconds_)));
+        }
+        ShowPanel();
+        return;
+    }
+
+    const int64_t wall = world().Get<eng::WallClock>().Now();
+    const std::optional<int64_t> last = LastPlayed(store);
+    const auto stamp = [&] { store.SetString(kLastPlayedKey, std::to_string(wall)); };
+    if (!shownOnce_) {
+        // A credit left uncollected when the game last closed is still there.
+        shownOnce_ = true;
+        ShowPanel();
+    }
+    if (!last) {
+        stamp();
+        return;
+    }
+    const int64_t gap = wall - *last;
+    if (gap < 0) {
+        // The clock went backwards: nothing is credited, and the time starts again from here.
+        stamp();
+        return;
+    }
+    if (gap >= kLeastAway) {
+        stamp();
+        awaySeconds_ = std::min(double(gap), AwayEarnings::kMaxSeconds);
+        shop_ = AwayEarnings::ShopOf(world());
+        crops_.assign(kStationKindCount, 0.0);
+        runsDone_ = 0;
+        runsWanted_ = AwayEarnings::RunsFor(awaySeconds_);
+        return;
+    }
+    if (gap >= 1) stamp();
+}

@@ -1,0 +1,164 @@
+// The credit for time away: when it is given, how much time counts, the welcome-back panel and
+// its `collect`, across restarts of one save.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/time/WallClock.h"
+#include "game/flow/AwayCredit.h"
+#include "game/ui/DurationText.h"
+#include "game/ui/WelcomeBack.h"
+#include "tests/fixtures/BuiltShop.h"
+#include "tests/fixtures/Finger.h"
+
+namespace {
+
+std::string Pending(eng::World& w) {
+    return w.Get<eng::KeyValueStore>().GetString(AwayCredit::kPendingKey);
+}
+long long SecondsAway(eng::World& w) {
+    return std::stoll("0" + w.Get<eng::KeyValueStore>().GetString(AwayCredit::kSecondsKey));
+}
+// Runs frames until the welcome-back panel shows, for at most `seconds` of game time.
+bool RunUntilShown(eng::World& w, double seconds) {
+    for (int i = 0; i < int(seconds * 120.0); ++i) {
+        if (WelcomeBack::Shown(w)) return true;
+        w.RunFrames(1);
+    }
+    return WelcomeBack::Shown(w);
+}
+void Press(eng::World& w, const char* name) {
+    eng::GameObject* control = w.Find(name);
+    ASSERT_NE(control, nullptr) << name;
+    const glm::vec2 at = Finger{w}.CentreOf(*control);
+    eng::Input& input = w.Get<eng::Input>();
+    input.InjectTouch(1, eng::Input::TouchEvent::Down, at);
+    w.RunFrames(1);
+    input.InjectTouch(1, eng::Input::TouchEvent::Up, at);
+    w.RunFrames(2);
+}
+
+TEST(AwayCredit, ARestartTwoHoursLaterShowsThePanelAndCollectAddsTheCreditOnce) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("idleward_away_" + std::to_string(getpid()) + ".db"))
+                                 .string();
+    std::filesystem::remove(path);
+    {
+        BuiltShop shop(0, 0.5, 7, 0, path);
+        ASSERT_TRUE(shop.booted);
+        shop.world.RunFrames(120 * 10);
+        EXPECT_FALSE(WelcomeBack::Shown(shop.world)) << "a played save owes nothing";
+        ASSERT_TRUE(eng::FinalCommit(shop.world, "test"));
+    }
+    {
+        BuiltShop shop(0, 0.5, 7, 2 * 3600, path);
+        ASSERT_TRUE(shop.booted);
+        ASSERT_TRUE(RunUntilShown(shop.world, 3.0));
+        EXPECT_GE(SecondsAway(shop.world), 7200);
+        EXPECT_LE(SecondsAway(shop.world), 7205);
+        const eng::BigInt credit = *eng::BigInt::Parse(Pending(shop.world));
+        EXPECT_GT(credit, eng::BigInt(1000)) << "two hours of a half-built level 0";
+        // The shop plays on behind the panel; with no new customers it falls quiet.
+        LevelData::Find(shop.world)->m_curMaxnum = 0;
+        for (int i = 0; i < 120 * 120 && !Gamemanager::instance->m_cusList.empty(); ++i)
+            shop.world.RunFrames(1);
+        ASSERT_TRUE(Gamemanager::instance->m_cusList.empty());
+        shop.world.RunFrames(120);
+        const eng::BigInt before = shop.Money();
+        Press(shop.world, "collect");
+        EXPECT_FALSE(WelcomeBack::Shown(shop.world));
+        EXPECT_EQ(shop.Money(), before + credit) << "the credit, once";
+        EXPECT_EQ(Pending(shop.world), "0");
+        // Committed on the press: the file holds it without another commit.
+        EXPECT_EQ(shop.world.Get<eng::KeyValueStore>().PendingCount(), 0u);
+        shop.world.RunFrames(120 * 5);
+        EXPECT_EQ(shop.Money(), before + credit);
+        ASSERT_TRUE(eng::FinalCommit(shop.world, "test"));
+    }
+    {
+        BuiltShop shop(0, 0.5, 7, 0, path);
+        ASSERT_TRUE(shop.booted);
+        EXPECT_FALSE(RunUntilShown(shop.world, 3.0)) << "a restart right after shows nothing";
+        EXPECT_EQ(Pending(shop.world), "0");
+    }
+    std::filesystem::remove(path);
+    for (const char* suffix : {"-wal", "-shm", "-journal", ".lock"})
+        std::filesystem::remove(path + suffix);
+}
+
+TEST(AwayCredit, TheTimeThatCountsIsAtLeastAMinuteAndAtMostEightHours) {
+    struct Case {
+        const char* what;
+        int64_t shift;    // seconds the wall clock moves while the game runs
+        long long least;  // the time away credited (0: nothing shows)
+        long long most;
+    };
+    const Case cases[] = {
+        {"half a minute", 30, 0, 0},
+        {"just under a minute", 58, 0, 0},
+        {"a minute and a bit", 62, 62, 63},
+        {"ten minutes", 600, 600, 601},
+        {"nine hours: eight count", 9 * 3600, 8 * 3600, 8 * 3600},
+        {"thirty years ahead: eight hours, no overflow", int64_t(1) << 40, 8 * 3600, 8 * 3600},
+        {"backwards a day", -86400, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuiltShop shop(0, 1.0, 3);
+        ASSERT_TRUE(shop.booted);
+        shop.world.RunFrames(120);
+        ASSERT_FALSE(WelcomeBack::Shown(shop.world));
+        shop.world.Get<eng::WallClock>().Shift(c.shift);
+        const bool shown = RunUntilShown(shop.world, 2.0);
+        EXPECT_EQ(shown, c.least > 0);
+        EXPECT_GE(SecondsAway(shop.world), c.least);
+        EXPECT_LE(SecondsAway(shop.world), c.most);
+    }
+}
+
+TEST(AwayCredit, ABackwardClockIsNotTrustedAndTheTimeStartsAgainFromIt) {
+    BuiltShop shop(0, 1.0, 3);
+    ASSERT_TRUE(shop.booted);
+    eng::WallClock& clock = shop.world.Get<eng::WallClock>();
+    shop.world.RunFrames(120);
+    clock.Shift(-3600);
+    shop.world.RunFrames(120);
+    EXPECT_FALSE(WelcomeBack::Shown(shop.world));
+    // The time counts again from where the clock was put back: 50 minutes later (still ten
+    // minutes before the time last played) is 50 minutes away.
+    clock.Shift(3000);
+    ASSERT_TRUE(RunUntilShown(shop.world, 2.0));
+    EXPECT_GE(SecondsAway(shop.world), 3000);
+    EXPECT_LE(SecondsAway(shop.world), 3002);
+}
+
+TEST(AwayCredit, AShopThatEarnsNothingShowsNothing) {
+    // Nothing bought: no machine, nothing to earn with.
+    BuiltShop shop(0, 0.0, 3, 2 * 3600);
+    ASSERT_TRUE(shop.booted);
+    EXPECT_FALSE(RunUntilShown(shop.world, 3.0));
+    EXPECT_TRUE(Pending(shop.world).empty() || Pending(shop.world) == "0");
+}
+
+TEST(DurationText, ReadsAsAPlayerWouldSayIt) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0 s"},
+        {59.9, "59 s"},
+        {60.0, "1 min"},
+        {90.0, "1 min 30 s"},
+        {3599.0, "59 min 59 s"},
+        {3600.0, "1 h 0 min"},
+        {7260.0, "2 h 1 min"},
+        {28800.0, "8 h 0 min"},
+        {-5.0, "0 s"},
+        {std::numeric_limits<double>::quiet_NaN(), "0 s"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(DurationText(seconds), text);
+}
+
+}  // namespace
