@@ -238,8 +238,9 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         options.savePath.empty() ? eng::KeyValueStore::DefaultPath() : options.savePath;
     const eng::KeyValueStore::OpenResult opened = store.Open(path);
     if (!opened.ok()) return Refuse("the game cannot start: " + opened.message);
-    // The balances change with every payment: they are committed at most a second late.
-    // So is the time of the last play, brought up to date every second.
+    // The balances change with every payment: they are committed at most a second late. So is
+    // the time of the last play when it is put right (a clock that went backwards); otherwise
+    // every commit writes it along with its changes (AwayCredit::Prepare).
     store.SetFrequentKeys({std::string(SaveKeys::kMoney), std::string(SaveKeys::kDiamond),
                            AwayCredit::kLastPlayedKey});
     // The wall clock: the system's in the window and the page; in a headless run the game's own
@@ -252,6 +253,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         wall.SetSource([w, base] { return base + w->clock().time(); });
     }
     wall.Shift(options.awaySeconds);
+    AwayCredit::Prepare(world);
     // A level stored as a text is read, or said to be lost, never taken silently as level 0.
     const std::string levelNote = SavedRanges::CheckSavedLevel(store);
     // A balance that cannot be read is kept in a copy of the save and starts again.

@@ -125,6 +125,12 @@ public:
     uint64_t SyncedCount() const;
     // Keys whose changes may wait for CommitDue's next timed commit (they change every frame).
     void SetFrequentKeys(std::vector<std::string> keys);
+    // Called by every commit that has something to write, before it writes: what it sets goes
+    // with that commit (a time stamp that rides along with the changes, never a commit of its
+    // own). Not called when nothing changed.
+    void SetBeforeCommit(std::function<void(KeyValueStore&)> hook) {
+        beforeCommit_ = std::move(hook);
+    }
     // True from a failed commit (or the open of a save that cannot be written) until a commit
     // succeeds; LastError says why.
     bool CommitFailing() const { return commitFailing_; }
@@ -264,6 +270,7 @@ private:
     double lastTry_ = 0.0;       // clock of the last failed commit
     std::function<double()> clock_;
     std::function<double()> gameClock_;
+    std::function<void(KeyValueStore&)> beforeCommit_;
     double gamePendingSince_ = 0.0;  // game clock when the oldest pending change was made
     bool commitFailing_ = false;
     bool readOnly_ = false;     // the save was read but cannot be written; no file is open

@@ -22,6 +22,7 @@ bool KeyValueStore::Commit() {
 
 bool KeyValueStore::WriteCommit(bool syncNow) {
     if (dirty_.empty() && (!syncNow || logSync_->Synced() >= commits_)) return true;
+    if (!dirty_.empty() && beforeCommit_) beforeCommit_(*this);
     // SQLite's reason, with the system's when there is one ("File too large", "No space left")
     // and the extended result code; the trouble behind it is diagnosed at once.
     auto reason = [this] {

@@ -26,7 +26,23 @@ std::optional<int64_t> ReadInt(const std::string& text) {
     return v;
 }
 
+// The time last played as the save held it when the game started.
+struct SavedLastPlayed {
+    std::optional<int64_t> value;
+};
+
 }  // namespace
+
+void AwayCredit::Prepare(eng::World& world) {
+    eng::KeyValueStore& store = world.Get<eng::KeyValueStore>();
+    world.Install<SavedLastPlayed>().value = LastPlayed(store);
+    eng::World* w = &world;
+    store.SetBeforeCommit([w](eng::KeyValueStore& save) {
+        // Gone only while the world is taken down: that last commit keeps the stamp it has.
+        if (const eng::WallClock* wall = w->Find<eng::WallClock>())
+            save.SetString(kLastPlayedKey, std::to_string(wall->Now()));
+    });
+}
 
 std::optional<int64_t> AwayCredit::LastPlayed(const eng::KeyValueStore& store) {
     if (!store.HasKey(kLastPlayedKey)) return std::nullopt;
@@ -94,18 +110,21 @@ void AwayCredit::Update() {
     }
 
     const int64_t wall = world().Get<eng::WallClock>().Now();
-    const std::optional<int64_t> last = LastPlayed(store);
     const auto stamp = [&] { store.SetString(kLastPlayedKey, std::to_string(wall)); };
-    if (!shownOnce_) {
+    if (!started_) {
+        started_ = true;
+        const SavedLastPlayed* saved = world().Find<SavedLastPlayed>();
+        lastSeen_ = saved ? saved->value : std::nullopt;
         // A credit left uncollected when the game last closed is still there.
-        shownOnce_ = true;
         ShowPanel();
     }
-    if (!last) {
-        stamp();
+    if (!lastSeen_) {
+        // Never played: the first commit writes the time; nothing is owed.
+        lastSeen_ = wall;
         return;
     }
-    const int64_t gap = wall - *last;
+    const int64_t gap = wall - *lastSeen_;
+    lastSeen_ = wall;
     if (gap < 0) {
         // The clock went backwards: nothing is credited, and the time starts again from here.
         stamp();
@@ -118,7 +137,5 @@ void AwayCredit::Update() {
         crops_.assign(kStationKindCount, 0.0);
         runsDone_ = 0;
         runsWanted_ = AwayEarnings::RunsFor(awaySeconds_);
-        return;
     }
-    if (gap >= 1) stamp();
 }

@@ -759,6 +759,42 @@ TEST_F(StoreTest, OnlyTheLastFrameCommitWaitsForItsSyncAndCommitSyncsEveryOne) {
     }
 }
 
+// A stamp written just before each commit goes with the changes it comes with: one commit, on
+// the disk after a reopen, and never a commit when nothing else changed.
+TEST_F(StoreTest, WhatTheHookBeforeACommitSetsGoesWithThatCommit) {
+    int calls = 0;
+    {
+        KeyValueStore s;
+        double now = 0.0;
+        s.SetClock([&now] { return now; });
+        s.SetFrequentKeys({"Money", "stamp"});
+        ASSERT_TRUE(s.Open(path_).ok());
+        s.SetBeforeCommit(
+            [&calls](KeyValueStore& store) { store.SetString("stamp", std::to_string(++calls)); });
+        EXPECT_TRUE(s.Commit());
+        now = 5.0;
+        EXPECT_TRUE(s.CommitDue());
+        EXPECT_EQ(calls, 0) << "nothing changed, nothing stamped";
+        EXPECT_EQ(s.CommitCount(), 0u);
+        s.SetInt("firstlock00", 1);
+        EXPECT_TRUE(s.CommitDue());
+        EXPECT_EQ(s.CommitCount(), 1u) << "the stamp is in the purchase's commit";
+        EXPECT_EQ(s.PendingCount(), 0u);
+        now = 10.0;
+        EXPECT_TRUE(s.CommitDue());
+        EXPECT_EQ(s.CommitCount(), 1u) << "a stamp does not ask for a commit of its own";
+        s.SetString("Money", "7");
+        now = 11.0;
+        EXPECT_TRUE(s.CommitDue());
+        EXPECT_EQ(s.CommitCount(), 2u);
+        EXPECT_EQ(calls, 2);
+    }
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.Open(path_).ok());
+    EXPECT_EQ(reopened.GetString("stamp"), "2");
+    EXPECT_EQ(reopened.GetString("Money"), "7");
+}
+
 // A file-size limit stands for a full disk: the write fails (the program is not killed by the
 // limit's signal), the changes stay pending, the commit is retried a second later and goes
 // through once there is room again.

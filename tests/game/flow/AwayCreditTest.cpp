@@ -13,6 +13,7 @@
 #include "game/flow/AwayCredit.h"
 #include "game/ui/DurationText.h"
 #include "game/ui/WelcomeBack.h"
+#include "game/wallet/SaveManager.h"
 #include "tests/fixtures/BuiltShop.h"
 #include "tests/fixtures/Finger.h"
 
@@ -143,6 +144,31 @@ TEST(AwayCredit, AShopThatEarnsNothingShowsNothing) {
     ASSERT_TRUE(shop.booted);
     EXPECT_FALSE(RunUntilShown(shop.world, 3.0));
     EXPECT_TRUE(Pending(shop.world).empty() || Pending(shop.world) == "0");
+}
+
+TEST(AwayCredit, AShopStandingStillIsNotWrittenAndTheNextCommitCarriesTheTime) {
+    // Nothing bought, so nothing changes: the time of the last play asks for no commit of its
+    // own (on the page every commit is a copy of the whole save to the browser's database).
+    BuiltShop shop(0, 0.0, 3);
+    ASSERT_TRUE(shop.booted);
+    eng::KeyValueStore& store = shop.world.Get<eng::KeyValueStore>();
+    const eng::WallClock& clock = shop.world.Get<eng::WallClock>();
+    // Balances wait a second of game time, as in a headless run, not of the machine's time.
+    store.SetGameClock([&shop] { return shop.world.clock().time(); });
+    shop.world.RunFrames(120 * 2);
+    const uint64_t commits = store.CommitCount();
+    shop.world.RunFrames(120 * 90);
+    EXPECT_EQ(store.CommitCount(), commits) << "a minute and a half standing still";
+    EXPECT_FALSE(WelcomeBack::Shown(shop.world));
+    // The next change is committed with the time of now.
+    SaveManager::instance->UpdateMoney(eng::BigInt(5));
+    shop.world.RunFrames(150);
+    EXPECT_EQ(store.CommitCount(), commits + 1);
+    EXPECT_EQ(store.PendingCount(), 0u);
+    const std::optional<int64_t> stamp = AwayCredit::LastPlayed(store);
+    ASSERT_TRUE(stamp.has_value());
+    EXPECT_LE(clock.Now() - *stamp, 1);
+    EXPECT_GE(clock.Now() - *stamp, 0);
 }
 
 TEST(DurationText, ReadsAsAPlayerWouldSayIt) {
