@@ -7,7 +7,7 @@
 // the money and the bought area are still there; a second tab says the game is open elsewhere and
 // does not start; vibration, off in a new save, is switched on by touch in the settings and then
 // asks navigator.vibrate for 10 ms when a box opens, and a browser without navigator.vibrate plays
-// on; nothing is written to the console as an error (nor a refused WebGL call). Writes pictures of the page to --out. With --measure it
+// on; a reload two hours later offers the credit for the time away; nothing is written to the console as an error (nor a refused WebGL call). Writes pictures of the page to --out. With --measure it
 // also prints the busy level's frame time, the download sizes and the time to the first frame.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -25,6 +25,7 @@ import { frameChecks } from './FrameChecks.mjs';
 import { offlineChecks } from './OfflineChecks.mjs';
 import { transferChecks } from './TransferChecks.mjs';
 import { unloadChecks } from './UnloadChecks.mjs';
+import { awayChecks } from './AwayChecks.mjs';
 
 const args = { out: path.join(root, 'build/web/browser-test'), measure: false };
 for (let i = 2; i < process.argv.length; ++i) {
@@ -311,6 +312,9 @@ try {
 
   // 12. A payment just before the page closes (tests/web/UnloadChecks.mjs).
   await unloadChecks(browser, base);
+
+  // 13. Time away: a reload two hours later, collect, and a frozen tab (tests/web/AwayChecks.mjs).
+  await awayChecks(browser, base);
 
   check(consoleErrors.length === 0, 'no errors in the console' + (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 
