@@ -233,6 +233,9 @@ bool BootGame(eng::World& world, const GameOptions& options) {
         return Refuse(std::string("the game cannot start: ") + e.what());
     }
 
+    // The wall clock comes before the save, so that it is still there for the save's last
+    // commit when the world is taken down (the newest service goes first).
+    eng::WallClock& wall = world.Install<eng::WallClock>();
     eng::KeyValueStore& store = world.Install<eng::KeyValueStore>();
     const std::string path =
         options.savePath.empty() ? eng::KeyValueStore::DefaultPath() : options.savePath;
@@ -246,7 +249,6 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     // The wall clock: the system's in the window and the page; in a headless run the game's own
     // clock counted from the last play (or a fixed day), so that a run does not depend on when
     // it runs. Either way moved on by the time away the run starts with.
-    eng::WallClock& wall = world.Install<eng::WallClock>();
     if (options.headless) {
         const double base = double(AwayCredit::LastPlayed(store).value_or(kHeadlessEpoch));
         eng::World* w = &world;

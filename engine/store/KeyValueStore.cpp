@@ -25,7 +25,11 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::Close() {
-    if (IsOpen()) Commit();
+    if (IsOpen()) {
+        // The last commit of a save that can be written always carries what the hook sets.
+        if (beforeCommit_ && !readOnly_ && !commitFailing_) beforeCommit_(*this);
+        Commit();
+    }
     CloseDatabase();
     if (lockFd_ >= 0) close(lockFd_);
     lockFd_ = -1;

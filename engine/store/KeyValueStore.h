@@ -127,7 +127,8 @@ public:
     void SetFrequentKeys(std::vector<std::string> keys);
     // Called by every commit that has something to write, before it writes: what it sets goes
     // with that commit (a time stamp that rides along with the changes, never a commit of its
-    // own). Not called when nothing changed.
+    // own). Not called when nothing changed, except by Close: the last commit of a save that can
+    // be written (and is not failing) always carries it.
     void SetBeforeCommit(std::function<void(KeyValueStore&)> hook) {
         beforeCommit_ = std::move(hook);
     }

@@ -38,7 +38,7 @@ void AwayCredit::Prepare(eng::World& world) {
     world.Install<SavedLastPlayed>().value = LastPlayed(store);
     eng::World* w = &world;
     store.SetBeforeCommit([w](eng::KeyValueStore& save) {
-        // Gone only while the world is taken down: that last commit keeps the stamp it has.
+        // Installed before the save, so it is there for the save's last commit too.
         if (const eng::WallClock* wall = w->Find<eng::WallClock>())
             save.SetString(kLastPlayedKey, std::to_string(wall->Now()));
     });

@@ -760,7 +760,8 @@ TEST_F(StoreTest, OnlyTheLastFrameCommitWaitsForItsSyncAndCommitSyncsEveryOne) {
 }
 
 // A stamp written just before each commit goes with the changes it comes with: one commit, on
-// the disk after a reopen, and never a commit when nothing else changed.
+// the disk after a reopen, and never a commit when nothing else changed, but for the last
+// commit at Close, which always carries it.
 TEST_F(StoreTest, WhatTheHookBeforeACommitSetsGoesWithThatCommit) {
     int calls = 0;
     {
@@ -789,9 +790,10 @@ TEST_F(StoreTest, WhatTheHookBeforeACommitSetsGoesWithThatCommit) {
         EXPECT_EQ(s.CommitCount(), 2u);
         EXPECT_EQ(calls, 2);
     }
+    EXPECT_GE(calls, 3) << "Close stamps the last commit";
     KeyValueStore reopened;
     ASSERT_TRUE(reopened.Open(path_).ok());
-    EXPECT_EQ(reopened.GetString("stamp"), "2");
+    EXPECT_EQ(reopened.GetString("stamp"), std::to_string(calls));
     EXPECT_EQ(reopened.GetString("Money"), "7");
 }
 
