@@ -13,6 +13,8 @@
 #include "game/flow/AwayEarnings.h"
 #include "tests/fixtures/BuiltShop.h"
 
+using fixture::BuiltShop;
+
 int main(int argc, char** argv) {
     if (argc != 5) {
         std::fprintf(stderr, "usage: %s LEVEL SHARE SECONDS SEEDS\n", argv[0]);

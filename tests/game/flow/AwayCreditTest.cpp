@@ -17,6 +17,9 @@
 #include "tests/fixtures/BuiltShop.h"
 #include "tests/fixtures/Finger.h"
 
+using fixture::BuiltShop;
+using fixture::Finger;
+
 namespace {
 
 std::string Pending(eng::World& w) {

@@ -21,6 +21,10 @@
 #include "game/ui/SignUI.h"
 #include "tests/fixtures/Finger.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
+
+using fixture::Finger;
+using fixture::TempDir;
 
 namespace {
 

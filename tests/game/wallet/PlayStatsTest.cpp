@@ -14,6 +14,7 @@
 #include "game/wallet/PlayStats.h"
 #include "tests/fixtures/BuiltShop.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/TempDir.h"
 
 using fixture::BuiltShop;
 using fixture::GameTestWorld;
