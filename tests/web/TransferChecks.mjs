@@ -28,8 +28,11 @@ function sorted(dump) {
 const pageDump = async (page) => sorted(JSON.parse(await page.evaluate(
   () => Module.UTF8ToString(Module.ccall('idleward_save_dump', 'number', [], [])))));
 // The keys where two dumps differ, for the check's line.
+// Every key that differs, less the time the clinic was last played: whichever program commits
+// brings that up to date with its own clock, so it is never the same in two of them.
 function differences(a, b) {
   const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+  keys.delete('away.lastplayed');
   return [...keys].filter((k) => a[k] !== b[k]).map((k) => `${k}: ${a[k]} / ${b[k]}`);
 }
 
