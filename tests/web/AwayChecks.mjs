@@ -21,11 +21,21 @@ const panelShown = (page) => page.waitForFunction(() => {
 const moveClock = (page, seconds) => page.evaluate((s) => {
   sessionStorage.setItem('test.clockShift', String(Number(sessionStorage.getItem('test.clockShift') || 0) + s));
 }, seconds);
+// The same from the next load of the tab on: the time passes while the page is closed, so the
+// page that closes commits at its own time, as a page closed by the player does.
+const moveClockAtReload = (page, seconds) => page.evaluate((s) => {
+  sessionStorage.setItem('test.clockShiftNext', String(s));
+}, seconds);
 
 export async function awayChecks(browser, base) {
   const ctx = await newContext(browser, phone);
   await ctx.addInitScript(() => {
     const real = Date.now.bind(Date);
+    const next = Number(sessionStorage.getItem('test.clockShiftNext') || 0);
+    if (next) {
+      sessionStorage.setItem('test.clockShift', String(Number(sessionStorage.getItem('test.clockShift') || 0) + next));
+      sessionStorage.removeItem('test.clockShiftNext');
+    }
     Date.now = () => real() + 1000 * Number(sessionStorage.getItem('test.clockShift') || 0);
   });
   const page = await ctx.newPage();
@@ -44,7 +54,7 @@ export async function awayChecks(browser, base) {
   check(opened && !(await objectToPage(page, 'welcome-back')), 'a shop played without a break shows no welcome-back panel');
 
   // Two hours later.
-  await moveClock(page, 2 * 3600);
+  await moveClockAtReload(page, 2 * 3600);
   await page.reload();
   await firstFrame(page);
   await panelShown(page);
