@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/time/Clock.h"
 #include "game/flow/AwayEarnings.h"
 #include "tests/fixtures/BuiltShop.h"
 
@@ -15,9 +16,14 @@ using fixture::BuiltShop;
 namespace {
 
 TEST(AwayEarnings, AnHourAwayEarnsWhatAnHourOfTheRealShopEarnsOnAverage) {
-    // Level 0 half bought (three machines, one doctor, five patients at once).
+    // Level 0 half bought (three machines, one doctor, five patients at once). The real hours
+    // are played at 30 frames a second, as a slow phone plays them: over 48 seeds an hour at
+    // 30, 60 and 120 frames a second earned the same to 0.4 %, a quarter of the spread of this
+    // test's mean, and a quarter of the frames keeps the test short. scripts/away-accuracy
+    // plays the same hour at the headless step, and the other levels.
     constexpr double kHour = 3600.0;
     constexpr int kSeeds = 4;
+    constexpr int kFramesPerSecond = 30;
     double credit = 0.0;
     {
         BuiltShop shop(0, 0.5, 100);
@@ -29,8 +35,9 @@ TEST(AwayEarnings, AnHourAwayEarnsWhatAnHourOfTheRealShopEarnsOnAverage) {
     for (int seed = 1; seed <= kSeeds; ++seed) {
         BuiltShop shop(0, 0.5, uint64_t(seed));
         ASSERT_TRUE(shop.booted);
+        shop.world.clock().SetFixedStep(eng::Clock::StepForRate(kFramesPerSecond));
         const eng::BigInt before = shop.Money();
-        shop.world.RunFrames(int(kHour * 120.0));
+        shop.world.RunFrames(int(kHour) * kFramesPerSecond);
         runs.push_back((shop.Money() - before).ToDouble());
         mean += runs.back() / kSeeds;
     }
