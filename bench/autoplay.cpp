@@ -26,13 +26,29 @@ SimOptions Shipped() {
     return o;
 }
 
+// Steps the auto-player until done() holds or the game clock reaches limit; returns done().
+template <class Done>
+bool PlayUntil(HeadlessRun& run, const Done& done, double limit) {
+    while (!done() && run.world().clock().time() < limit) run.autoplayer().Step();
+    return done();
+}
+
 // Plays until the level is complete or the time is up; returns whether it completed.
 bool PlayLevel(HeadlessRun& run) {
     run.autoplayer().openNextLevel = false;
-    while (!run.autoplayer().LevelComplete() && run.world().clock().time() < kGiveUpAfter) {
-        run.autoplayer().Step();
-    }
-    return run.autoplayer().LevelComplete();
+    return PlayUntil(
+        run, [&run] { return run.autoplayer().LevelComplete(); }, kGiveUpAfter);
+}
+
+// Boots the run; false, with the benchmark marked failed, when the game did not boot.
+bool Boot(HeadlessRun& run, benchmark::State& state) {
+    if (run.Boot()) return true;
+    state.SkipWithError("the game did not boot");
+    return false;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_AutoplayLevel0ToCompletion(benchmark::State& state) {
@@ -43,14 +59,10 @@ void BM_AutoplayLevel0ToCompletion(benchmark::State& state) {
     for (auto _ : state) {
         eng::Log::Clear();
         HeadlessRun run(Shipped());
-        if (!run.Boot()) {
-            state.SkipWithError("the game did not boot");
-            return;
-        }
+        if (!Boot(run, state)) return;
         const auto start = std::chrono::steady_clock::now();
         completed += PlayLevel(run) ? 1 : 0;
-        wallSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        wallSeconds += SecondsSince(start);
         gameSeconds += run.world().clock().time();
     }
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
@@ -66,26 +78,20 @@ void BM_AutoplayToLastLevelComplete(benchmark::State& state) {
     for (auto _ : state) {
         eng::Log::Clear();
         HeadlessRun run(Shipped());
-        if (!run.Boot()) {
-            state.SkipWithError("the game did not boot");
-            return;
-        }
+        if (!Boot(run, state)) return;
         const auto start = std::chrono::steady_clock::now();
-        const auto onLast = [&run] {
+        const auto lastComplete = [&run] {
             const LevelData* level = LevelData::Find(run.world());
             return level && Gamemanager::instance &&
-                   level->关卡id >= Gamemanager::instance->最大关id;
+                   level->关卡id >= Gamemanager::instance->最大关id &&
+                   run.autoplayer().LevelComplete();
         };
-        while (!(onLast() && run.autoplayer().LevelComplete()) &&
-               run.world().clock().time() < 40.0 * kGiveUpAfter) {
-            run.autoplayer().Step();
-        }
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool completed = PlayUntil(run, lastComplete, 40.0 * kGiveUpAfter);
+        const double wall = SecondsSince(start);
         state.counters["wall_s"] = wall;
         state.counters["game_s"] = run.world().clock().time();
         state.counters["game_s_per_wall_s"] = run.world().clock().time() / wall;
-        state.counters["completed"] = onLast() && run.autoplayer().LevelComplete() ? 1 : 0;
+        state.counters["completed"] = completed ? 1 : 0;
     }
 }
 BENCHMARK(BM_AutoplayToLastLevelComplete)->Unit(benchmark::kSecond)->Iterations(1);
@@ -94,10 +100,7 @@ void BM_BuiltLevelAtCustomerCap(benchmark::State& state) {
     eng::Log::SetEcho(false);
     eng::Log::Clear();
     HeadlessRun run(Shipped());
-    if (!run.Boot()) {
-        state.SkipWithError("the game did not boot");
-        return;
-    }
+    if (!Boot(run, state)) return;
     PlayLevel(run);
     run.driver().Advance(60.0);  // until the shop is full
     int64_t present = 0;
@@ -106,8 +109,7 @@ void BM_BuiltLevelAtCustomerCap(benchmark::State& state) {
         run.driver().Advance(1.0);
         present += int64_t(Gamemanager::instance->m_cusList.size());
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall = SecondsSince(start);
     const LevelData* level = LevelData::Find(run.world());
     state.counters["game_s_per_wall_s"] = double(state.iterations()) / wall;
     state.counters["customers_present"] = double(present) / double(state.iterations());

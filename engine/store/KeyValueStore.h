@@ -247,6 +247,9 @@ private:
     std::string RewriteRepairs();
     std::string PrepareStatements();
     void CloseDatabase();
+    // Writes one row through the prepared upsert (inside the caller's transaction); false when
+    // SQLite refused it.
+    bool UpsertRow(const std::string& key, const Value& v);
     // Commit and CommitDue: writes the pending changes; with syncNow, syncs them before it
     // returns, else asks the sync thread.
     bool WriteCommit(bool syncNow);

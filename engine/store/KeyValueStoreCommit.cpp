@@ -71,21 +71,7 @@ bool KeyValueStore::WriteCommit(bool syncNow) {
     if (dirty_.empty()) return succeeded();
     if (!Step(begin_)) return failed(reason());
     for (const Map::iterator& it : dirty_) {
-        const std::string& key = it->first;
-        const Value& v = it->second;
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 2, v.isText ? 1 : 0);
-        if (v.isText) {
-            sqlite3_bind_null(upsert_, 3);
-            sqlite3_bind_text(upsert_, 4, v.text.data(), static_cast<int>(v.text.size()),
-                              SQLITE_STATIC);
-        } else {
-            sqlite3_bind_int64(upsert_, 3, v.number);
-            sqlite3_bind_null(upsert_, 4);
-        }
-        const bool ok = Step(upsert_);
-        sqlite3_clear_bindings(upsert_);
-        if (!ok) {
+        if (!UpsertRow(it->first, it->second)) {
             const std::string why = reason();
             Step(rollback_);
             return failed(why);
@@ -110,6 +96,22 @@ bool KeyValueStore::WriteCommit(bool syncNow) {
         logSync_->Request(log, commits_);
     }
     return succeeded();
+}
+
+bool KeyValueStore::UpsertRow(const std::string& key, const Value& v) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, v.isText ? 1 : 0);
+    if (v.isText) {
+        sqlite3_bind_null(upsert_, 3);
+        sqlite3_bind_text(upsert_, 4, v.text.data(), static_cast<int>(v.text.size()),
+                          SQLITE_STATIC);
+    } else {
+        sqlite3_bind_int64(upsert_, 3, v.number);
+        sqlite3_bind_null(upsert_, 4);
+    }
+    const bool ok = Step(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    return ok;
 }
 
 int KeyValueStore::FinishSync() {

@@ -151,22 +151,8 @@ KeyValueStore::ImportResult KeyValueStore::Import(const std::string& file,
         return refuse(ImportProblem::NotWritable, "no backup of the save could be made: " + why);
 
     bool ok = Exec(db_, "BEGIN") && Exec(db_, "DELETE FROM kv");
-    for (auto it = imported.begin(); ok && it != imported.end(); ++it) {
-        const Value& v = it->second;
-        sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()),
-                          SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 2, v.isText ? 1 : 0);
-        if (v.isText) {
-            sqlite3_bind_null(upsert_, 3);
-            sqlite3_bind_text(upsert_, 4, v.text.data(), static_cast<int>(v.text.size()),
-                              SQLITE_STATIC);
-        } else {
-            sqlite3_bind_int64(upsert_, 3, v.number);
-            sqlite3_bind_null(upsert_, 4);
-        }
-        ok = Step(upsert_);
-        sqlite3_clear_bindings(upsert_);
-    }
+    for (auto it = imported.begin(); ok && it != imported.end(); ++it)
+        ok = UpsertRow(it->first, it->second);
     ok = ok && Step(commit_);
     if (!ok) {
         const std::string why = sqlite3_errmsg(db_);

@@ -198,20 +198,7 @@ std::string KeyValueStore::RewriteRepairs() {
     for (const Repair& r : repairs_) {
         if (!ok) break;
         if (r.kept) {
-            const Value& v = values_.find(r.key)->second;
-            sqlite3_bind_text(upsert_, 1, r.key.data(), static_cast<int>(r.key.size()),
-                              SQLITE_STATIC);
-            sqlite3_bind_int(upsert_, 2, v.isText ? 1 : 0);
-            if (v.isText) {
-                sqlite3_bind_null(upsert_, 3);
-                sqlite3_bind_text(upsert_, 4, v.text.data(), static_cast<int>(v.text.size()),
-                                  SQLITE_STATIC);
-            } else {
-                sqlite3_bind_int64(upsert_, 3, v.number);
-                sqlite3_bind_null(upsert_, 4);
-            }
-            ok = Step(upsert_);
-            sqlite3_clear_bindings(upsert_);
+            ok = UpsertRow(r.key, values_.find(r.key)->second);
         } else {
             sqlite3_bind_text(drop, 1, r.key.data(), static_cast<int>(r.key.size()), SQLITE_STATIC);
             ok = Step(drop);

@@ -317,7 +317,9 @@ TEST(TaskList, ATaskWithABadTypeOrKindIsLeftOutAloneAndNamed) {
         EXPECT_EQ(game.RowIds(), c.kept) << "one row for each task kept";
         for (const std::string& fragment : c.named)
             EXPECT_TRUE(eng::Log::HasError(fragment)) << fragment;
-        if (c.named.empty()) EXPECT_TRUE(eng::Log::Errors().empty());
+        if (c.named.empty()) {
+            EXPECT_TRUE(eng::Log::Errors().empty());
+        }
         // Each kept task keeps its own id, and so its saved key.
         for (int id : c.kept) EXPECT_TRUE(game.store().HasKey("task0" + std::to_string(id)));
     }

@@ -300,7 +300,9 @@ TEST(HandEditedSave, AMalformedRowIsMendedAloneAndTheScreenSaysWhich) {
         EXPECT_EQ(g.store().GetInt(c.key), c.expect);
         EXPECT_FALSE(g.store().IsText(c.key));
         EXPECT_EQ(g.store().GetInt("firstlock00"), 1) << "the rest of the save survives";
-        if (std::string(c.scene) == "level0") EXPECT_EQ(g.store().GetString("Money"), "1234");
+        if (std::string(c.scene) == "level0") {
+            EXPECT_EQ(g.store().GetString("Money"), "1234");
+        }
         EXPECT_TRUE(Logged("\"" + std::string(c.key) + "\""));
         eng::GameObject* notice = g.world.Find("RepairNoticeText");
         ASSERT_NE(notice, nullptr);
