@@ -17,12 +17,6 @@ TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndANewSaveStarted) {
                         std::string(200, static_cast<char>('a' + i % 26)));
         }
     };
-    auto sqliteFile = [](const std::string& path, const char* sql) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    };
     const struct {
         const char* what;
         std::function<void(const std::string&)> make;
@@ -50,26 +44,24 @@ TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndANewSaveStarted) {
          },
          ""},
         {"another program's database",
-         [&](const std::string& p) {
-             sqliteFile(p, "CREATE TABLE t (x); INSERT INTO t VALUES (1);");
-         },
+         [&](const std::string& p) { Sql(p, "CREATE TABLE t (x); INSERT INTO t VALUES (1);"); },
          "not a save of this game"},
         {"save format 0",
          [&](const std::string& p) {
              writeSave(p);
-             sqliteFile(p, "PRAGMA user_version = 0;");
+             Sql(p, "PRAGMA user_version = 0;");
          },
          "save format 0"},
         {"negative save format",
          [&](const std::string& p) {
              writeSave(p);
-             sqliteFile(p, "PRAGMA user_version = -3;");
+             Sql(p, "PRAGMA user_version = -3;");
          },
          "save format -3"},
         {"table missing",
          [&](const std::string& p) {
              writeSave(p);
-             sqliteFile(p, "DROP TABLE kv;");
+             Sql(p, "DROP TABLE kv;");
          },
          "table of values"},
         // Two keys swapped in the file: the keys are out of order, so a look-up of either
@@ -401,10 +393,7 @@ TEST_F(StoreTest, ASaveKilledBeforeItsFirstCommitStartsAsANewGameQuietly) {
         // What such a file holds once rolled back: a header and no table.
         {"a database with no table",
          [](const std::string& path) {
-             sqlite3* db = nullptr;
-             sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE t (x); DROP TABLE t;", nullptr, nullptr, nullptr);
-             sqlite3_close(db);
+             Sql(path, "CREATE TABLE t (x); DROP TABLE t;");
              ASSERT_GT(fs::file_size(path), 0u);
          }},
     };
@@ -429,10 +418,7 @@ TEST_F(StoreTest, ASaveKilledBeforeItsFirstCommitStartsAsANewGameQuietly) {
     // A file with tables of another program is still not taken for an unfinished save.
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    sqlite3* db = nullptr;
-    sqlite3_open(path_.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE t (x);", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    Sql(path_, "CREATE TABLE t (x);");
     EXPECT_EQ(KeyValueStore().Open(path_).status, Status::Recovered);
 }
 

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <map>
 
-#include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/engine/store/StoreTest.h"
 #include "tests/fixtures/DiskSandbox.h"
 
 namespace eng {
@@ -71,27 +71,18 @@ const Way kWays[] = {
      [](const std::string& dir, const std::string&) { return box::MakeFolderWritable(dir); }},
 };
 
-class ReadOnlySaveTest : public ::testing::Test {
+class ReadOnlySaveTest : public storetest::StoreTest {
 protected:
     void SetUp() override {
 #ifdef __EMSCRIPTEN__
         GTEST_SKIP() << "the web build keeps the save in the browser's database";
 #endif
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("idleward-readonly-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = (dir_ / "save.db").string();
-        Log::SetEcho(false);
-        Log::Clear();
+        StoreTest::SetUp();
     }
     void TearDown() override {
         if (dir_.empty()) return;
         box::ClearImmutable(dir_.string());
-        fs::remove_all(dir_);
-        Log::SetEcho(true);
-        Log::Clear();
+        StoreTest::TearDown();
     }
 
     // A save with an area, a balance and, when logLeft, a box that a crash left in the log.
@@ -113,9 +104,6 @@ protected:
         ASSERT_EQ(left, "");
         ASSERT_GT(fs::file_size(path_ + "-wal"), 0u);
     }
-
-    fs::path dir_;
-    std::string path_;
 };
 
 // The save is read while it cannot be written, played on, then freed and committed.

@@ -1,33 +1,15 @@
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
-
-#include <climits>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 
-#include "engine/log/Log.h"
-#include "engine/store/KeyValueStore.h"
+#include "tests/engine/store/StoreTest.h"
 
 // A save taken out to a file and brought back in, and files that must never be brought in.
 namespace eng {
 namespace {
 
-namespace fs = std::filesystem;
+using namespace storetest;
 using Problem = KeyValueStore::ImportProblem;
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Every key of a store with its value ("i:3" or "t:abc").
 std::map<std::string, std::string> Contents(const KeyValueStore& s) {
@@ -37,30 +19,8 @@ std::map<std::string, std::string> Contents(const KeyValueStore& s) {
     return out;
 }
 
-bool Sql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
-class SaveExchange : public ::testing::Test {
+class SaveExchange : public StoreTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("idleward-exchange-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Log::SetEcho(false);
-        Log::Clear();
-    }
-    void TearDown() override {
-        Log::SetEcho(true);
-        Log::Clear();
-        fs::remove_all(dir_);
-    }
     std::string At(const std::string& name) const { return (dir_ / name).string(); }
 
     // An exported save of another player: texts and numbers at their edges.
@@ -77,8 +37,6 @@ protected:
         EXPECT_EQ(other.ExportTo(At("export.db")), "");
         return At("export.db");
     }
-
-    fs::path dir_;
 };
 
 TEST_F(SaveExchange, AnExportedSaveImportsWholeAndTheReplacedSaveIsKeptToRestore) {
