@@ -8,6 +8,10 @@
 //   0 or 6 (level 0 also laid out 16 times), of level 0 before anything is bought (scale 0), or
 //   of an empty world (level -1), per multisampling and shadow-map size, and the same with the
 //   copy to the window; medians in ms.
+// - BM_Passes: where BM_Draw's frame goes, pass by pass (shadow map, clear, opaque meshes,
+//   see-through meshes and particles, resolve, widgets, copy to the window and present), each
+//   finished on the GPU before the next starts; medians in ms. The waits between passes make
+//   the sum a little more than BM_Draw's frame.
 // `bench_render_level --screenshot PATH` writes the busy level's frame instead.
 // LP_NUM_THREADS limits llvmpipe's raster threads.
 #include <benchmark/benchmark.h>
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -178,6 +183,64 @@ BENCHMARK(BM_Draw)
     ->Args({0, 1, 4, 512})
     ->Args({0, 1, 4, 2048})
     ->Iterations(150)
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: level (-1 for an empty world), samples.
+void BM_Passes(benchmark::State& state) {
+    const int level = int(state.range(0));
+    eng::Window window(PhoneWindow());
+    eng::Renderer::Options ro;
+    ro.samples = int(state.range(1));
+    ro.timePasses = true;
+    eng::Renderer renderer(window, ro);
+    eng::World empty;
+    std::unique_ptr<BusyShop> shop;
+    eng::World* world = &empty;
+    if (level < 0) {
+        eng::InstallServices(empty);
+    } else {
+        shop = std::make_unique<BusyShop>(level);
+        if (!shop->booted) {
+            state.SkipWithError(("the shop was not made: " + shop->why).c_str());
+            return;
+        }
+        world = &shop->world;
+    }
+    world->Get<eng::Screen>().SetSize(540, 960);
+    if (shop) shop->Fill();
+    for (int i = 0; i < 5; ++i) renderer.Render(*world);
+    glFinish();
+    static const char* const kNames[eng::FrameStats::kPassCount] = {
+        "shadow_ms", "clear_ms", "opaque_ms", "see_through_ms", "resolve_ms", "widgets_ms"};
+    std::vector<double> passes[eng::FrameStats::kPassCount], present, total;
+    for (auto _ : state) {
+        renderer.Render(*world);
+        const auto t0 = SteadyClock::now();
+        renderer.Present();
+        glFinish();
+        present.push_back(Micros(t0, SteadyClock::now()) / 1000.0);
+        double sum = present.back();
+        for (int p = 0; p < eng::FrameStats::kPassCount; ++p) {
+            passes[p].push_back(renderer.stats().passMs[p]);
+            sum += renderer.stats().passMs[p];
+        }
+        total.push_back(sum);
+    }
+    for (int p = 0; p < eng::FrameStats::kPassCount; ++p)
+        state.counters[kNames[p]] = At(passes[p], 0.5);
+    state.counters["present_ms"] = At(present, 0.5);
+    state.counters["sum_ms"] = At(total, 0.5);
+    state.counters["draw_calls"] = double(renderer.stats().drawCalls);
+}
+BENCHMARK(BM_Passes)
+    ->ArgNames({"level", "msaa"})
+    ->Args({-1, 4})
+    ->Args({0, 4})
+    ->Args({6, 4})
+    ->Args({-1, 1})
+    ->Args({0, 1})
+    ->Args({6, 1})
+    ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 
 // Finished level 0's frame at its cap as a PNG, to look at what the benchmark draws.

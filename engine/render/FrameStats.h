@@ -10,6 +10,18 @@ struct FrameStats {
     int particles = 0;
     int widgets = 0;
 
+    // Milliseconds per pass, kept only while the renderer times its passes (PassClock).
+    enum Pass {
+        kShadowPass,
+        kClearPass,
+        kOpaquePass,
+        kSeeThroughPass,
+        kResolvePass,
+        kWidgetsPass,
+        kPassCount
+    };
+    double passMs[kPassCount] = {};
+
     void Reset() { *this = FrameStats{}; }
 };
 

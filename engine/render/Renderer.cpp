@@ -33,7 +33,9 @@ Renderer::Renderer(Window& window, const Options& options)
     : window_(window),
       target_(options.samples, options.resolveIntoWindow),
       scene_(options.shadowMapSize),
-      ui_(FontCache(options.cacheDir)) {}
+      ui_(FontCache(options.cacheDir)) {
+    clock_.on = options.timePasses;
+}
 
 std::string Renderer::DefaultCacheDir() {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
@@ -81,18 +83,20 @@ void Renderer::Render(World& world) {
     const RenderView view = ViewOf(world);
     target_.Resize(view.viewport.x, view.viewport.y);
     target_.BindForDrawing();
-    scene_.Draw(world, view, stats_);
+    scene_.Draw(world, view, stats_, clock_);
     // The widgets smooth their own edges (distance fields), so they go onto the resolved picture:
     // multisampling them would only cost time.
     const glm::ivec2 windowSize = window_.drawableSize();
     target_.Resolve(windowSize.x, windowSize.y);
     target_.BindResolved();
+    clock_.Lap(stats_, FrameStats::kResolvePass);
 
     if (UISystem* ui = world.Find<UISystem>()) {
         const UIDrawList& list = ui->ComputeLayout();
         ui_.DrawWorld(list.world, view.viewProjection(), stats_);
         ui_.DrawScreen(list.screen, view.viewport, stats_);
     }
+    clock_.Lap(stats_, FrameStats::kWidgetsPass);
     if (overlay_.visible) {
         overlayItems_.clear();
         // The overlay shows the previous frame's counts (this frame's are still being made).

@@ -8,6 +8,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/FrameTarget.h"
+#include "engine/render/PassClock.h"
 #include "engine/render/RenderView.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/StatsOverlay.h"
@@ -34,6 +35,9 @@ public:
         // Resolve the samples straight into the window (see FrameTarget): for the page, where
         // the copy from the resolved picture to the canvas is a costly one.
         bool resolveIntoWindow = false;
+        // Wait for the graphics side after each pass and keep the passes' times in stats()
+        // (benches only: the waits make the frame slower).
+        bool timePasses = false;
     };
 
     explicit Renderer(Window& window) : Renderer(window, Options{}) {}
@@ -73,6 +77,7 @@ private:
     UiRenderer ui_;
     StatsOverlay overlay_;
     FrameStats stats_;
+    PassClock clock_;
     std::vector<UIDrawItem> overlayItems_;
     std::chrono::steady_clock::time_point lastFrame_{};
     bool haveLastFrame_ = false;

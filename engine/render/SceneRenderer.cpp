@@ -442,6 +442,12 @@ void SceneRenderer::SetLightUniforms(const GlProgram& p, const RenderView& view,
 }
 
 void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats) {
+    PassClock off;
+    Draw(world, view, stats, off);
+}
+
+void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats,
+                         PassClock& clock) {
     static const Light kDefaultLight;
     const Light* found = world.Find<Light>();
     const Light& light = found ? *found : kDefaultLight;
@@ -461,6 +467,7 @@ void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    clock.Start();
 
     // Shadow pass: depth of the faces turned to the light, pushed back a little.
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -477,12 +484,14 @@ void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats
                        glm::value_ptr(lightViewProj_));
     DrawMeshes(shadow_, true, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    clock.Lap(stats, FrameStats::kShadowPass);
 
     // Lit pass.
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, view.viewport.x, view.viewport.y);
     glClearColor(light.background.r, light.background.g, light.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clock.Lap(stats, FrameStats::kClearPass);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     lit_.Use();
@@ -490,8 +499,10 @@ void SceneRenderer::Draw(World& world, const RenderView& view, FrameStats& stats
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     DrawMeshes(lit_, false, stats);
+    clock.Lap(stats, FrameStats::kOpaquePass);
     DrawTransparent(stats);
     DrawParticles(view, stats);
+    clock.Lap(stats, FrameStats::kSeeThroughPass);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }

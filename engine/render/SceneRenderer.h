@@ -11,6 +11,7 @@
 #include "engine/graphics/Primitive.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/PassClock.h"
 #include "engine/render/RenderView.h"
 
 namespace eng {
@@ -37,7 +38,10 @@ public:
     void SetAnimationState(AnimationState state) { animationState_ = std::move(state); }
 
     // Draws into the bound frame buffer, which must be view.viewport large; clears it first.
+    // With `clock` on, its laps time the shadow, clear, opaque and see-through passes (from the
+    // end of the upload of the frame's instances).
     void Draw(World& world, const RenderView& view, FrameStats& stats);
+    void Draw(World& world, const RenderView& view, FrameStats& stats, PassClock& clock);
 
     // The instance data of one mesh: model matrix (corner radius tucked into m[0][3]), colour,
     // and surface (specular, emissive).
