@@ -10,8 +10,9 @@
 //   copy to the window; medians in ms.
 // - BM_Passes: where BM_Draw's frame goes, pass by pass (shadow map, clear, opaque meshes,
 //   see-through meshes and particles, resolve, widgets, copy to the window and present), each
-//   finished on the GPU before the next starts; medians in ms. The waits between passes make
-//   the sum a little more than BM_Draw's frame.
+//   finished on the GPU before the next starts; means in ms (so that they add up to the
+//   frame's mean; under a busy machine a pass's time swings from frame to frame). The waits
+//   between passes make the sum a little more than BM_Draw's frame.
 // `bench_render_level --screenshot PATH` writes the busy level's frame instead.
 // LP_NUM_THREADS limits llvmpipe's raster threads.
 #include <benchmark/benchmark.h>
@@ -45,6 +46,12 @@ double At(std::vector<double> v, double q) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / double(v.size());
 }
 
 eng::Window::Options PhoneWindow() {
@@ -227,9 +234,10 @@ void BM_Passes(benchmark::State& state) {
         total.push_back(sum);
     }
     for (int p = 0; p < eng::FrameStats::kPassCount; ++p)
-        state.counters[kNames[p]] = At(passes[p], 0.5);
-    state.counters["present_ms"] = At(present, 0.5);
-    state.counters["sum_ms"] = At(total, 0.5);
+        state.counters[kNames[p]] = Mean(passes[p]);
+    state.counters["present_ms"] = Mean(present);
+    state.counters["frame_ms"] = Mean(total);
+    state.counters["frame_median_ms"] = At(total, 0.5);
     state.counters["draw_calls"] = double(renderer.stats().drawCalls);
 }
 BENCHMARK(BM_Passes)
