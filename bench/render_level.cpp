@@ -12,7 +12,9 @@
 //   see-through meshes and particles, resolve, widgets, copy to the window and present), each
 //   finished on the GPU before the next starts; means in ms (so that they add up to the
 //   frame's mean; under a busy machine a pass's time swings from frame to frame). The waits
-//   between passes make the sum a little more than BM_Draw's frame.
+//   between passes make the sum a little more than BM_Draw's frame. `cpu_*` are the same in
+//   processor time of all threads (the software rasterizer's work), which the machine's load
+//   stretches far less than the wall time.
 // `bench_render_level --screenshot PATH` writes the busy level's frame instead.
 // LP_NUM_THREADS limits llvmpipe's raster threads.
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,12 +195,13 @@ BENCHMARK(BM_Draw)
     ->Iterations(150)
     ->Unit(benchmark::kMillisecond);
 
-// Arguments: level (-1 for an empty world), samples.
+// Arguments: level (-1 for an empty world), samples, shadow-map size.
 void BM_Passes(benchmark::State& state) {
     const int level = int(state.range(0));
     eng::Window window(PhoneWindow());
     eng::Renderer::Options ro;
     ro.samples = int(state.range(1));
+    ro.shadowMapSize = int(state.range(2));
     ro.timePasses = true;
     eng::Renderer renderer(window, ro);
     eng::World empty;
@@ -218,36 +222,48 @@ void BM_Passes(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) renderer.Render(*world);
     glFinish();
     static const char* const kNames[eng::FrameStats::kPassCount] = {
-        "shadow_ms", "clear_ms", "opaque_ms", "see_through_ms", "resolve_ms", "widgets_ms"};
-    std::vector<double> passes[eng::FrameStats::kPassCount], present, total;
+        "shadow", "clear", "opaque", "see_through", "resolve", "widgets"};
+    std::vector<double> passes[eng::FrameStats::kPassCount], cpu[eng::FrameStats::kPassCount],
+        present, presentCpu, total, totalCpu;
     for (auto _ : state) {
         renderer.Render(*world);
         const auto t0 = SteadyClock::now();
+        const std::clock_t c0 = std::clock();
         renderer.Present();
         glFinish();
         present.push_back(Micros(t0, SteadyClock::now()) / 1000.0);
-        double sum = present.back();
+        presentCpu.push_back(1000.0 * double(std::clock() - c0) / double(CLOCKS_PER_SEC));
+        double sum = present.back(), sumCpu = presentCpu.back();
         for (int p = 0; p < eng::FrameStats::kPassCount; ++p) {
             passes[p].push_back(renderer.stats().passMs[p]);
+            cpu[p].push_back(renderer.stats().passCpuMs[p]);
             sum += renderer.stats().passMs[p];
+            sumCpu += renderer.stats().passCpuMs[p];
         }
         total.push_back(sum);
+        totalCpu.push_back(sumCpu);
     }
-    for (int p = 0; p < eng::FrameStats::kPassCount; ++p)
-        state.counters[kNames[p]] = Mean(passes[p]);
+    for (int p = 0; p < eng::FrameStats::kPassCount; ++p) {
+        state.counters[std::string(kNames[p]) + "_ms"] = Mean(passes[p]);
+        state.counters[std::string("cpu_") + kNames[p] + "_ms"] = Mean(cpu[p]);
+    }
     state.counters["present_ms"] = Mean(present);
+    state.counters["cpu_present_ms"] = Mean(presentCpu);
     state.counters["frame_ms"] = Mean(total);
+    state.counters["cpu_frame_ms"] = Mean(totalCpu);
     state.counters["frame_median_ms"] = At(total, 0.5);
     state.counters["draw_calls"] = double(renderer.stats().drawCalls);
 }
 BENCHMARK(BM_Passes)
-    ->ArgNames({"level", "msaa"})
-    ->Args({-1, 4})
-    ->Args({0, 4})
-    ->Args({6, 4})
-    ->Args({-1, 1})
-    ->Args({0, 1})
-    ->Args({6, 1})
+    ->ArgNames({"level", "msaa", "shadow"})
+    ->Args({-1, 4, 1024})
+    ->Args({0, 4, 1024})
+    ->Args({6, 4, 1024})
+    ->Args({-1, 1, 1024})
+    ->Args({0, 1, 1024})
+    ->Args({6, 1, 1024})
+    ->Args({0, 4, 512})
+    ->Args({6, 4, 512})
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 

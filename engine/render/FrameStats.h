@@ -10,7 +10,8 @@ struct FrameStats {
     int particles = 0;
     int widgets = 0;
 
-    // Milliseconds per pass, kept only while the renderer times its passes (PassClock).
+    // Milliseconds per pass, wall and processor (all threads), kept only while the renderer
+    // times its passes (PassClock).
     enum Pass {
         kShadowPass,
         kClearPass,
@@ -21,6 +22,7 @@ struct FrameStats {
         kPassCount
     };
     double passMs[kPassCount] = {};
+    double passCpuMs[kPassCount] = {};
 
     void Reset() { *this = FrameStats{}; }
 };
