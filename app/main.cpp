@@ -32,6 +32,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/Game.h"
+#include "game/art/GameIcons.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ bool StartGame(eng::World& world, const LaunchOptions& options) {
         world.Install<eng::Random>(options.seed);
         // The test clinic keeps nothing: an in-memory save stands in for the player's.
         world.Install<eng::KeyValueStore>().Open(eng::KeyValueStore::kInMemory);
+        GameIcons::Register(world);
         ShowcaseScene::Build(world);
         return true;
     }

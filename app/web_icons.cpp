@@ -1,4 +1,4 @@
-// Paints the page's app icons with the game's own icon painter: the first level's clinic on a
+// Paints the page's app icons from the game's own icon art: the first level's clinic on a
 // square of the page's colour, written as PNG files (run by the web build under Node):
 //   idleward-icons OUTDIR SIZE...   writes OUTDIR/icon-SIZE.png for each size.
 
@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Icons.h"
 #include "engine/render/Bitmap.h"
-#include "engine/render/IconPainter.h"
+#include "game/art/GameIcons.h"
 
 namespace {
 
-constexpr int kCell = eng::IconPainter::kCell;
+constexpr int kCell = eng::Icons::kCell;
 
 // The painted cell's colour at (u, v) in 0..1, bilinear between its pixels.
 void Sample(const std::vector<uint8_t>& cell, float u, float v, float out[4]) {
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<uint8_t> cell(size_t(kCell * kCell * 4), 0);
-    if (!eng::IconPainter::Paint("hospital_0", cell.data(), kCell * 4)) return 1;
+    eng::Icons icons;
+    GameIcons::AddTo(icons);
+    if (!icons.Paint("hospital_0", cell.data(), kCell * 4)) return 1;
     const float background[3] = {0xe9, 0xdf, 0xd0};
     for (int a = 2; a < argc; ++a) {
         const int size = std::atoi(argv[a]);

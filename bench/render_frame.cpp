@@ -17,6 +17,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/art/GameIcons.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void BM_RenderFrame(benchmark::State& state) {
     eng::World world;
     world.Install<eng::KeyValueStore>().Open(eng::KeyValueStore::kInMemory);
     renderer.Attach(world);
+    GameIcons::Register(world);
     ShowcaseScene::Options options;
     options.machines = 15;
     options.characters = 20;

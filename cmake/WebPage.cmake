@@ -40,9 +40,9 @@ add_custom_command(TARGET idleward POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
     ${page_dir}/index.html)
 
-# The app icons, painted by the game's own icon painter (app/web_icons.cpp, run under Node).
+# The app icons, painted from the game's own icon art (app/web_icons.cpp, run under Node).
 add_executable(idleward-icons web_icons.cpp)
-target_link_libraries(idleward-icons PRIVATE engine_render)
+target_link_libraries(idleward-icons PRIVATE game engine_render)
 target_link_options(idleward-icons PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 set(icons ${page_dir}/icon-192.png ${page_dir}/icon-512.png)
 add_custom_command(OUTPUT ${icons}

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "game/art/GameIcons.h"
 #include "game/camera/CameraMove.h"
 #include "game/camera/ViewFit.h"
 #include "game/flow/AwayCredit.h"
@@ -264,6 +265,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     // Input, widgets, camera, tweens, navigation and the commit of the save after every frame.
     eng::InstallServices(world);
     GameSounds::Register(world);
+    GameIcons::Register(world);
     world.Install<MultiHaptic::Objects>();
     world.Install<GameContent>(std::move(content));
     world.SetSceneLoader([](eng::World& w, const std::string& name) { BuildLevelScene(w, name); });

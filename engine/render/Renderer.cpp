@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
+#include "engine/graphics/Icons.h"
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -93,6 +94,7 @@ void Renderer::Render(World& world) {
 
     if (UISystem* ui = world.Find<UISystem>()) {
         const UIDrawList& list = ui->ComputeLayout();
+        ui_.UseIcons(world.Find<Icons>());
         ui_.DrawWorld(list.world, view.viewProjection(), stats_);
         ui_.DrawScreen(list.screen, view.viewport, stats_);
     }

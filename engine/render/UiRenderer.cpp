@@ -5,8 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/graphics/Icons.h"
 #include "engine/log/Log.h"
-#include "engine/render/IconPainter.h"
 
 namespace eng {
 
@@ -164,13 +164,24 @@ UiRenderer::UiRenderer(const std::string& fontCache)
 
     glGenTextures(1, &iconTex_);
     glBindTexture(GL_TEXTURE_2D, iconTex_);
-    std::vector<uint8_t> icons = IconPainter::Atlas(iconColumns_, iconWidth_, iconHeight_);
-    UploadWithMipmaps(std::move(icons), iconWidth_, iconHeight_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void UiRenderer::UseIcons(const Icons* icons) {
+    icons_ = icons;
+    if (!icons || icons->Names().empty()) return;
+    const Icons::Atlas& atlas = icons->atlas();
+    if (atlas.fingerprint == uploaded_) return;
+    glBindTexture(GL_TEXTURE_2D, iconTex_);
+    UploadWithMipmaps(atlas.rgba, atlas.width, atlas.height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    iconWidth_ = atlas.width;
+    iconHeight_ = atlas.height;
+    uploaded_ = atlas.fingerprint;
 }
 
 UiRenderer::~UiRenderer() {
@@ -252,15 +263,16 @@ void UiRenderer::AddImage(const UIDrawItem& item) {
     if (item.icon == "panel") return AddShape(item.corners, color, 0.14f, true);
     if (item.icon == "rounded" || item.icon == "circle")
         return AddShape(item.corners, color, 0.5f, false);
-    const int index = IconPainter::Index(item.icon);
+    const int index = icons_ ? icons_->Index(item.icon) : -1;
     if (index < 0) {
         if (warned_.insert(item.icon).second)
             Log::Warning("no icon named \"" + item.icon + "\"; drawn as a plain shape");
         return AddShape(item.corners, color, 0.15f, false);
     }
-    const float cw = float(IconPainter::kCell) / float(iconWidth_),
-                ch = float(IconPainter::kCell) / float(iconHeight_);
-    const float u0 = float(index % iconColumns_) * cw, v0 = float(index / iconColumns_) * ch;
+    const Icons::Atlas::Cell& cell = icons_->atlas().cells[size_t(index)];
+    const float cw = float(cell.size) / float(iconWidth_),
+                ch = float(cell.size) / float(iconHeight_);
+    const float u0 = float(cell.x) / float(iconWidth_), v0 = float(cell.y) / float(iconHeight_);
     // The icon's own coordinates have y up; the atlas stores its rows from the top.
     const auto at = [&](float u, float v) { return glm::vec2(u0 + u * cw, v0 + (1.0f - v) * ch); };
     const glm::vec2 uv[4] = {at(item.uv.x, item.uv.y), at(item.uv.x, item.uv.w),

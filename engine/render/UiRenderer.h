@@ -14,10 +14,12 @@
 
 namespace eng {
 
+class Icons;
+
 // Draws the widgets of the UI draw list: flat and rounded rectangles (panels with a soft
-// shadow), icons painted by IconPainter, and text from the signed-distance font, each shape
-// smoothed by its distance field so edges are crisp at any size. World items are drawn over the
-// 3D scene through the camera; screen items over everything in pixels. One draw call per list.
+// shadow), the named icons of the world (eng::Icons), and text from the signed-distance font, each
+// shape smoothed by its distance field so edges are crisp at any size. World items are drawn over
+// the 3D scene through the camera; screen items over everything in pixels. One draw call per list.
 // A clipped item's quads are cut to its clip rectangle on the CPU (upright quads exactly, their
 // coordinates cut with them; a turned quad is dropped when wholly outside, else drawn whole).
 class UiRenderer {
@@ -29,6 +31,9 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    // The icons the next lists draw (their atlas is sent to the GPU when it changed); with none,
+    // every icon name but the shapes draws as a plain rounded rectangle.
+    void UseIcons(const Icons* icons);
     void DrawWorld(const std::vector<UIDrawItem>& items, const glm::mat4& viewProjection,
                    FrameStats& stats);
     void DrawScreen(const std::vector<UIDrawItem>& items, glm::ivec2 screenSize, FrameStats& stats);
@@ -59,7 +64,9 @@ private:
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0;
     GLuint glyphTex_ = 0, iconTex_ = 0;
-    int iconColumns_ = 8, iconWidth_ = 0, iconHeight_ = 0;
+    const Icons* icons_ = nullptr;
+    uint64_t uploaded_ = 0;  // the fingerprint of the atlas in iconTex_, 0 for none
+    int iconWidth_ = 0, iconHeight_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
     bool clipping_ = false;  // the item being built is cut to clip_

@@ -38,6 +38,7 @@ tree() {
 
 ok="$(tree ok engine/scene/A.cpp '#include "engine/scene/A.h"' \
     game/flow/B.cpp '#include "engine/scene/World.h"' \
+    game/art/D.cpp '#include "engine/graphics/IconCanvas.h"' \
     engine/render/C.cpp '#include <SDL2/SDL.h>' \
     app/main.cpp '#include "engine/render/Renderer.h"' \
     bench/render_frame.cpp '#include <epoxy/gl.h>')"
@@ -53,6 +54,11 @@ for header in '<SDL2/SDL.h>' '<epoxy/gl.h>' '<sqlite3.h>' '<DetourCrowd.h>' \
     expect fail check-layers "$(tree "game-${header//[^a-zA-Z]/}" game/ui/Bad.cpp "#include $header")" \
         "game/ui/Bad.cpp:1"
 done
+# The game's art paints on the engine's canvas; it never reaches into the renderer.
+expect fail check-layers "$(tree art-render game/art/Bad.cpp '#include "engine/render/UiRenderer.h"')" \
+    "game/art/Bad.cpp:1"
+expect fail check-layers "$(tree engine-art engine/render/Bad.cpp '#include "game/art/GameIcons.h"')" \
+    "engine/render/Bad.cpp:1"
 expect fail check-layers "$(tree headless-render driver/Bad.cpp '  #  include "engine/render/Renderer.h"')" \
     "driver/Bad.cpp:1"
 expect fail check-layers "$(tree test-window tests/game/Bad.cpp '#include <SDL2/SDL.h>')" \

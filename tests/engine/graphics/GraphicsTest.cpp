@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/graphics/CharacterLook.h"
-#include "engine/graphics/Icons.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
@@ -242,18 +241,6 @@ TEST(CharacterLookTest, WalkingBobsUpwardsWithinItsHeightAndSways) {
         EXPECT_GE(head.y, 1.0f - 1e-5f);
         EXPECT_LE(head.y, 1.0f + look->breathe + 1e-5f);
     }
-}
-
-TEST(IconsTest, EveryNameIsKnownOnceAndOthersAreNot) {
-    std::set<std::string> seen;
-    for (const std::string& n : eng::Icons::Names()) {
-        EXPECT_TRUE(eng::Icons::Has(n)) << n;
-        EXPECT_TRUE(seen.insert(n).second) << "twice: " << n;
-    }
-    for (const char* name : {"coin", "clock", "arrow-up", "lock"})
-        EXPECT_TRUE(eng::Icons::Has(name)) << name;
-    EXPECT_FALSE(eng::Icons::Has(""));
-    EXPECT_FALSE(eng::Icons::Has("Coin"));
 }
 
 }  // namespace

@@ -16,11 +16,11 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/graphics/CharacterLook.h"
+#include "engine/graphics/Icons.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleBurst.h"
 #include "engine/input/Input.h"
-#include "engine/render/IconPainter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
@@ -220,10 +220,24 @@ TEST_F(RenderTest, KnownScenePixels) {
 }
 
 TEST_F(RenderTest, IconsShowTheirPicturesAtFullSizeAndShrunk) {
-    // The centre of the coin as painted, and the coin drawn at its own size and at a quarter.
-    const int n = eng::IconPainter::kCell;
+    // A coin of two golds, its centre as painted, and the coin drawn at its own size and at a
+    // quarter.
+    eng::Icons& icons = world.Install<eng::Icons>();
+    icons.Add("coin", [](eng::IconCanvas& c) {
+        c.Fill(
+            [](glm::vec2 p) {
+                return eng::sdf::Circle(p, {0, 0}, 0.84f);
+            },
+            {0.91f, 0.63f, 0.14f, 1.0f});
+        c.Fill(
+            [](glm::vec2 p) {
+                return eng::sdf::Circle(p, {0, 0.04f}, 0.74f);
+            },
+            {1.0f, 0.81f, 0.25f, 1.0f});
+    });
+    const int n = eng::Icons::kCell;
     std::vector<uint8_t> painted(size_t(n) * size_t(n) * 4);
-    ASSERT_TRUE(eng::IconPainter::Paint("coin", painted.data(), n * 4));
+    ASSERT_TRUE(icons.Paint("coin", painted.data(), n * 4));
     const uint8_t* centre = &painted[(size_t(n / 2) * size_t(n) + size_t(n / 2)) * 4];
     eng::GameObject* screen = ScreenCanvas();
     struct Case {

@@ -3,56 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Icons.h"
-#include "engine/render/IconPainter.h"
 #include "engine/render/StatsOverlay.h"
 #include "engine/render/WindowLoop.h"
 #include "engine/time/Clock.h"
 
 namespace {
-
-using eng::IconPainter;
-
-TEST(IconPainterTest, EveryIconNameHasAPictureExceptTheShapes) {
-    const std::vector<std::string> shapes = {"panel", "rounded", "circle"};
-    const int n = IconPainter::kCell;
-    for (const std::string& name : eng::Icons::Names()) {
-        std::vector<uint8_t> px(size_t(n * n * 4), 7);
-        const bool isShape = std::find(shapes.begin(), shapes.end(), name) != shapes.end();
-        ASSERT_EQ(IconPainter::Paint(name, px.data(), n * 4), !isShape) << name;
-        if (isShape) continue;
-        int covered = 0, clearCorners = 0;
-        for (int i = 0; i < n * n; ++i) covered += px[size_t(i) * 4 + 3] > 128 ? 1 : 0;
-        for (int corner : {0, n - 1, n * (n - 1), n * n - 1})
-            clearCorners += px[size_t(corner) * 4 + 3] == 0 ? 1 : 0;
-        EXPECT_GT(covered, n * n / 8) << name << " covers too little";
-        EXPECT_LT(covered, n * n * 9 / 10) << name << " covers everything";
-        EXPECT_EQ(clearCorners, 4) << name;
-    }
-    std::vector<uint8_t> px(size_t(n * n * 4), 7);
-    EXPECT_FALSE(IconPainter::Paint("no such icon", px.data(), n * 4));
-    EXPECT_EQ(px[0], 7);
-}
-
-TEST(IconPainterTest, AtlasCellsMatchTheSinglePictures) {
-    int w = 0, h = 0;
-    const std::vector<uint8_t> atlas = IconPainter::Atlas(8, w, h);
-    ASSERT_EQ(atlas.size(), size_t(w) * size_t(h) * 4);
-    const int n = IconPainter::kCell;
-    const int index = IconPainter::Index("clock");
-    ASSERT_GE(index, 0);
-    std::vector<uint8_t> single(size_t(n * n * 4));
-    IconPainter::Paint("clock", single.data(), n * 4);
-    const int x0 = (index % 8) * n, y0 = (index / 8) * n;
-    for (int y = 0; y < n; y += 7) {
-        for (int x = 0; x < n; x += 5) {
-            for (int k = 0; k < 4; ++k) {
-                ASSERT_EQ(atlas[(size_t(y0 + y) * size_t(w) + size_t(x0 + x)) * 4 + size_t(k)],
-                          single[(size_t(y) * size_t(n) + size_t(x)) * 4 + size_t(k)]);
-            }
-        }
-    }
-}
 
 TEST(StatsOverlayTest, MedianAndWorstCoverTheLastSecond) {
     eng::StatsOverlay overlay;

@@ -1,0 +1,28 @@
+#include "game/art/GameIcons.h"
+
+#include "engine/graphics/Icons.h"
+#include "engine/scene/World.h"
+#include "game/art/IconPictures.h"
+
+namespace {
+
+void AddAll(eng::Icons& icons, const std::vector<icon_art::Picture>& pictures) {
+    for (const icon_art::Picture& p : pictures) {
+        icons.Add(p.name, [paint = p.paint](eng::IconCanvas& canvas) {
+            paint(canvas);
+            canvas.Outline(0.075f, glm::vec4(glm::vec3(icon_art::kInk) * 0.8f, 0.85f));
+        });
+    }
+}
+
+}  // namespace
+
+void GameIcons::Register(eng::World& world) {
+    eng::Icons& icons = world.Install<eng::Icons>();
+    if (icons.Index(icon_art::ItemPictures().front().name) < 0) AddTo(icons);
+}
+
+void GameIcons::AddTo(eng::Icons& icons) {
+    AddAll(icons, icon_art::ItemPictures());
+    AddAll(icons, icon_art::ClinicPictures());
+}
