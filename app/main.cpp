@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/showcase/ShowcaseScene.h"
 #include "driver/FrameHost.h"
 #include "driver/GameDriver.h"
 #include "driver/ScriptFile.h"
@@ -22,7 +21,6 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/camera/Screen.h"
 #include "engine/log/Log.h"
-#include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
@@ -32,7 +30,6 @@
 #include "engine/sound/Sound.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/Game.h"
-#include "game/art/GameIcons.h"
 
 namespace {
 
@@ -49,7 +46,6 @@ struct LaunchOptions {
     bool seedGiven = false;  // otherwise every run draws differently
     bool fullscreen = false;
     bool stats = false;         // start with the F3 statistics shown
-    bool showcase = false;      // the frame benchmark's showcase clinic instead of the game
     bool designer = false;      // start with the designer view of the level's markers (F2)
     int samples = 4;            // multisampling: 1 (off), 2 or 4
     std::string exportTo;       // write the save to this file, then exit (no window)
@@ -61,7 +57,7 @@ struct LaunchOptions {
 const char* kUsage =
     "usage: idleward [--save PATH] [--size WxH] [--fps N] [--seed N] [--msaa 1|2|4]\n"
     "                [--frames N] [--screenshot PATH] [--script FILE|-] [--fullscreen]\n"
-    "                [--stats] [--designer] [--showcase] [--away SECONDS] [--help]\n"
+    "                [--stats] [--designer] [--away SECONDS] [--help]\n"
     "       idleward [--save PATH] --export FILE | --import FILE\n"
     "  --save PATH        the save file (default: the player's save; runs with --frames,\n"
     "                     --screenshot or --script use a throw-away save unless this is given)\n"
@@ -81,9 +77,8 @@ const char* kUsage =
     "  --import FILE      replace the save with the save in FILE (a file --export or the page's\n"
     "                     Export wrote) and exit; FILE is checked first and the save it\n"
     "                     replaces is kept beside it (--import that backup goes back)\n"
-    "  --fullscreen, --stats, --showcase\n"
-    "                     start fullscreen / with the frame statistics / the engine's test "
-    "clinic\n";
+    "  --fullscreen, --stats\n"
+    "                     start fullscreen / with the frame statistics shown\n";
 
 bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
     if (text.empty() || text.size() > 20) return false;
@@ -103,11 +98,8 @@ std::string Parse(const std::vector<std::string>& args, LaunchOptions& o) {
             o.help = true;
             continue;
         }
-        if (a == "--fullscreen" || a == "--stats" || a == "--showcase" || a == "--designer") {
-            (a == "--fullscreen" ? o.fullscreen
-             : a == "--stats"    ? o.stats
-             : a == "--designer" ? o.designer
-                                 : o.showcase) = true;
+        if (a == "--fullscreen" || a == "--stats" || a == "--designer") {
+            (a == "--fullscreen" ? o.fullscreen : a == "--stats" ? o.stats : o.designer) = true;
             continue;
         }
         const bool takesValue = a == "--frames" || a == "--screenshot" || a == "--size" ||
@@ -167,7 +159,7 @@ std::string Parse(const std::vector<std::string>& args, LaunchOptions& o) {
     }
     if (!o.exportTo.empty() || !o.importFrom.empty()) {
         const bool alone = o.exportTo.empty() != o.importFrom.empty() && o.frames < 0 &&
-                           o.screenshot.empty() && o.script.empty() && !o.showcase;
+                           o.screenshot.empty() && o.script.empty();
         if (!alone) return "--export and --import each run on their own (with --save PATH at most)";
     }
     if (!o.screenshot.empty() && o.frames < 0 && o.script.empty()) o.frames = 60;
@@ -192,17 +184,8 @@ bool Writable(const std::string& path) {
     return ok;
 }
 
-// Builds what the window shows: the game (or, with --showcase, the frame benchmark's showcase
-// clinic).
+// Starts the game in the window's world.
 bool StartGame(eng::World& world, const LaunchOptions& options) {
-    if (options.showcase) {
-        world.Install<eng::Random>(options.seed);
-        // The test clinic keeps nothing: an in-memory save stands in for the player's.
-        world.Install<eng::KeyValueStore>().Open(eng::KeyValueStore::kInMemory);
-        GameIcons::Register(world);
-        ShowcaseScene::Build(world);
-        return true;
-    }
     GameOptions game;
     game.savePath = ThrowAwaySave(options) ? eng::KeyValueStore::kInMemory : options.savePath;
     const bool repeatable = options.seedGiven || ThrowAwaySave(options);
@@ -338,7 +321,7 @@ int main(int argc, char** argv) {
         for (const ScriptCommand& c : commands) {
             if (c.kind == ScriptCommand::Kind::Screenshot) pictures.push_back(c.text);
         }
-        const std::string save = options.saveGiven && !options.showcase ? options.savePath : "";
+        const std::string save = options.saveGiven ? options.savePath : "";
         for (const std::string& picture : pictures) {
             if (const std::string clash = eng::KeyValueStore::OutputClash(picture, save);
                 !clash.empty()) {
