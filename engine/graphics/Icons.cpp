@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace eng {
 
@@ -9,13 +10,19 @@ bool Icons::IsShape(std::string_view name) {
     return name == "panel" || name == "rounded" || name == "circle";
 }
 
-void Icons::Add(std::string name, Painter paint) {
+void Icons::Add(std::string name, Painter paint, int size) {
     if (name.empty()) throw std::invalid_argument("an icon needs a name");
     if (IsShape(name)) throw std::invalid_argument("\"" + name + "\" is a shape, not an icon");
     if (Index(name) >= 0) throw std::invalid_argument("the icon \"" + name + "\" is added twice");
+    if (size < 8 || size > kMaxSize) {
+        throw std::invalid_argument("the icon \"" + name + "\" cannot be " + std::to_string(size) +
+                                    " pixels");
+    }
     names_.push_back(std::move(name));
     painters_.push_back(std::move(paint));
+    sizes_.push_back(size);
     atlas_.reset();
+    painted_.clear();
 }
 
 int Icons::Index(std::string_view name) const {
@@ -23,46 +30,81 @@ int Icons::Index(std::string_view name) const {
     return it == names_.end() ? -1 : int(it - names_.begin());
 }
 
-bool Icons::Paint(std::string_view name, uint8_t* rgba, int stride) const {
+int Icons::SizeOf(std::string_view name) const {
     const int i = Index(name);
-    if (i < 0) return false;
-    IconCanvas canvas(kCell);
+    return i < 0 ? 0 : sizes_[size_t(i)];
+}
+
+bool Icons::Paint(std::string_view name, uint8_t* rgba, int stride) const {
+    return PaintAt(name, SizeOf(name), rgba, stride);
+}
+
+bool Icons::PaintAt(std::string_view name, int size, uint8_t* rgba, int stride) const {
+    const int i = Index(name);
+    if (i < 0 || size < 1 || size > kMaxSize) return false;
+    IconCanvas canvas(size);
     painters_[size_t(i)](canvas);
     canvas.Store(rgba, stride);
     return true;
 }
 
-const Icons::Atlas& Icons::atlas() const {
-    if (atlas_) return *atlas_;
+namespace {
+
+// FNV-1a, one word at a time.
+void Mix(uint64_t& h, uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+}
+
+}  // namespace
+
+void Icons::LayOut() const {
     Atlas& atlas = atlas_.emplace();
-    const int count = int(names_.size());
-    const int rows = (count + kColumns - 1) / kColumns;
     atlas.width = kColumns * kCell;
-    atlas.height = rows * kCell;
+    for (const int size : sizes_) atlas.width = std::max(atlas.width, size);
+    int x = 0, y = 0, rowHeight = 0;
+    for (const int size : sizes_) {
+        if (x + size > atlas.width) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        atlas.cells.push_back({x, y, size});
+        x += size;
+        rowHeight = std::max(rowHeight, size);
+    }
+    atlas.height = y + rowHeight;
     atlas.rgba.assign(size_t(atlas.width) * size_t(atlas.height) * 4, 0);
-    for (int i = 0; i < count; ++i) {
-        const Atlas::Cell cell{(i % kColumns) * kCell, (i / kColumns) * kCell, kCell};
-        uint8_t* at =
-            atlas.rgba.data() + (size_t(cell.y) * size_t(atlas.width) + size_t(cell.x)) * 4;
-        Paint(names_[size_t(i)], at, atlas.width * 4);
-        atlas.cells.push_back(cell);
+    painted_.assign(names_.size(), false);
+    atlas.fingerprint = 14695981039346656037ull;
+    Mix(atlas.fingerprint, uint64_t(atlas.width));
+    Mix(atlas.fingerprint, uint64_t(atlas.height));
+}
+
+const Icons::Atlas& Icons::Use(int index) const {
+    if (!atlas_) LayOut();
+    Atlas& atlas = *atlas_;
+    if (index < 0 || size_t(index) >= names_.size() || painted_[size_t(index)]) return atlas;
+    const Atlas::Cell& cell = atlas.cells[size_t(index)];
+    const size_t stride = size_t(atlas.width) * 4;
+    uint8_t* at = atlas.rgba.data() + size_t(cell.y) * stride + size_t(cell.x) * 4;
+    Paint(names_[size_t(index)], at, int(stride));
+    painted_[size_t(index)] = true;
+    // The fingerprint takes in which cell was painted with what.
+    Mix(atlas.fingerprint, uint64_t(index) + 1);
+    for (int y = 0; y < cell.size; ++y) {
+        const uint8_t* row = at + size_t(y) * stride;
+        uint64_t h = 14695981039346656037ull;
+        for (size_t k = 0; k < size_t(cell.size) * 4; ++k) Mix(h, row[k]);
+        Mix(atlas.fingerprint, h);
     }
-    // FNV-1a over the size, the cells and the pixels.
-    uint64_t h = 14695981039346656037ull;
-    const auto mix = [&h](uint64_t v) {
-        h ^= v;
-        h *= 1099511628211ull;
-    };
-    mix(uint64_t(atlas.width));
-    mix(uint64_t(atlas.height));
-    for (const Atlas::Cell& c : atlas.cells) {
-        mix(uint64_t(c.x));
-        mix(uint64_t(c.y));
-        mix(uint64_t(c.size));
-    }
-    for (const uint8_t b : atlas.rgba) mix(b);
-    atlas.fingerprint = h;
     return atlas;
+}
+
+const Icons::Atlas& Icons::atlas() const {
+    for (size_t i = 0; i < names_.size(); ++i) Use(int(i));
+    if (!atlas_) LayOut();
+    return *atlas_;
 }
 
 }  // namespace eng

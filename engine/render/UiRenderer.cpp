@@ -173,14 +173,16 @@ UiRenderer::UiRenderer(const std::string& fontCache)
 
 void UiRenderer::UseIcons(const Icons* icons) {
     icons_ = icons;
-    if (!icons || icons->Names().empty()) return;
-    const Icons::Atlas& atlas = icons->atlas();
+}
+
+void UiRenderer::SendIcons() {
+    if (!icons_ || icons_->Names().empty()) return;
+    // Index -1 paints nothing: the atlas as the list's icons left it.
+    const Icons::Atlas& atlas = icons_->Use(-1);
     if (atlas.fingerprint == uploaded_) return;
     glBindTexture(GL_TEXTURE_2D, iconTex_);
     UploadWithMipmaps(atlas.rgba, atlas.width, atlas.height);
     glBindTexture(GL_TEXTURE_2D, 0);
-    iconWidth_ = atlas.width;
-    iconHeight_ = atlas.height;
     uploaded_ = atlas.fingerprint;
 }
 
@@ -269,10 +271,12 @@ void UiRenderer::AddImage(const UIDrawItem& item) {
             Log::Warning("no icon named \"" + item.icon + "\"; drawn as a plain shape");
         return AddShape(item.corners, color, 0.15f, false);
     }
-    const Icons::Atlas::Cell& cell = icons_->atlas().cells[size_t(index)];
-    const float cw = float(cell.size) / float(iconWidth_),
-                ch = float(cell.size) / float(iconHeight_);
-    const float u0 = float(cell.x) / float(iconWidth_), v0 = float(cell.y) / float(iconHeight_);
+    // Painted now if this is its first showing.
+    const Icons::Atlas& atlas = icons_->Use(index);
+    const Icons::Atlas::Cell& cell = atlas.cells[size_t(index)];
+    const float cw = float(cell.size) / float(atlas.width),
+                ch = float(cell.size) / float(atlas.height);
+    const float u0 = float(cell.x) / float(atlas.width), v0 = float(cell.y) / float(atlas.height);
     // The icon's own coordinates have y up; the atlas stores its rows from the top.
     const auto at = [&](float u, float v) { return glm::vec2(u0 + u * cw, v0 + (1.0f - v) * ch); };
     const glm::vec2 uv[4] = {at(item.uv.x, item.uv.y), at(item.uv.x, item.uv.w),
@@ -319,6 +323,7 @@ void UiRenderer::Build(const std::vector<UIDrawItem>& items, bool world) {
         }
     }
     clipping_ = false;
+    SendIcons();
 }
 
 void UiRenderer::Flush(const glm::mat4& matrix, FrameStats& stats) {

@@ -31,8 +31,9 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // The icons the next lists draw (their atlas is sent to the GPU when it changed); with none,
-    // every icon name but the shapes draws as a plain rounded rectangle.
+    // The icons the next lists draw (each painted when it is first drawn; the atlas is sent to
+    // the GPU when it changed); with none, every icon name but the shapes draws as a plain
+    // rounded rectangle.
     void UseIcons(const Icons* icons);
     void DrawWorld(const std::vector<UIDrawItem>& items, const glm::mat4& viewProjection,
                    FrameStats& stats);
@@ -59,6 +60,8 @@ private:
     // Cuts an upright quad to clip_; false when nothing of it is left.
     bool Clip(glm::vec3 p[4], glm::vec2 uv[4]) const;
     void Flush(const glm::mat4& matrix, FrameStats& stats);
+    // Sends the icons' atlas to iconTex_ when it differs from the one sent last.
+    void SendIcons();
 
     FontAtlas font_;
     GlProgram program_;
@@ -66,7 +69,6 @@ private:
     GLuint glyphTex_ = 0, iconTex_ = 0;
     const Icons* icons_ = nullptr;
     uint64_t uploaded_ = 0;  // the fingerprint of the atlas in iconTex_, 0 for none
-    int iconWidth_ = 0, iconHeight_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
     bool clipping_ = false;  // the item being built is cut to clip_

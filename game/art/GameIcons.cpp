@@ -6,12 +6,15 @@
 
 namespace {
 
-void AddAll(eng::Icons& icons, const std::vector<icon_art::Picture>& pictures) {
+void AddAll(eng::Icons& icons, const std::vector<icon_art::Picture>& pictures, int size) {
     for (const icon_art::Picture& p : pictures) {
-        icons.Add(p.name, [paint = p.paint](eng::IconCanvas& canvas) {
-            paint(canvas);
-            canvas.Outline(0.075f, glm::vec4(glm::vec3(icon_art::kInk) * 0.8f, 0.85f));
-        });
+        icons.Add(
+            p.name,
+            [paint = p.paint](eng::IconCanvas& canvas) {
+                paint(canvas);
+                canvas.Outline(0.075f, glm::vec4(glm::vec3(icon_art::kInk) * 0.8f, 0.85f));
+            },
+            size);
     }
 }
 
@@ -23,6 +26,6 @@ void GameIcons::Register(eng::World& world) {
 }
 
 void GameIcons::AddTo(eng::Icons& icons) {
-    AddAll(icons, icon_art::ItemPictures());
-    AddAll(icons, icon_art::ClinicPictures());
+    AddAll(icons, icon_art::ItemPictures(), icon_art::kItemSize);
+    AddAll(icons, icon_art::ClinicPictures(), icon_art::kClinicSize);
 }

@@ -40,13 +40,22 @@ TEST(IconsTest, NamesAreKnownOnceAddedAndShapesAlways) {
     }
 }
 
-TEST(IconsTest, AnEmptyNameAShapesNameOrATakenNameIsRefused) {
+TEST(IconsTest, AnEmptyNameAShapesNameATakenNameOrABadSizeIsRefused) {
     Icons icons;
     icons.Add("dot", Disc({1, 0, 0, 1}));
     for (const char* name : {"", "panel", "rounded", "circle", "dot"}) {
         EXPECT_THROW(icons.Add(name, Disc({0, 1, 0, 1})), std::invalid_argument) << name;
     }
+    for (const int size : {-1, 0, 7, Icons::kMaxSize + 1}) {
+        EXPECT_THROW(icons.Add("blot", Disc({0, 1, 0, 1}), size), std::invalid_argument) << size;
+    }
     EXPECT_EQ(icons.Names().size(), 1u);
+    icons.Add("small", Disc({0, 1, 0, 1}), 8);
+    icons.Add("big", Disc({0, 1, 0, 1}), Icons::kMaxSize);
+    EXPECT_EQ(icons.SizeOf("dot"), Icons::kCell);
+    EXPECT_EQ(icons.SizeOf("small"), 8);
+    EXPECT_EQ(icons.SizeOf("big"), Icons::kMaxSize);
+    EXPECT_EQ(icons.SizeOf("panel"), 0);
 }
 
 TEST(IconsTest, PaintingAnUnknownNameLeavesThePixels) {
@@ -105,6 +114,110 @@ TEST(IconsTest, TheAtlasHoldsEveryCellAndChangesWithWhatIsAdded) {
     for (int i = 0; i < Icons::kColumns + 1; ++i)
         other.Add("dot" + std::to_string(i), Disc({float(i) / 10.0f, 1, 1, 1}));
     EXPECT_NE(other.atlas().fingerprint, atlas.fingerprint) << "other colours";
+}
+
+TEST(IconsTest, BigAndSmallIconsShareTheAtlasEachAtItsOwnSize) {
+    Icons icons;
+    const int sizes[] = {96, 96, 384, 96, 300, 384, 40, 1000};
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        icons.Add("dot" + std::to_string(i), Disc({float(i) / 8.0f, 0, 1, 1}), sizes[i]);
+    const Icons::Atlas& atlas = icons.atlas();
+    ASSERT_EQ(atlas.cells.size(), std::size(sizes));
+    EXPECT_EQ(atlas.width, 1000) << "as wide as the widest icon";
+    for (size_t i = 0; i < atlas.cells.size(); ++i) {
+        const Icons::Atlas::Cell& a = atlas.cells[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.size, sizes[i]);
+        EXPECT_GE(a.x, 0);
+        EXPECT_GE(a.y, 0);
+        EXPECT_LE(a.x + a.size, atlas.width);
+        EXPECT_LE(a.y + a.size, atlas.height);
+        for (size_t j = 0; j < i; ++j) {
+            const Icons::Atlas::Cell& b = atlas.cells[j];
+            const bool apart = a.x >= b.x + b.size || b.x >= a.x + a.size || a.y >= b.y + b.size ||
+                               b.y >= a.y + a.size;
+            EXPECT_TRUE(apart) << "overlaps cell " << j;
+        }
+        // The cell holds the picture painted at its size: the disc's middle and its edge.
+        std::vector<uint8_t> single(size_t(a.size) * size_t(a.size) * 4);
+        ASSERT_TRUE(icons.Paint(icons.Names()[i], single.data(), a.size * 4));
+        for (const int x : {0, a.size / 4, a.size / 2, a.size * 3 / 4, a.size - 1}) {
+            const int y = a.size / 2;
+            for (int k = 0; k < 4; ++k) {
+                ASSERT_EQ(Pixel(atlas.rgba, atlas.width, a.x + x, a.y + y)[k],
+                          Pixel(single, a.size, x, y)[k])
+                    << "at " << x;
+            }
+        }
+    }
+}
+
+TEST(IconsTest, APictureIsPaintedIntoTheAtlasWhenItIsFirstUsed) {
+    Icons icons;
+    int painted = 0;
+    for (const char* name : {"a", "b", "c"}) {
+        icons.Add(name, [&painted](IconCanvas& c) {
+            ++painted;
+            c.Fill([](glm::vec2 p) { return eng::sdf::Circle(p, {0, 0}, 0.5f); }, {1, 1, 1, 1});
+        });
+    }
+    const auto middleAlpha = [](const Icons::Atlas& atlas, int index) {
+        const Icons::Atlas::Cell& cell = atlas.cells[size_t(index)];
+        return Pixel(atlas.rgba, atlas.width, cell.x + cell.size / 2, cell.y + cell.size / 2)[3];
+    };
+    const uint64_t empty = icons.Use(-1).fingerprint;
+    EXPECT_EQ(painted, 0) << "laying the atlas out paints nothing";
+    const uint64_t withB = icons.Use(1).fingerprint;
+    EXPECT_EQ(painted, 1);
+    EXPECT_NE(withB, empty);
+    EXPECT_EQ(middleAlpha(icons.Use(-1), 1), 255);
+    EXPECT_EQ(middleAlpha(icons.Use(-1), 0), 0) << "a is not drawn yet";
+    EXPECT_EQ(icons.Use(1).fingerprint, withB) << "painted once";
+    EXPECT_EQ(painted, 1);
+    const Icons::Atlas& all = icons.atlas();
+    EXPECT_EQ(painted, 3);
+    EXPECT_NE(all.fingerprint, withB);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(middleAlpha(all, i), 255) << i;
+    icons.Add("d", Disc({1, 0, 0, 1}));
+    EXPECT_EQ(middleAlpha(icons.Use(-1), 0), 0) << "an addition lays the atlas out anew";
+}
+
+TEST(IconsTest, PaintingAtAnotherSizeDrawsThePictureAnew) {
+    Icons icons;
+    icons.Add("dot", Disc({1, 0, 0, 1}));
+    for (const int size : {16, 48, 410}) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> px(size_t(size) * size_t(size) * 4 + 4, 7);
+        ASSERT_TRUE(icons.PaintAt("dot", size, px.data(), size * 4));
+        EXPECT_EQ(Pixel(px, size, size / 2, size / 2)[3], 255);
+        EXPECT_EQ(Pixel(px, size, 0, 0)[3], 0);
+        EXPECT_EQ(px[px.size() - 1], 7) << "nothing written past the block";
+    }
+    std::vector<uint8_t> px(16, 7);
+    EXPECT_FALSE(icons.PaintAt("blot", 2, px.data(), 8));
+    EXPECT_FALSE(icons.PaintAt("dot", 0, px.data(), 0));
+    EXPECT_EQ(px[0], 7);
+}
+
+TEST(IconCanvasTest, AnEdgeIsAboutOnePixelSoftAtEverySize) {
+    // A disc's rim, along the middle row: the pixels neither clear nor solid are the one or two
+    // the edge passes through, however big the canvas is (a canvas that measured its pixels at
+    // another size would blur or jag them).
+    for (const int n : {24, 96, 384, 1000}) {
+        IconCanvas canvas(n);
+        canvas.Fill([](glm::vec2 p) { return eng::sdf::Circle(p, {0, 0}, 0.613f); }, {1, 1, 1, 1});
+        std::vector<uint8_t> px(size_t(n) * size_t(n) * 4);
+        canvas.Store(px.data(), n * 4);
+        int soft = 0, solid = 0;
+        for (int x = n / 2; x < n; ++x) {
+            const uint8_t a = Pixel(px, n, x, n / 2)[3];
+            soft += a > 0 && a < 255 ? 1 : 0;
+            solid += a == 255 ? 1 : 0;
+        }
+        EXPECT_GE(soft, 1) << n;
+        EXPECT_LE(soft, 2) << n;
+        EXPECT_NEAR(solid, 0.613 * n / 2, 1.5) << n;
+    }
 }
 
 TEST(IconCanvasTest, EdgesAreSmoothAndTheOutlineGoesBehind) {

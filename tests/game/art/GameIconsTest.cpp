@@ -13,10 +13,10 @@ namespace {
 TEST(GameIconsTest, EveryPictureIsOutlinedInsideItsCell) {
     eng::Icons icons;
     GameIcons::AddTo(icons);
-    const int n = eng::Icons::kCell;
     std::set<std::string> seen;
     for (const std::string& name : icons.Names()) {
         EXPECT_TRUE(seen.insert(name).second) << "twice: " << name;
+        const int n = icons.SizeOf(name);
         std::vector<uint8_t> px(size_t(n * n * 4), 7);
         ASSERT_TRUE(icons.Paint(name, px.data(), n * 4)) << name;
         int covered = 0, clearCorners = 0;
@@ -39,6 +39,17 @@ TEST(GameIconsTest, TheNamesTheGameShowsArePictures) {
         EXPECT_GE(icons.Index(name), 0) << name;
     EXPECT_EQ(icons.Index("hospital_7"), -1);
     EXPECT_EQ(icons.Names().size(), 33u);
+}
+
+TEST(GameIconsTest, ClinicsArePaintedAtLeastAsBigAsTheNextLevelPanelShowsThem) {
+    // The panel shows them 300 reference pixels wide: 300 pixels on a 1080-wide screen.
+    eng::Icons icons;
+    GameIcons::AddTo(icons);
+    for (int level = 0; level <= 6; ++level) {
+        const std::string name = "hospital_" + std::to_string(level);
+        EXPECT_GE(icons.SizeOf(name), 300) << name;
+    }
+    EXPECT_EQ(icons.SizeOf("coin"), eng::Icons::kCell);
 }
 
 }  // namespace
