@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/Widgets.h"
 #include "game/art/GameIcons.h"
 #include "game/camera/CameraMove.h"
 #include "game/camera/ViewFit.h"
@@ -37,7 +38,6 @@
 #include "game/ui/CanvasFit.h"
 #include "game/ui/FirstGuide.h"
 #include "game/ui/SaveNotice.h"
-#include "game/ui/ScreenWidgets.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanels.h"
@@ -49,25 +49,29 @@
 
 namespace {
 
-using ScreenWidgets::MakeRect;
+using eng::widgets::AddImage;
+using eng::widgets::AddText;
+using eng::widgets::Rect;
 
 // A balance at the top of the screen: a white pill with the currency's icon and the amount.
 eng::Text* MakeBalance(eng::World& world, const std::string& name, eng::Transform* parent,
                        const std::string& icon, const eng::Color& iconColor, float anchorX) {
-    eng::Image* pill =
-        ScreenWidgets::MakeImage(world, name + "Pill", parent, "rounded", eng::Color::White(),
-                                 {anchorX, 1.0f}, {290.0f, 104.0f}, {0.0f, -110.0f}, false);
+    eng::Image* pill = AddImage(Rect(world, name + "Pill", parent,
+                                     {.size = {290.0f, 104.0f},
+                                      .at = {0.0f, -110.0f},
+                                      .anchor = {anchorX, 1.0f},
+                                      .fromAnchor = true}),
+                                "rounded", eng::Color::White(), false);
     eng::Transform* p = &pill->transform();
-    ScreenWidgets::MakeImage(world, name + "Icon", p, icon, iconColor, {0.0f, 0.5f}, {84.0f, 84.0f},
-                             {56.0f, 0.0f}, false);
-    eng::RectTransform* rect =
-        MakeRect(world, name, p, {0.5f, 0.5f}, {190.0f, 90.0f}, {40.0f, 0.0f});
-    eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
-    text->fontSize = 60.0f;
-    text->color = {0.22f, 0.25f, 0.32f, 1.0f};
-    text->alignment = eng::Alignment::MiddleCenter;
-    text->raycastTarget = false;
-    return text;
+    AddImage(Rect(world, name + "Icon", p,
+                  {.size = {84.0f, 84.0f},
+                   .at = {56.0f, 0.0f},
+                   .anchor = {0.0f, 0.5f},
+                   .fromAnchor = true}),
+             icon, iconColor, false);
+    return AddText(
+        Rect(world, name, p, {.size = {190.0f, 90.0f}, .at = {40.0f, 0.0f}, .fromAnchor = true}),
+        "", 60.0f, {0.22f, 0.25f, 0.32f, 1.0f});
 }
 
 // The objects that live for the whole run, made by the first scene: the game manager with the
@@ -124,9 +128,12 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     // The heads-up bar: a solid strip across the top of the screen under the balances and the
     // round controls, so the shop never shows through them. Only its controls take touches: a
     // touch beside them reaches the shop, as it did before the strip was drawn.
-    eng::Image* bar = ScreenWidgets::MakeImage(world, "hud-bar", &screen->transform, "",
-                                               {0.16f, 0.32f, 0.42f, 1.0f}, {0.5f, 1.0f},
-                                               {0.0f, 236.0f}, {0.0f, -118.0f}, false);
+    eng::Image* bar = AddImage(Rect(world, "hud-bar", &screen->transform,
+                                    {.size = {0.0f, 236.0f},
+                                     .at = {0.0f, -118.0f},
+                                     .anchor = {0.5f, 1.0f},
+                                     .fromAnchor = true}),
+                               "", {0.16f, 0.32f, 0.42f, 1.0f}, false);
     eng::RectTransform& barRect = *bar->gameObject().GetComponent<eng::RectTransform>();
     barRect.anchorMin = {0.0f, 1.0f};
     barRect.anchorMax = {1.0f, 1.0f};

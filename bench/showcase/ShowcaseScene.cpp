@@ -17,10 +17,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 
 using namespace eng;
 
 namespace {
+
+using widgets::AddImage;
+using widgets::AddText;
 
 Color Rgb(int r, int g, int b, int a = 255) {
     return Color::FromBytes(r, g, b, a);
@@ -166,54 +170,36 @@ GameObject* Character(World& w, bool doctor, int variety, glm::vec3 pos, float y
     return c;
 }
 
-GameObject* Widget(World& w, Transform* parent, const char* name, glm::vec2 size, glm::vec2 anchor,
-                   glm::vec2 pivot, glm::vec2 at) {
-    GameObject* o = w.CreateObject(name, parent);
-    auto* r = o->AddComponent<RectTransform>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->pivot = pivot;
-    r->sizeDelta = size;
-    r->SetAnchoredPosition(at);
-    return o;
-}
-
-Image* AddImage(GameObject* o, const std::string& icon, const Color& c, bool touch = false) {
-    auto* img = o->AddComponent<Image>();
-    img->icon = icon;
-    img->color = c;
-    img->raycastTarget = touch;
-    return img;
-}
-
-Text* AddText(GameObject* o, const std::string& text, float size, const Color& c, Alignment a) {
-    auto* t = o->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = a;
-    t->raycastTarget = false;
-    return t;
-}
-
 // A sign over something in the world: a white panel with an icon and a short text.
 void Sign(World& w, Transform* canvas, glm::vec3 where, const std::string& icon,
           const std::string& text, const Color& textColor, float scale = 1.0f) {
-    GameObject* s = Widget(w, canvas, "sign", {176, 70}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    GameObject* s = widgets::Rect(w, "sign", canvas, {.size = {176, 70}, .fromAnchor = true});
     s->transform.SetPosition(where);
     s->transform.SetLocalScale(glm::vec3(scale));
     AddImage(s, "panel", Rgb(255, 255, 255, 240));
-    AddImage(Widget(w, &s->transform, "icon", {54, 54}, {0, 0.5f}, {0, 0.5f}, {8, 0}), icon,
-             Color::White());
-    AddText(Widget(w, &s->transform, "text", {112, 64}, {1, 0.5f}, {1, 0.5f}, {-4, 0}), text, 36,
-            textColor, Alignment::MiddleCenter);
+    AddImage(widgets::Rect(w, "icon", &s->transform,
+                           {.size = {54, 54},
+                            .at = {8, 0},
+                            .anchor = {0, 0.5f},
+                            .pivot = {0, 0.5f},
+                            .fromAnchor = true}),
+             icon, Color::White());
+    AddText(widgets::Rect(w, "text", &s->transform,
+                          {.size = {112, 64},
+                           .at = {-4, 0},
+                           .anchor = {1, 0.5f},
+                           .pivot = {1, 0.5f},
+                           .fromAnchor = true}),
+            text, 36, textColor, Alignment::MiddleCenter);
 }
 
 // A wait bar: a dark rounded track and a green fill.
 void Bar(World& w, Transform* canvas, glm::vec3 where, float fill) {
-    GameObject* s = Widget(w, canvas, "bar", {130, 24}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    GameObject* s = widgets::Rect(w, "bar", canvas, {.size = {130, 24}, .fromAnchor = true});
     s->transform.SetPosition(where);
     AddImage(s, "rounded", Rgb(40, 50, 70, 200));
-    GameObject* f = Widget(w, &s->transform, "fill", {122, 16}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    GameObject* f =
+        widgets::Rect(w, "fill", &s->transform, {.size = {122, 16}, .fromAnchor = true});
     AddImage(f, "rounded", Rgb(90, 220, 110))->SetFillAmount(fill);
 }
 
@@ -264,42 +250,118 @@ void ScreenUi(World& w) {
     canvas->matchWidthOrHeight = 0.5f;
     Transform* c = &root->transform;
     // Money and gems at the top.
-    GameObject* money = Widget(w, c, "money", {380, 110}, {0, 1}, {0, 1}, {36, -40});
+    GameObject* money = widgets::Rect(w, "money", c,
+                                      {.size = {380, 110},
+                                       .at = {36, -40},
+                                       .anchor = {0, 1},
+                                       .pivot = {0, 1},
+                                       .fromAnchor = true});
     AddImage(money, "panel", Rgb(255, 255, 255, 235));
-    AddImage(Widget(w, &money->transform, "coin", {84, 84}, {0, 0.5f}, {0, 0.5f}, {14, 0}), "coin",
-             Color::White());
-    AddText(Widget(w, &money->transform, "amount", {260, 100}, {1, 0.5f}, {1, 0.5f}, {-16, 0}),
+    AddImage(widgets::Rect(w, "coin", &money->transform,
+                           {.size = {84, 84},
+                            .at = {14, 0},
+                            .anchor = {0, 0.5f},
+                            .pivot = {0, 0.5f},
+                            .fromAnchor = true}),
+             "coin", Color::White());
+    AddText(widgets::Rect(w, "amount", &money->transform,
+                          {.size = {260, 100},
+                           .at = {-16, 0},
+                           .anchor = {1, 0.5f},
+                           .pivot = {1, 0.5f},
+                           .fromAnchor = true}),
             "12.5K", 64, Rgb(60, 64, 80), Alignment::MiddleCenter);
-    GameObject* gems = Widget(w, c, "gems", {260, 110}, {1, 1}, {1, 1}, {-36, -40});
+    GameObject* gems = widgets::Rect(w, "gems", c,
+                                     {.size = {260, 110},
+                                      .at = {-36, -40},
+                                      .anchor = {1, 1},
+                                      .pivot = {1, 1},
+                                      .fromAnchor = true});
     AddImage(gems, "panel", Rgb(255, 255, 255, 235));
-    AddImage(Widget(w, &gems->transform, "gem", {76, 76}, {0, 0.5f}, {0, 0.5f}, {16, 0}), "gem",
-             Color::White());
-    AddText(Widget(w, &gems->transform, "amount", {150, 100}, {1, 0.5f}, {1, 0.5f}, {-16, 0}), "36",
-            64, Rgb(60, 64, 80), Alignment::MiddleCenter);
+    AddImage(widgets::Rect(w, "gem", &gems->transform,
+                           {.size = {76, 76},
+                            .at = {16, 0},
+                            .anchor = {0, 0.5f},
+                            .pivot = {0, 0.5f},
+                            .fromAnchor = true}),
+             "gem", Color::White());
+    AddText(widgets::Rect(w, "amount", &gems->transform,
+                          {.size = {150, 100},
+                           .at = {-16, 0},
+                           .anchor = {1, 0.5f},
+                           .pivot = {1, 0.5f},
+                           .fromAnchor = true}),
+            "36", 64, Rgb(60, 64, 80), Alignment::MiddleCenter);
     // A task with its progress bar, and the upgrade button at the bottom.
-    GameObject* task = Widget(w, c, "task", {1000, 170}, {0.5f, 1}, {0.5f, 1}, {0, -176});
+    GameObject* task = widgets::Rect(w, "task", c,
+                                     {.size = {1000, 170},
+                                      .at = {0, -176},
+                                      .anchor = {0.5f, 1},
+                                      .pivot = {0.5f, 1},
+                                      .fromAnchor = true});
     AddImage(task, "panel", Rgb(255, 255, 255, 240));
-    AddImage(Widget(w, &task->transform, "icon", {100, 100}, {0, 0.5f}, {0, 0.5f}, {24, 0}),
+    AddImage(widgets::Rect(w, "icon", &task->transform,
+                           {.size = {100, 100},
+                            .at = {24, 0},
+                            .anchor = {0, 0.5f},
+                            .pivot = {0, 0.5f},
+                            .fromAnchor = true}),
              "heart", Color::White());
-    AddText(Widget(w, &task->transform, "title", {560, 70}, {0, 1}, {0, 1}, {146, -18}),
+    AddText(widgets::Rect(w, "title", &task->transform,
+                          {.size = {560, 70},
+                           .at = {146, -18},
+                           .anchor = {0, 1},
+                           .pivot = {0, 1},
+                           .fromAnchor = true}),
             "Treat 10 patients", 46, Rgb(60, 64, 80), Alignment::MiddleLeft);
-    GameObject* track = Widget(w, &task->transform, "track", {540, 38}, {0, 0}, {0, 0}, {150, 34});
+    GameObject* track = widgets::Rect(w, "track", &task->transform,
+                                      {.size = {540, 38},
+                                       .at = {150, 34},
+                                       .anchor = {0, 0},
+                                       .pivot = {0, 0},
+                                       .fromAnchor = true});
     AddImage(track, "rounded", Rgb(226, 230, 240));
-    AddImage(Widget(w, &track->transform, "fill", {540, 38}, {0, 0}, {0, 0}, {0, 0}), "rounded",
-             Rgb(110, 200, 120))
+    AddImage(
+        widgets::Rect(w, "fill", &track->transform,
+                      {.size = {540, 38}, .anchor = {0, 0}, .pivot = {0, 0}, .fromAnchor = true}),
+        "rounded", Rgb(110, 200, 120))
         ->SetFillAmount(0.6f);
-    AddText(Widget(w, &task->transform, "count", {120, 60}, {0, 0}, {0, 0}, {700, 24}), "6/10", 40,
-            Rgb(90, 96, 120), Alignment::MiddleLeft);
-    GameObject* go =
-        Widget(w, &task->transform, "claim", {170, 100}, {1, 0.5f}, {1, 0.5f}, {-24, 0});
+    AddText(widgets::Rect(w, "count", &task->transform,
+                          {.size = {120, 60},
+                           .at = {700, 24},
+                           .anchor = {0, 0},
+                           .pivot = {0, 0},
+                           .fromAnchor = true}),
+            "6/10", 40, Rgb(90, 96, 120), Alignment::MiddleLeft);
+    GameObject* go = widgets::Rect(w, "claim", &task->transform,
+                                   {.size = {170, 100},
+                                    .at = {-24, 0},
+                                    .anchor = {1, 0.5f},
+                                    .pivot = {1, 0.5f},
+                                    .fromAnchor = true});
     AddImage(go, "rounded", Rgb(255, 180, 60), true);
     AddText(go, "GO", 50, Color::White(), Alignment::MiddleCenter);
 
-    GameObject* upgrade = Widget(w, c, "upgrade", {480, 130}, {0.5f, 0}, {0.5f, 0}, {0, 50});
+    GameObject* upgrade = widgets::Rect(w, "upgrade", c,
+                                        {.size = {480, 130},
+                                         .at = {0, 50},
+                                         .anchor = {0.5f, 0},
+                                         .pivot = {0.5f, 0},
+                                         .fromAnchor = true});
     AddImage(upgrade, "rounded", Rgb(80, 190, 120), true);
-    AddImage(Widget(w, &upgrade->transform, "arrow", {74, 74}, {0, 0.5f}, {0, 0.5f}, {40, 0}),
+    AddImage(widgets::Rect(w, "arrow", &upgrade->transform,
+                           {.size = {74, 74},
+                            .at = {40, 0},
+                            .anchor = {0, 0.5f},
+                            .pivot = {0, 0.5f},
+                            .fromAnchor = true}),
              "arrow-up", Color::White());
-    AddText(Widget(w, &upgrade->transform, "label", {330, 110}, {1, 0.5f}, {1, 0.5f}, {-30, 0}),
+    AddText(widgets::Rect(w, "label", &upgrade->transform,
+                          {.size = {330, 110},
+                           .at = {-30, 0},
+                           .anchor = {1, 0.5f},
+                           .pivot = {1, 0.5f},
+                           .fromAnchor = true}),
             "Upgrade", 54, Color::White(), Alignment::MiddleCenter);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "game/templates/MeshLook.h"
 #include "game/ui/InfoSign.h"
 #include "game/ui/NeedTypeSgin.h"
@@ -17,6 +18,11 @@
 #include "game/ui/Waiting.h"
 
 namespace {
+
+using eng::widgets::AddButton;
+using eng::widgets::AddImage;
+using eng::widgets::AddText;
+using eng::widgets::Rect;
 
 // Sizes and colours of every sign, in the units of the canvas they hang on (world units for
 // the world signs, reference pixels for the pop-up of the screen panel).
@@ -99,41 +105,11 @@ SignLooks LoadLooks(const eng::Assets& assets, std::string_view relpath) {
     return s;
 }
 
-// A widget object: a rectangle of this size centred at `at` in its parent's rectangle.
-eng::GameObject* Widget(eng::World& w, const std::string& name, eng::GameObject* parent,
-                        glm::vec2 size, glm::vec2 at = {0.0f, 0.0f}) {
-    eng::GameObject* o = w.CreateObject(name, parent ? &parent->transform : nullptr);
-    auto* rt = o->AddComponent<eng::RectTransform>();
-    rt->sizeDelta = size;
-    o->transform.SetLocalPosition({at.x, at.y, 0.0f});
-    return o;
-}
-
-eng::Image* AddImage(eng::GameObject* o, const eng::Color& c, const std::string& icon = {},
-                     bool takesTouches = false) {
-    auto* img = o->AddComponent<eng::Image>();
-    img->color = c;
-    img->icon = icon;
-    img->raycastTarget = takesTouches;
-    return img;
-}
-
-eng::Text* AddText(eng::GameObject* o, const std::string& text, float size, const eng::Color& c,
-                   eng::Alignment align = eng::Alignment::MiddleCenter) {
-    auto* t = o->AddComponent<eng::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
 eng::GameObject* BuildWaitBar(eng::World& w, const SignLooks::Bar& s) {
-    eng::GameObject* root = Widget(w, "waitbar", nullptr, s.size);
-    AddImage(root, s.back);
+    eng::GameObject* root = Rect(w, "waitbar", nullptr, {.size = s.size});
+    AddImage(root, "", s.back);
     const glm::vec2 inner = s.size - glm::vec2(2.0f * s.border);
-    eng::Image* fill = AddImage(Widget(w, "fill", root, inner), s.fill);
+    eng::Image* fill = AddImage(Rect(w, "fill", &root->transform, {.size = inner}), "", s.fill);
     fill->fillMethod = eng::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     root->AddComponent<Waiting>()->fillImg = fill;
@@ -141,29 +117,31 @@ eng::GameObject* BuildWaitBar(eng::World& w, const SignLooks::Bar& s) {
 }
 
 eng::GameObject* BuildUpgradeSign(eng::World& w, const SignLooks::Upgrade& s) {
-    eng::GameObject* root = Widget(w, "upgradesign", nullptr, s.size);
-    AddImage(root, s.color, "", true);
-    AddImage(Widget(w, "icon", root, s.size * 0.7f), s.iconColor, s.icon);
-    eng::Text* label = AddText(Widget(w, "text", root, s.size), "", s.size.y * 0.3f, s.iconColor);
+    eng::GameObject* root = Rect(w, "upgradesign", nullptr, {.size = s.size});
+    AddImage(root, "", s.color, true);
+    AddImage(Rect(w, "icon", &root->transform, {.size = s.size * 0.7f}), s.icon, s.iconColor);
+    eng::Text* label = AddText(Rect(w, "text", &root->transform, {.size = s.size}), "",
+                               s.size.y * 0.3f, s.iconColor);
     auto* sign = root->AddComponent<SignUI>();
     sign->m_text = label;
-    auto* button = root->AddComponent<eng::Button>();
     eng::Ref<SignUI> ref = sign;
-    button->onClick.AddListener([ref] {
+    AddButton(root, [ref] {
         if (ref) ref->OnUpgradeBtnPress();
     });
     return root;
 }
 
 eng::GameObject* BuildPriceSign(eng::World& w, const SignLooks::Price& s) {
-    eng::GameObject* root = Widget(w, "unlocksign", nullptr, s.size);
-    AddImage(root, s.color);
+    eng::GameObject* root = Rect(w, "unlocksign", nullptr, {.size = s.size});
+    AddImage(root, "", s.color);
     const float icon = s.size.y * 0.8f;
-    AddImage(Widget(w, "icon", root, {icon, icon}, {-s.size.x * 0.5f + icon * 0.6f, 0.0f}),
-             s.iconColor, s.icon);
+    AddImage(Rect(w, "icon", &root->transform,
+                  {.size = {icon, icon}, .at = {-s.size.x * 0.5f + icon * 0.6f, 0.0f}}),
+             s.icon, s.iconColor);
     const glm::vec2 textSize(s.size.x - icon * 1.2f, s.size.y);
-    eng::Text* text = AddText(Widget(w, "text", root, textSize, {icon * 0.6f, 0.0f}), "",
-                              s.textSize, s.textColor);
+    eng::Text* text =
+        AddText(Rect(w, "text", &root->transform, {.size = textSize, .at = {icon * 0.6f, 0.0f}}),
+                "", s.textSize, s.textColor);
     root->AddComponent<SignUI>()->m_text = text;
     return root;
 }
@@ -172,36 +150,39 @@ eng::GameObject* BuildNeedSign(eng::World& w, const SignLooks::Need& s, int need
     const float step = s.slot + s.gap;
     const glm::vec2 size(float(needs) * step - s.gap + 2.0f * s.padding,
                          s.slot * 1.6f + 2.0f * s.padding);
-    eng::GameObject* root = Widget(w, "needsign_" + std::to_string(needs), nullptr, size);
-    AddImage(root, s.color);
+    eng::GameObject* root = Rect(w, "needsign_" + std::to_string(needs), nullptr, {.size = size});
+    AddImage(root, "", s.color);
     auto* sign = root->AddComponent<NeedTypeSgin>();
     for (int i = 0; i < needs; ++i) {
         const float x = (float(i) - float(needs - 1) * 0.5f) * step;
-        eng::GameObject* slot =
-            Widget(w, "slot" + std::to_string(i), root, {s.slot, size.y}, {x, 0.0f});
+        eng::GameObject* slot = Rect(w, "slot" + std::to_string(i), &root->transform,
+                                     {.size = {s.slot, size.y}, .at = {x, 0.0f}});
         const glm::vec2 iconAt(0.0f, s.slot * 0.3f);
         const glm::vec2 countAt(0.0f, -s.slot * 0.5f);
         sign->m_imageType.push_back(
-            AddImage(Widget(w, "icon", slot, {s.slot, s.slot}, iconAt), s.iconColor));
+            AddImage(Rect(w, "icon", &slot->transform, {.size = {s.slot, s.slot}, .at = iconAt}),
+                     "", s.iconColor));
         const float tick = s.slot * 0.6f;
         sign->m_finishImage.push_back(
-            AddImage(Widget(w, "tick", slot, {tick, tick}, countAt), s.tickColor, "tick"));
-        sign->m_needNum.push_back(
-            AddText(Widget(w, "count", slot, {s.slot, s.slot * 0.6f}, countAt), "X1", s.textSize,
-                    s.textColor));
+            AddImage(Rect(w, "tick", &slot->transform, {.size = {tick, tick}, .at = countAt}),
+                     "tick", s.tickColor));
+        sign->m_needNum.push_back(AddText(
+            Rect(w, "count", &slot->transform, {.size = {s.slot, s.slot * 0.6f}, .at = countAt}),
+            "X1", s.textSize, s.textColor));
     }
     return root;
 }
 
 eng::GameObject* BuildInfoPopup(eng::World& w, const SignLooks::Popup& s) {
-    eng::GameObject* root = Widget(w, "info_popup", nullptr, s.size);
+    eng::GameObject* root = Rect(w, "info_popup", nullptr, {.size = s.size});
     root->AddComponent<InfoSign>();
     // Children in this order: the text must stay child 2.
-    AddImage(Widget(w, "back", root, s.size), s.color);
+    AddImage(Rect(w, "back", &root->transform, {.size = s.size}), "", s.color);
     const float icon = s.size.y * 0.7f;
-    AddImage(Widget(w, "icon", root, {icon, icon}, {-s.size.x * 0.5f + icon, 0.0f}), s.textColor,
-             s.icon);
-    AddText(Widget(w, "text", root, s.size), "", s.textSize, s.textColor);
+    AddImage(Rect(w, "icon", &root->transform,
+                  {.size = {icon, icon}, .at = {-s.size.x * 0.5f + icon, 0.0f}}),
+             s.icon, s.textColor);
+    AddText(Rect(w, "text", &root->transform, {.size = s.size}), "", s.textSize, s.textColor);
     return root;
 }
 

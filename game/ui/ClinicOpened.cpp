@@ -7,10 +7,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "game/platform/GameSounds.h"
-#include "game/ui/ScreenWidgets.h"
 
 namespace {
+
+using eng::widgets::AddImage;
+using eng::widgets::AddText;
+using eng::widgets::Rect;
 
 constexpr const char* kLayer = "ScreenCanvas";
 constexpr float kTau = 6.2831853f;
@@ -37,27 +41,24 @@ ClinicOpened* ClinicOpened::Play(eng::World& world, int number) {
     if (!layer) return nullptr;
     // A new level change ends the celebration of the last one.
     if (eng::GameObject* old = world.Find("clinic-opened")) world.Destroy(old);
-    eng::RectTransform* root = ScreenWidgets::MakeRect(world, "clinic-opened", &layer->transform,
-                                                       {0.5f, 0.5f}, {0.0f, 0.0f}, {});
+    eng::RectTransform* root = Rect(world, "clinic-opened", &layer->transform, {.fromAnchor = true})
+                                   ->GetComponent<eng::RectTransform>();
     root->anchorMin = {0.0f, 0.0f};
     root->anchorMax = {1.0f, 1.0f};
     const eng::Color gold{1.0f, 0.8f, 0.25f, 1.0f};
     const eng::Color pale{1.0f, 0.95f, 0.7f, 1.0f};
     for (int i = 0; i < kStars; ++i) {
-        ScreenWidgets::MakeImage(world, "burst", &root->transform(), i % 2 ? "star" : "coin",
-                                 i % 3 ? gold : pale, {0.5f, 0.5f}, {90.0f, 90.0f}, kCentre, false);
+        AddImage(Rect(world, "burst", &root->transform(),
+                      {.size = {90.0f, 90.0f}, .at = kCentre, .fromAnchor = true}),
+                 i % 2 ? "star" : "coin", i % 3 ? gold : pale);
     }
-    eng::Image* banner = ScreenWidgets::MakeImage(world, "banner", &root->transform(), "panel",
-                                                  {1.0f, 0.98f, 0.94f, 0.97f}, {0.5f, 0.5f},
-                                                  {860.0f, 200.0f}, kCentre, false);
-    eng::RectTransform* line = ScreenWidgets::MakeRect(world, "title", &banner->transform(),
-                                                       {0.5f, 0.5f}, {820.0f, 160.0f}, {});
-    eng::Text* text = line->gameObject().AddComponent<eng::Text>();
-    text->text = Title(number);
-    text->fontSize = 84.0f;
-    text->color = {0.11f, 0.52f, 0.24f, 1.0f};
-    text->alignment = eng::Alignment::MiddleCenter;
-    text->raycastTarget = false;
+    eng::Image* banner =
+        AddImage(Rect(world, "banner", &root->transform(),
+                      {.size = {860.0f, 200.0f}, .at = kCentre, .fromAnchor = true}),
+                 "panel", {1.0f, 0.98f, 0.94f, 0.97f});
+    AddText(
+        Rect(world, "title", &banner->transform(), {.size = {820.0f, 160.0f}, .fromAnchor = true}),
+        Title(number), 84.0f, {0.11f, 0.52f, 0.24f, 1.0f});
     ClinicOpened* moment = root->gameObject().AddComponent<ClinicOpened>();
     moment->Pose();
     GameSounds::Play(world, GameSounds::kUnlock);

@@ -8,12 +8,12 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/Info.h"
 #include "game/level/LevelData.h"
 #include "game/level/UnlockBox.h"
 #include "game/level/UnlockFirst.h"
 #include "game/stations/ItemID.h"
-#include "game/ui/ScreenWidgets.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
@@ -45,13 +45,15 @@ bool AnyAreaBought(const LevelData& level) {
 
 FirstGuide* FirstGuide::Build(eng::World& world, eng::Transform& screen) {
     eng::RectTransform* layer =
-        ScreenWidgets::MakeRect(world, "GuideLayer", &screen, {0.5f, 0.5f}, {0.0f, 0.0f}, {});
+        eng::widgets::Rect(world, "GuideLayer", &screen, {.fromAnchor = true})
+            ->GetComponent<eng::RectTransform>();
     layer->anchorMin = {0.0f, 0.0f};
     layer->anchorMax = {1.0f, 1.0f};
     FirstGuide* guide = layer->gameObject().AddComponent<FirstGuide>();
-    eng::Image* hand = ScreenWidgets::MakeImage(world, "guide-hand", &layer->transform(), "hand",
-                                                eng::Color::White(), {0.5f, 0.5f},
-                                                {kHandSize, kHandSize}, {0.0f, 0.0f}, false);
+    eng::Image* hand = eng::widgets::AddImage(
+        eng::widgets::Rect(world, "guide-hand", &layer->transform(),
+                           {.size = {kHandSize, kHandSize}, .fromAnchor = true}),
+        "hand", eng::Color::White());
     // Placed by its fingertip, the top middle of the picture.
     hand->gameObject().GetComponent<eng::RectTransform>()->pivot = {0.5f, 1.0f};
     guide->m_hand = &hand->gameObject();

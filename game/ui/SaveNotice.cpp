@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ui/ScreenWidgets.h"
+#include "engine/ui/Widgets.h"
 
 namespace {
 
@@ -22,22 +22,15 @@ eng::GameObject* MakePanel(eng::World& world, eng::Transform* layer, const std::
                            const std::string& message, const glm::vec2& anchor,
                            const glm::vec2& size, const glm::vec2& position,
                            const eng::Color& color, float fontSize) {
-    eng::RectTransform* panelRect =
-        ScreenWidgets::MakeRect(world, name, layer, anchor, size, position);
-    eng::Image* panel = panelRect->gameObject().AddComponent<eng::Image>();
-    panel->icon = "panel";
-    panel->color = color;
-    panel->raycastTarget = false;
-    eng::RectTransform* rect =
-        ScreenWidgets::MakeRect(world, name + "Text", &panelRect->transform(), kCentre,
-                                size - glm::vec2(60.0f, 40.0f), {0.0f, 0.0f});
-    eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
-    text->text = message;
-    text->fontSize = fontSize;
-    text->color = {0.35f, 0.22f, 0.12f, 1.0f};
-    text->alignment = eng::Alignment::MiddleCenter;
-    text->raycastTarget = false;
-    return &panelRect->gameObject();
+    eng::GameObject* panel = eng::widgets::Rect(
+        world, name, layer, {.size = size, .at = position, .anchor = anchor, .fromAnchor = true});
+    eng::widgets::AddImage(panel, "panel", color);
+    eng::widgets::AddText(
+        eng::widgets::Rect(
+            world, name + "Text", &panel->transform,
+            {.size = size - glm::vec2(60.0f, 40.0f), .anchor = kCentre, .fromAnchor = true}),
+        message, fontSize, {0.35f, 0.22f, 0.12f, 1.0f});
+    return panel;
 }
 
 }  // namespace
@@ -54,11 +47,12 @@ void SaveNotice::Show(eng::World& world, const std::string& name, const std::str
 void SaveNotice::Install(eng::World& world, eng::Transform& screen) {
     if (world.FindObjectOfType<SaveNotice>()) return;
     // A holder as large as the screen, so that the banner is placed from the top edge.
-    eng::RectTransform* holder =
-        ScreenWidgets::MakeRect(world, "SaveTroubleLayer", &screen, kCentre, {0.0f, 0.0f}, {});
-    holder->anchorMin = {0.0f, 0.0f};
-    holder->anchorMax = {1.0f, 1.0f};
-    holder->gameObject().AddComponent<SaveNotice>();
+    eng::GameObject* holder = eng::widgets::Rect(world, "SaveTroubleLayer", &screen,
+                                                 {.anchor = kCentre, .fromAnchor = true});
+    eng::RectTransform* rect = holder->GetComponent<eng::RectTransform>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    holder->AddComponent<SaveNotice>();
 }
 
 std::string SaveNotice::BannerText(eng::KeyValueStore::Trouble trouble) {

@@ -9,27 +9,26 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "game/flow/AwayCredit.h"
 #include "game/flow/Gamemanager.h"
 #include "game/ui/DurationText.h"
-#include "game/ui/ScreenWidgets.h"
 #include "game/wallet/SaveManager.h"
 
 namespace {
 
 constexpr const char* kPanel = "welcome-back";
-const glm::vec2 kCentre{0.5f, 0.5f};
+using eng::widgets::AddButton;
+using eng::widgets::AddImage;
+using eng::widgets::AddText;
+using eng::widgets::Rect;
+
 const eng::Color kInk{0.22f, 0.25f, 0.32f, 1.0f};
 
 eng::Text* Label(eng::World& world, const std::string& name, eng::Transform* parent, glm::vec2 size,
                  glm::vec2 at, float fontSize, const eng::Color& color) {
-    eng::RectTransform* rect = ScreenWidgets::MakeRect(world, name, parent, kCentre, size, at);
-    eng::Text* text = rect->gameObject().AddComponent<eng::Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    text->alignment = eng::Alignment::MiddleCenter;
-    text->raycastTarget = false;
-    return text;
+    return AddText(Rect(world, name, parent, {.size = size, .at = at, .fromAnchor = true}), "",
+                   fontSize, color);
 }
 
 // The panel's parts, kept by the world (a hidden object cannot be found by name).
@@ -42,34 +41,34 @@ struct Parts {
 
 void WelcomeBack::Build(eng::World& world, eng::Transform& screen) {
     // The backdrop covers the whole layer and takes the taps meant for the shop.
-    eng::RectTransform* root =
-        ScreenWidgets::MakeRect(world, kPanel, &screen, kCentre, {4000.0f, 6000.0f}, {0, 0});
-    eng::Image* dim = root->gameObject().AddComponent<eng::Image>();
-    dim->color = {0.08f, 0.1f, 0.16f, 0.55f};
-    dim->raycastTarget = true;
-    eng::Transform* p = &ScreenWidgets::MakeImage(world, "welcome-card", &root->transform(),
-                                                  "panel", {1.0f, 0.98f, 0.94f, 1.0f}, kCentre,
-                                                  {900.0f, 760.0f}, {0.0f, 60.0f})
-                             ->transform();
+    eng::GameObject* root =
+        Rect(world, kPanel, &screen, {.size = {4000.0f, 6000.0f}, .fromAnchor = true});
+    AddImage(root, "", {0.08f, 0.1f, 0.16f, 0.55f}, true);
+    eng::Transform* p =
+        &AddImage(Rect(world, "welcome-card", &root->transform,
+                       {.size = {900.0f, 760.0f}, .at = {0.0f, 60.0f}, .fromAnchor = true}),
+                  "panel", {1.0f, 0.98f, 0.94f, 1.0f}, true)
+             ->transform();
     Label(world, "welcome-title", p, {820.0f, 110.0f}, {0.0f, 270.0f}, 76.0f, kInk)->text =
         "Welcome back!";
     Parts& parts = world.Install<Parts>();
-    parts.root = &root->gameObject();
+    parts.root = root;
     parts.away = Label(world, "welcome-away", p, {820.0f, 90.0f}, {0.0f, 160.0f}, 46.0f,
                        {0.42f, 0.45f, 0.52f, 1.0f});
-    ScreenWidgets::MakeImage(world, "welcome-coin", p, "coin", {1.0f, 0.76f, 0.2f, 1.0f}, kCentre,
-                             {120.0f, 120.0f}, {-230.0f, 20.0f}, false);
+    AddImage(Rect(world, "welcome-coin", p,
+                  {.size = {120.0f, 120.0f}, .at = {-230.0f, 20.0f}, .fromAnchor = true}),
+             "coin", {1.0f, 0.76f, 0.2f, 1.0f});
     parts.earned = Label(world, "welcome-earned", p, {460.0f, 140.0f}, {70.0f, 20.0f}, 104.0f,
                          {0.85f, 0.55f, 0.05f, 1.0f});
     Label(world, "welcome-note", p, {820.0f, 70.0f}, {0.0f, -100.0f}, 40.0f,
           {0.42f, 0.45f, 0.52f, 1.0f})
         ->text = "earned by your clinic while you were away";
     eng::Image* button =
-        ScreenWidgets::MakeImage(world, "collect", p, "rounded", {0.27f, 0.74f, 0.4f, 1.0f},
-                                 kCentre, {560.0f, 150.0f}, {0.0f, -250.0f});
-    eng::Button* b = button->gameObject().AddComponent<eng::Button>();
+        AddImage(Rect(world, "collect", p,
+                      {.size = {560.0f, 150.0f}, .at = {0.0f, -250.0f}, .fromAnchor = true}),
+                 "rounded", {0.27f, 0.74f, 0.4f, 1.0f}, true);
     eng::World* w = &world;
-    b->onClick.AddListener([w] {
+    AddButton(&button->gameObject(), [w] {
         const Gamemanager* gm = Gamemanager::instance.get();
         AwayCredit* credit = gm ? gm->gameObject().GetComponent<AwayCredit>() : nullptr;
         if (credit) {
@@ -81,7 +80,7 @@ void WelcomeBack::Build(eng::World& world, eng::Transform& screen) {
     Label(world, "collect-label", &button->transform(), {520.0f, 120.0f}, {0.0f, 0.0f}, 64.0f,
           eng::Color::White())
         ->text = "Collect";
-    root->gameObject().SetActive(false);
+    root->SetActive(false);
 }
 
 void WelcomeBack::Show(eng::World& world, double secondsAway, const eng::BigInt& earned) {
