@@ -10,11 +10,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "game/ui/HoldRepeat.h"
 #include "game/ui/OneTask.h"
 #include "game/ui/UIManager.h"
 
 namespace {
+
+using eng::widgets::AddButton;
+using eng::widgets::AddImage;
+using eng::widgets::AddText;
+using eng::widgets::Rect;
 
 const eng::Color kCard{1.0f, 0.98f, 0.94f, 0.98f};
 const eng::Color kInk{0.22f, 0.25f, 0.32f, 1.0f};
@@ -27,57 +33,20 @@ const eng::Color kGold{1.0f, 0.76f, 0.2f, 1.0f};
 const eng::Color kPurple{0.6f, 0.35f, 0.95f, 1.0f};
 const eng::Color kWhite = eng::Color::White();
 
-eng::GameObject* Rect(eng::World& w, const std::string& name, eng::Transform* parent,
-                      glm::vec2 size, glm::vec2 at, glm::vec2 pivot = {0.5f, 0.5f}) {
-    eng::GameObject* o = w.CreateObject(name, parent);
-    auto* rt = o->AddComponent<eng::RectTransform>();
-    rt->sizeDelta = size;
-    rt->pivot = pivot;
-    o->transform.SetLocalPosition({at.x, at.y, 0.0f});
-    return o;
-}
-
-eng::Image* Img(eng::GameObject* o, const eng::Color& c, const std::string& icon,
-                bool takesTouches = false) {
-    auto* img = o->AddComponent<eng::Image>();
-    img->color = c;
-    img->icon = icon;
-    img->raycastTarget = takesTouches;
-    return img;
-}
-
-eng::Image* Img(eng::World& w, const std::string& name, eng::Transform* parent, glm::vec2 size,
-                glm::vec2 at, const eng::Color& c, const std::string& icon) {
-    return Img(Rect(w, name, parent, size, at), c, icon);
-}
-
-eng::Text* Txt(eng::World& w, const std::string& name, eng::Transform* parent, glm::vec2 size,
-               glm::vec2 at, float fontSize, const eng::Color& c,
-               eng::Alignment align = eng::Alignment::MiddleCenter, const std::string& text = {}) {
-    auto* t = Rect(w, name, parent, size, at)->AddComponent<eng::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = c;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
 // A button named `name`: a rounded picture that takes touches, calling fn when clicked.
 eng::Button* Btn(eng::World& w, const std::string& name, eng::Transform* parent, glm::vec2 size,
                  glm::vec2 at, const eng::Color& c, const std::string& shape,
                  std::function<void()> fn) {
-    eng::GameObject* o = Rect(w, name, parent, size, at);
-    Img(o, c, shape, true);
-    auto* button = o->AddComponent<eng::Button>();
-    button->onClick.AddListener(std::move(fn));
-    return button;
+    eng::GameObject* o = Rect(w, name, parent, {.size = size, .at = at});
+    AddImage(o, shape, c, true);
+    return AddButton(o, std::move(fn));
 }
 
 // An invisible rectangle under a button's object that takes touches for it: a target bigger
 // than the picture, for a thumb.
 void HitArea(eng::World& w, eng::Button* b, glm::vec2 size, glm::vec2 at = {0.0f, 0.0f}) {
-    Img(Rect(w, "hit", &b->transform(), size, at), {1.0f, 1.0f, 1.0f, 0.0f}, "", true);
+    AddImage(Rect(w, "hit", &b->transform(), {.size = size, .at = at}), "",
+             {1.0f, 1.0f, 1.0f, 0.0f}, true);
 }
 
 eng::Image& ImageOf(eng::Button* b) {
@@ -92,9 +61,9 @@ eng::GameObject* Modal(eng::World& w, const std::string& name, eng::Transform& s
     rt->anchorMin = {0.0f, 0.0f};
     rt->anchorMax = {1.0f, 1.0f};
     rt->sizeDelta = {0.0f, 0.0f};
-    Img(root, {0.1f, 0.12f, 0.18f, 0.45f}, "", true);
-    *card = Rect(w, name + "Card", &root->transform, cardSize, {0.0f, -40.0f});
-    Img(*card, kCard, "panel", true);
+    AddImage(root, "", {0.1f, 0.12f, 0.18f, 0.45f}, true);
+    *card = Rect(w, name + "Card", &root->transform, {.size = cardSize, .at = {0.0f, -40.0f}});
+    AddImage(*card, "panel", kCard, true);
     return root;
 }
 
@@ -106,7 +75,7 @@ void CloseButton(eng::World& w, eng::GameObject* card, glm::vec2 cardSize, eng::
             {cardSize.x * 0.5f - 80.0f, cardSize.y * 0.5f - 80.0f}, kRed, "circle", [target] {
                 if (target) target->SetActive(false);
             });
-    Img(w, "icon", &b->transform(), {70.0f, 70.0f}, {0.0f, 0.0f}, kWhite, "cross");
+    AddImage(Rect(w, "icon", &b->transform(), {.size = {70.0f, 70.0f}}), "cross", kWhite);
     HitArea(w, b, {160.0f, 160.0f});
 }
 
@@ -123,16 +92,16 @@ eng::GameObject* HudControl(eng::World& w, const std::string& name, eng::Transfo
     rt->SetAnchoredPosition({x, -130.0f});
     eng::Button* b = Btn(w, name, &slot->transform, {112.0f, 112.0f}, {0.0f, 20.0f}, kWhite,
                          "circle", std::move(fn));
-    Img(w, "icon", &b->transform(), {72.0f, 72.0f}, {0.0f, 0.0f}, kWhite, icon);
+    AddImage(Rect(w, "icon", &b->transform(), {.size = {72.0f, 72.0f}}), icon, kWhite);
     // The button's centre is 110 below the top edge; the label ends 215 below it.
     HitArea(w, b, {hitWidth, 214.0f}, {0.0f, -3.0f});
-    eng::GameObject* pill = Rect(w, "labelBack", &slot->transform, {136.0f, 50.0f}, {0.0f, -64.0f});
-    Img(pill, kWhite, "rounded");
-    Txt(w, "label", &pill->transform, {136.0f, 48.0f}, {0.0f, 0.0f}, 36.0f, kInk,
-        eng::Alignment::MiddleCenter, label);
+    eng::GameObject* pill =
+        Rect(w, "labelBack", &slot->transform, {.size = {136.0f, 50.0f}, .at = {0.0f, -64.0f}});
+    AddImage(pill, "rounded", kWhite);
+    AddText(Rect(w, "label", &pill->transform, {.size = {136.0f, 48.0f}}), label, 36.0f, kInk);
     eng::GameObject* dot =
-        Rect(w, name + "-marker", &b->transform(), {40.0f, 40.0f}, {40.0f, 40.0f});
-    Img(dot, kRed, "circle");
+        Rect(w, name + "-marker", &b->transform(), {.size = {40.0f, 40.0f}, .at = {40.0f, 40.0f}});
+    AddImage(dot, "circle", kRed);
     dot->SetActive(false);
     return dot;
 }
@@ -140,53 +109,64 @@ eng::GameObject* HudControl(eng::World& w, const std::string& name, eng::Transfo
 void BuildUpgradePanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     const glm::vec2 size{920.0f, 620.0f};
     // The pop-ups start at 340 above the centre, just over the top edge, and rise from there.
-    eng::GameObject* panel = Rect(w, "UpgradePanel", &screen, size, {0.0f, 0.0f});
-    Img(panel, kCard, "panel", true);
+    eng::GameObject* panel = Rect(w, "UpgradePanel", &screen, {.size = size});
+    AddImage(panel, "panel", kCard, true);
     ui.m_upgradePanel = panel;
     ui.m_panelRect = panel->GetComponent<eng::RectTransform>();
     eng::Transform* p = &panel->transform;
-    ui.m_levelText = Txt(w, "grade", p, {800.0f, 80.0f}, {0.0f, 240.0f}, 64.0f, kInk);
-    eng::GameObject* stars = Rect(w, "stars", p, {700.0f, 90.0f}, {0.0f, 155.0f});
+    ui.m_levelText = AddText(Rect(w, "grade", p, {.size = {800.0f, 80.0f}, .at = {0.0f, 240.0f}}),
+                             "", 64.0f, kInk);
+    eng::GameObject* stars = Rect(w, "stars", p, {.size = {700.0f, 90.0f}, .at = {0.0f, 155.0f}});
     auto* row = stars->AddComponent<eng::LayoutGroup>();
     row->direction = eng::LayoutGroup::Direction::Horizontal;
     row->spacing = 18.0f;
     row->childAlignment = eng::Alignment::MiddleCenter;
     ui.m_xingContent = stars;
-    Img(w, "progress", p, {720.0f, 40.0f}, {0.0f, 85.0f}, {0.86f, 0.84f, 0.9f, 1.0f}, "rounded");
+    AddImage(Rect(w, "progress", p, {.size = {720.0f, 40.0f}, .at = {0.0f, 85.0f}}), "rounded",
+             {0.86f, 0.84f, 0.9f, 1.0f});
     eng::Image* fill =
-        Img(w, "progressFill", p, {708.0f, 28.0f}, {0.0f, 85.0f}, kPurple, "rounded");
+        AddImage(Rect(w, "progressFill", p, {.size = {708.0f, 28.0f}, .at = {0.0f, 85.0f}}),
+                 "rounded", kPurple);
     fill->fillMethod = eng::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     ui.m_rateImg = fill;
-    Img(w, "incomeIcon", p, {80.0f, 80.0f}, {-370.0f, -15.0f}, kGold, "coin");
-    ui.m_profitNum = Txt(w, "income", p, {180.0f, 80.0f}, {-230.0f, -15.0f}, 56.0f, kInk,
-                         eng::Alignment::MiddleLeft);
-    ui.m_nextIncome = Txt(w, "income-next", p, {320.0f, 80.0f}, {20.0f, -15.0f}, 44.0f, kGreen,
-                          eng::Alignment::MiddleLeft);
-    Img(w, "timeIcon", p, {80.0f, 80.0f}, {230.0f, -15.0f}, kBlue, "clock");
-    ui.m_needTime = Txt(w, "time", p, {160.0f, 80.0f}, {360.0f, -15.0f}, 56.0f, kInk,
-                        eng::Alignment::MiddleLeft);
-    Txt(w, "hint", p, {620.0f, 50.0f}, {-110.0f, -85.0f}, 36.0f, kSoftInk,
-        eng::Alignment::MiddleCenter, "income per service \u2192 next grade");
-    Txt(w, "hint-time", p, {220.0f, 50.0f}, {330.0f, -85.0f}, 36.0f, kSoftInk,
-        eng::Alignment::MiddleCenter, "service time");
+    AddImage(Rect(w, "incomeIcon", p, {.size = {80.0f, 80.0f}, .at = {-370.0f, -15.0f}}), "coin",
+             kGold);
+    ui.m_profitNum =
+        AddText(Rect(w, "income", p, {.size = {180.0f, 80.0f}, .at = {-230.0f, -15.0f}}), "", 56.0f,
+                kInk, eng::Alignment::MiddleLeft);
+    ui.m_nextIncome =
+        AddText(Rect(w, "income-next", p, {.size = {320.0f, 80.0f}, .at = {20.0f, -15.0f}}), "",
+                44.0f, kGreen, eng::Alignment::MiddleLeft);
+    AddImage(Rect(w, "timeIcon", p, {.size = {80.0f, 80.0f}, .at = {230.0f, -15.0f}}), "clock",
+             kBlue);
+    ui.m_needTime = AddText(Rect(w, "time", p, {.size = {160.0f, 80.0f}, .at = {360.0f, -15.0f}}),
+                            "", 56.0f, kInk, eng::Alignment::MiddleLeft);
+    AddText(Rect(w, "hint", p, {.size = {620.0f, 50.0f}, .at = {-110.0f, -85.0f}}),
+            "income per service \u2192 next grade", 36.0f, kSoftInk);
+    AddText(Rect(w, "hint-time", p, {.size = {220.0f, 50.0f}, .at = {330.0f, -85.0f}}),
+            "service time", 36.0f, kSoftInk);
     eng::Ref<UIManager> ref = &ui;
     // Held, it buys grade after grade; a hold that bought does not buy again as it lifts.
-    eng::GameObject* holdObject = Rect(w, "upgrade", p, {760.0f, 160.0f}, {0.0f, -200.0f});
-    Img(holdObject, kGreen, "rounded", true);
+    eng::GameObject* holdObject =
+        Rect(w, "upgrade", p, {.size = {760.0f, 160.0f}, .at = {0.0f, -200.0f}});
+    AddImage(holdObject, "rounded", kGreen, true);
     eng::Ref<HoldRepeat> hold = holdObject->AddComponent<HoldRepeat>();
     hold->repeat = [ref] { return ref && ref->RepeatUpgrade(); };
     eng::Button* b = holdObject->AddComponent<eng::Button>();
     b->onClick.AddListener([ref, hold] {
         if (ref && (!hold || hold->TakeClick())) ref->OnUpgradeBtn();
     });
-    Txt(w, "label", &b->transform(), {320.0f, 100.0f}, {-190.0f, 0.0f}, 56.0f, kWhite,
-        eng::Alignment::MiddleCenter, "Upgrade");
-    Img(w, "coin", &b->transform(), {80.0f, 80.0f}, {40.0f, 0.0f}, kGold, "coin");
-    ui.m_needMoney = Txt(w, "price", &b->transform(), {280.0f, 100.0f}, {220.0f, 0.0f}, 60.0f,
-                         kWhite, eng::Alignment::MiddleLeft);
-    ui.m_affordIn = Txt(w, "afford-in", &b->transform(), {700.0f, 40.0f}, {0.0f, -58.0f}, 36.0f,
-                        kWhite, eng::Alignment::MiddleCenter);
+    AddText(Rect(w, "label", &b->transform(), {.size = {320.0f, 100.0f}, .at = {-190.0f, 0.0f}}),
+            "Upgrade", 56.0f, kWhite);
+    AddImage(Rect(w, "coin", &b->transform(), {.size = {80.0f, 80.0f}, .at = {40.0f, 0.0f}}),
+             "coin", kGold);
+    ui.m_needMoney =
+        AddText(Rect(w, "price", &b->transform(), {.size = {280.0f, 100.0f}, .at = {220.0f, 0.0f}}),
+                "", 60.0f, kWhite, eng::Alignment::MiddleLeft);
+    ui.m_affordIn = AddText(
+        Rect(w, "afford-in", &b->transform(), {.size = {700.0f, 40.0f}, .at = {0.0f, -58.0f}}), "",
+        36.0f, kWhite);
     ui.m_upgradeBtn = &ImageOf(b);
     ui.m_btnRect = b->gameObject().GetComponent<eng::RectTransform>();
     ui.m_uiOffset = {0.0f, 1.2f, 0.0f};
@@ -199,31 +179,39 @@ void BuildNextLevelPanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     eng::GameObject* panel = Modal(w, "NextLevelPanel", screen, size, &card);
     ui.m_nextlevelPanel = panel;
     eng::Transform* c = &card->transform;
-    Txt(w, "title", c, {700.0f, 100.0f}, {0.0f, 420.0f}, 70.0f, kInk, eng::Alignment::MiddleCenter,
-        "Next level");
+    AddText(Rect(w, "title", c, {.size = {700.0f, 100.0f}, .at = {0.0f, 420.0f}}), "Next level",
+            70.0f, kInk);
     CloseButton(w, card, size, panel);
-    ui.m_nowLevel = Img(w, "now", c, {300.0f, 300.0f}, {-240.0f, 150.0f}, kWhite, "heart");
-    ui.m_nextLevel = Img(w, "next", c, {300.0f, 300.0f}, {240.0f, 150.0f}, kWhite, "heart");
-    ui.m_nowText = Txt(w, "nowName", c, {400.0f, 70.0f}, {-240.0f, -40.0f}, 46.0f, kInk);
-    ui.m_nextText = Txt(w, "nextName", c, {400.0f, 70.0f}, {240.0f, -40.0f}, 46.0f, kInk);
-    Txt(w, "arrow", c, {120.0f, 120.0f}, {0.0f, 150.0f}, 90.0f, kSoftInk,
-        eng::Alignment::MiddleCenter, ">");
-    ui.m_nextLevelSgin = Txt(w, "hint", c, {900.0f, 70.0f}, {0.0f, -120.0f}, 42.0f, kInk);
+    ui.m_nowLevel = AddImage(Rect(w, "now", c, {.size = {300.0f, 300.0f}, .at = {-240.0f, 150.0f}}),
+                             "heart", kWhite);
+    ui.m_nextLevel = AddImage(
+        Rect(w, "next", c, {.size = {300.0f, 300.0f}, .at = {240.0f, 150.0f}}), "heart", kWhite);
+    ui.m_nowText = AddText(
+        Rect(w, "nowName", c, {.size = {400.0f, 70.0f}, .at = {-240.0f, -40.0f}}), "", 46.0f, kInk);
+    ui.m_nextText = AddText(
+        Rect(w, "nextName", c, {.size = {400.0f, 70.0f}, .at = {240.0f, -40.0f}}), "", 46.0f, kInk);
+    AddText(Rect(w, "arrow", c, {.size = {120.0f, 120.0f}, .at = {0.0f, 150.0f}}), ">", 90.0f,
+            kSoftInk);
+    ui.m_nextLevelSgin = AddText(
+        Rect(w, "hint", c, {.size = {900.0f, 70.0f}, .at = {0.0f, -120.0f}}), "", 42.0f, kInk);
     ui.m_nextLevelLeft =
-        Txt(w, "next-level-left", c, {900.0f, 60.0f}, {0.0f, -195.0f}, 36.0f, kSoftInk);
+        AddText(Rect(w, "next-level-left", c, {.size = {900.0f, 60.0f}, .at = {0.0f, -195.0f}}), "",
+                36.0f, kSoftInk);
     eng::Ref<UIManager> ref = &ui;
     eng::Button* b =
         Btn(w, "next-level", c, {680.0f, 170.0f}, {0.0f, -330.0f}, kGreen, "rounded", [ref] {
             if (ref) ref->OnUpdateNextLevel();
         });
     ui.m_upgraedLevelBtn = &ImageOf(b);
-    ui.m_upgraedLevelBtnText = Txt(w, "label", &b->transform(), {640.0f, 120.0f}, {0.0f, 0.0f},
-                                   64.0f, kWhite, eng::Alignment::MiddleCenter, "Upgrade");
+    ui.m_upgraedLevelBtnText = AddText(
+        Rect(w, "label", &b->transform(), {.size = {640.0f, 120.0f}}), "Upgrade", 64.0f, kWhite);
     // The price, shown in place of the label, with its coin (a child, shown and hidden with it).
-    ui.m_upgraedLevelNeedText = Txt(w, "price", &b->transform(), {400.0f, 120.0f}, {150.0f, 0.0f},
-                                    64.0f, kWhite, eng::Alignment::MiddleLeft);
-    Img(w, "coin", &ui.m_upgraedLevelNeedText->transform(), {86.0f, 86.0f}, {-260.0f, 0.0f}, kGold,
-        "coin");
+    ui.m_upgraedLevelNeedText =
+        AddText(Rect(w, "price", &b->transform(), {.size = {400.0f, 120.0f}, .at = {150.0f, 0.0f}}),
+                "", 64.0f, kWhite, eng::Alignment::MiddleLeft);
+    AddImage(Rect(w, "coin", &ui.m_upgraedLevelNeedText->transform(),
+                  {.size = {86.0f, 86.0f}, .at = {-260.0f, 0.0f}}),
+             "coin", kGold);
     panel->SetActive(false);
 }
 
@@ -235,14 +223,15 @@ void BuildTaskPanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
     eng::GameObject* card = nullptr;
     eng::GameObject* panel = Modal(w, "TaskPanel", screen, size, &card);
     ui.m_taskPanel = panel;
-    Txt(w, "title", &card->transform, {700.0f, 100.0f}, {0.0f, 710.0f}, 70.0f, kInk,
-        eng::Alignment::MiddleCenter, "Tasks");
+    AddText(Rect(w, "title", &card->transform, {.size = {700.0f, 100.0f}, .at = {0.0f, 710.0f}}),
+            "Tasks", 70.0f, kInk);
     CloseButton(w, card, size, panel);
-    eng::GameObject* list = Rect(w, "list", &card->transform, listSize, {0.0f, -60.0f});
-    Img(list, {1.0f, 1.0f, 1.0f, 0.0f}, "", true);  // catches drags between the rows
+    eng::GameObject* list =
+        Rect(w, "list", &card->transform, {.size = listSize, .at = {0.0f, -60.0f}});
+    AddImage(list, "", {1.0f, 1.0f, 1.0f, 0.0f}, true);  // catches drags between the rows
     list->AddComponent<eng::RectMask>();
     auto* scroll = list->AddComponent<eng::ScrollRect>();
-    eng::GameObject* content = Rect(w, "rows", &list->transform, listSize, {0.0f, 0.0f});
+    eng::GameObject* content = Rect(w, "rows", &list->transform, {.size = listSize});
     scroll->content = content->GetComponent<eng::RectTransform>();
     auto* column = content->AddComponent<eng::LayoutGroup>();
     column->spacing = 18.0f;
@@ -253,32 +242,37 @@ void BuildTaskPanel(eng::World& w, UIManager& ui, eng::Transform& screen) {
 
 eng::GameObject* BuildTaskRow(eng::World& w) {
     const glm::vec2 size{960.0f, 200.0f};
-    eng::GameObject* root = Rect(w, "TaskRow", nullptr, size, {0.0f, 0.0f});
-    Img(root, {0.95f, 0.93f, 0.88f, 1.0f}, "panel");
+    eng::GameObject* root = Rect(w, "TaskRow", nullptr, {.size = size});
+    AddImage(root, "panel", {0.95f, 0.93f, 0.88f, 1.0f});
     OneTask* row = root->AddComponent<OneTask>();
     eng::Transform* t = &root->transform;
-    Img(w, "iconBack", t, {150.0f, 150.0f}, {-385.0f, 0.0f}, kWhite, "circle");
-    row->m_tyimage = Img(w, "icon", t, {100.0f, 100.0f}, {-385.0f, 0.0f}, kWhite, "");
+    AddImage(Rect(w, "iconBack", t, {.size = {150.0f, 150.0f}, .at = {-385.0f, 0.0f}}), "circle",
+             kWhite);
+    row->m_tyimage =
+        AddImage(Rect(w, "icon", t, {.size = {100.0f, 100.0f}, .at = {-385.0f, 0.0f}}), "", kWhite);
     // Name and description end short of the button.
-    row->m_taskName = Txt(w, "name", t, {470.0f, 70.0f}, {-55.0f, 42.0f}, 44.0f, kInk,
-                          eng::Alignment::MiddleLeft);
-    row->m_taskState = Txt(w, "state", t, {470.0f, 90.0f}, {-55.0f, -40.0f}, 36.0f, kSoftInk,
-                           eng::Alignment::MiddleLeft);
+    row->m_taskName = AddText(Rect(w, "name", t, {.size = {470.0f, 70.0f}, .at = {-55.0f, 42.0f}}),
+                              "", 44.0f, kInk, eng::Alignment::MiddleLeft);
+    row->m_taskState =
+        AddText(Rect(w, "state", t, {.size = {470.0f, 90.0f}, .at = {-55.0f, -40.0f}}), "", 36.0f,
+                kSoftInk, eng::Alignment::MiddleLeft);
     eng::Ref<OneTask> ref = row;
     eng::Button* b = Btn(w, "task", t, {270.0f, 140.0f}, {330.0f, 0.0f}, kGreen, "rounded", [ref] {
         if (ref) ref->OnTaskBtn();
     });
-    Img(w, "coin", &b->transform(), {64.0f, 64.0f}, {-80.0f, 0.0f}, kGold, "coin");
-    row->m_taskNeedNum = Txt(w, "price", &b->transform(), {170.0f, 100.0f}, {35.0f, 0.0f}, 50.0f,
-                             kWhite, eng::Alignment::MiddleCenter);
+    AddImage(Rect(w, "coin", &b->transform(), {.size = {64.0f, 64.0f}, .at = {-80.0f, 0.0f}}),
+             "coin", kGold);
+    row->m_taskNeedNum =
+        AddText(Rect(w, "price", &b->transform(), {.size = {170.0f, 100.0f}, .at = {35.0f, 0.0f}}),
+                "", 50.0f, kWhite);
     row->m_btn = b;
     row->m_btnimage = &ImageOf(b);
     return root;
 }
 
 eng::GameObject* BuildStar(eng::World& w) {
-    eng::GameObject* star = Rect(w, "Star", nullptr, {80.0f, 80.0f}, {0.0f, 0.0f});
-    Img(star, kWhite, "star");
+    eng::GameObject* star = Rect(w, "Star", nullptr, {.size = {80.0f, 80.0f}});
+    AddImage(star, "star", kWhite);
     return star;
 }
 
