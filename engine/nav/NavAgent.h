@@ -71,6 +71,8 @@ private:
     float stuckFor_ = 0.0f;
     glm::vec3 stuckFrom_{0.0f};
     float passFor_ = 0.0f;
+    // Shown ahead of the crowd's position since its last step.
+    bool carried_ = false;
     // Values last handed to the crowd.
     float appliedSpeed_ = -1.0f;
     float appliedAcceleration_ = -1.0f;

@@ -27,8 +27,12 @@ constexpr float kDriftDistance = 0.15f;
 constexpr float kFinalApproach = 1.0f;
 // Below this speed a character keeps its facing.
 constexpr float kFaceSpeed = 0.1f;
-// Longer frames are walked in several crowd updates of at most this length.
+// The crowd moves at most this often; between its steps walking characters carry on at the
+// velocity of the last step. Longer frames are walked in several crowd updates of at most this
+// length.
 constexpr float kMaxSubstep = 1.0f / 30.0f;
+// Frame times add up with rounding: a step falls due this much early.
+constexpr double kStepSlack = 1e-5;
 constexpr int kMaxSubsteps = 8;
 // How far from a character or a destination the mesh is searched.
 constexpr float kSearchHorizontal = 2.0f;
@@ -140,6 +144,7 @@ void NavWorld::ResetCrowd() {
     }
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
+    sinceCrowdStep_ = 0.0;
     dtNavMesh* nav = mesh_.detourMesh();
     if (!nav) return;
     crowd_ = dtAllocCrowd();
@@ -214,6 +219,7 @@ void NavWorld::Unplace(NavAgent& a) {
     a.arrived_ = false;
     a.stuckFor_ = 0.0f;
     a.passFor_ = 0.0f;
+    a.carried_ = false;
 }
 
 // Snaps the destination to the mesh and, unless the agent is stopped, sets it walking there.
@@ -227,12 +233,14 @@ bool NavWorld::Walk(NavAgent& a) {
     return true;
 }
 
-// Brings the agent to rest at once. A zero velocity request (rather than no request) keeps the
-// avoidance from sliding a resting agent about.
+// Brings the agent to rest at once, where its character is shown (the crowd keeps it on the
+// mesh at its next step). A zero velocity request (rather than no request) keeps the avoidance
+// from sliding a resting agent about.
 void NavWorld::Halt(NavAgent& a) {
     const float zero[3] = {0, 0, 0};
     crowd_->requestMoveVelocity(a.crowdIndex_, zero);
     dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    if (a.carried_) dtVmad(ag->npos, ag->npos, ag->vel, float(sinceCrowdStep_));
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
     dtVset(ag->dvel, 0, 0, 0);
@@ -420,14 +428,34 @@ void NavWorld::SyncAfterUpdate(NavAgent& a, float dt) {
         }
     }
 
-    Transform& t = a.transform();
-    t.SetPosition(glm::vec3(ag->npos[0], mesh_.floorY(), ag->npos[2]));
+    a.transform().SetPosition(glm::vec3(ag->npos[0], mesh_.floorY(), ag->npos[2]));
+    a.carried_ = false;
+}
+
+// Between crowd steps: on from the crowd's position at its velocity for the time since.
+void NavWorld::Carry(NavAgent& a, float since) {
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    const bool moving = ag->vel[0] != 0.0f || ag->vel[2] != 0.0f;
+    // Brought to rest since the step: back to where the crowd holds it.
+    if (!moving && !a.carried_) return;
+    a.carried_ = moving;
+    if (!moving) since = 0.0f;
+    a.transform().SetPosition(glm::vec3(ag->npos[0] + ag->vel[0] * since, mesh_.floorY(),
+                                        ag->npos[2] + ag->vel[2] * since));
+}
+
+// Turns the character towards its walking direction, at most its angular speed for dt.
+void NavWorld::Face(NavAgent& a, float dt) {
+    if (!a.updateRotation) return;
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
     const glm::vec2 v(ag->vel[0], ag->vel[2]);
-    if (!a.updateRotation || glm::length(v) <= kFaceSpeed) return;
+    if (glm::length(v) <= kFaceSpeed) return;
+    Transform& t = a.transform();
     const glm::vec3 f = t.forward();
     const float current = std::atan2(f.x, f.z);
     const float wanted = std::atan2(v.x, v.y);
     const float turn = WrapAngle(wanted - current);
+    if (turn == 0.0f) return;
     const float maxTurn = glm::radians(a.angularSpeed) * dt;
     const float yaw = (a.angularSpeed <= 0.0f || std::fabs(turn) <= maxTurn)
                           ? wanted
@@ -439,13 +467,24 @@ void NavWorld::Step(float dt) {
     mesh_.DoWork(settings_.floorTilesPerStep, settings_.obstacleTilesPerStep);
     if (!crowd_) return;
     for (size_t i = 0; i < agents_.size(); ++i) SyncBeforeUpdate(*agents_[i]);
-    if (dt > 0.0f) {
-        const int steps = std::min(kMaxSubsteps, int(std::ceil(dt / kMaxSubstep)));
-        const float h = std::min(dt / float(steps), kMaxSubstep);
+    if (dt > 0.0f) sinceCrowdStep_ += double(dt);
+    if (sinceCrowdStep_ + kStepSlack >= double(kMaxSubstep)) {
+        const float span = float(sinceCrowdStep_);
+        sinceCrowdStep_ = 0.0;
+        const int steps = std::min(kMaxSubsteps, int(std::ceil(span / kMaxSubstep - 1e-4f)));
+        const float h = std::min(span / float(std::max(steps, 1)), kMaxSubstep);
         for (int i = 0; i < steps; ++i) crowd_->update(h, nullptr);
+        for (size_t i = 0; i < agents_.size(); ++i) {
+            if (agents_[i]->isOnNavMesh()) SyncAfterUpdate(*agents_[i], span);
+        }
+    } else {
+        const float since = float(sinceCrowdStep_);
+        for (size_t i = 0; i < agents_.size(); ++i) {
+            if (agents_[i]->isOnNavMesh()) Carry(*agents_[i], since);
+        }
     }
     for (size_t i = 0; i < agents_.size(); ++i) {
-        if (agents_[i]->isOnNavMesh()) SyncAfterUpdate(*agents_[i], dt);
+        if (agents_[i]->isOnNavMesh()) Face(*agents_[i], dt);
     }
 }
 

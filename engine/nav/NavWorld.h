@@ -16,10 +16,13 @@ class NavAgent;
 class World;
 
 // The navigation service of a world: the level's walkable mesh and the crowd of agents on it.
-// Its step runs in the navigation phase of every frame: a few tiles of pending mesh work, then
-// one crowd update with the frame's delta time, then every agent's position written back to its
-// character. Everything is deterministic for the same inputs and frame times. The mesh is
-// dropped before a scene load; the next level builds its own.
+// Its step runs in the navigation phase of every frame: a few tiles of pending mesh work, then,
+// once at least 1/30 s has passed since the last, one crowd update over the time since, and
+// every agent's position written back to its character. On the frames between crowd updates a
+// walking character carries on from the crowd's position at the crowd's velocity, so that it
+// moves smoothly at any frame rate; it turns towards where it walks on every frame. Everything is
+// deterministic for the same inputs and frame times. The mesh is dropped before a scene load; the
+// next level builds its own.
 class NavWorld {
 public:
     struct Settings {
@@ -85,11 +88,14 @@ private:
     void SyncAfterUpdate(NavAgent& a, float dt);
     void UpdateAvoidance(NavAgent& a, const dtCrowdAgent& ag);
     void UpdateStuck(NavAgent& a, const dtCrowdAgent& ag, float dt);
+    void Carry(NavAgent& a, float since);
+    void Face(NavAgent& a, float dt);
 
     Settings settings_;
     NavMesh mesh_;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavAgent*> agents_;  // in registration order
+    double sinceCrowdStep_ = 0.0;    // game seconds since the crowd last moved
 };
 
 }  // namespace eng

@@ -63,7 +63,7 @@ TEST_F(NavAgentTest, WalksAroundAWallAndArrivesWithinArrivalDistance) {
     ASSERT_TRUE(a->SetDestination(target));
     EXPECT_TRUE(a->hasPath());
 
-    world.RunFrames(2);
+    world.RunFrames(8);  // two steps of the crowd (1/30 s each): the path is found
     // The path goes round the wall end: at least from (0,-4) to (6.25,0) and on to (0,4).
     const float around = 2.0f * std::sqrt(6.5f * 6.5f + 4.0f * 4.0f);
     EXPECT_GT(a->remainingDistance(), around - 0.8f);
@@ -251,6 +251,42 @@ TEST_F(NavAgentTest, SpeedIsTheMaximumAndChangesApplyWhileWalking) {
     }
 }
 
+// The crowd steps every 1/30 s; on the frames between, a walking character is carried on at its
+// velocity, so that it moves on every frame, never faster than its speed, and stops where it is
+// shown rather than where the crowd last had it.
+TEST_F(NavAgentTest, WalkingIsSmoothAtAnyFrameRateAndStopsWhereItIsShown) {
+    for (const int fps : {120, 144, 60, 30}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        world.clock().SetFixedStep(Clock::kTicksPerSecond / fps);
+        NavAgent* a = Spawn({-2.0f, 0.0f, -12.0f});
+        ASSERT_TRUE(a->SetDestination({-2.0f, 0.0f, 12.0f}));
+        world.RunSeconds(1.0);  // up to speed (acceleration 8)
+        const float dt = 1.0f / float(fps);
+        float slowest = 1e9f, fastest = 0.0f;
+        for (int f = 0; f < fps; ++f) {
+            const glm::vec3 before = Pos(a);
+            world.RunFrames(1);
+            const float moved = Pos(a).z - before.z;
+            slowest = std::min(slowest, moved);
+            fastest = std::max(fastest, moved);
+        }
+        EXPECT_GT(slowest, 0.9f * a->speed * dt);
+        EXPECT_LE(fastest, 1.01f * a->speed * dt);
+        // Stopped on each frame of a step of the crowd in turn (the pauses last whole steps).
+        for (int k = 0; k < (fps + 29) / 30; ++k) {
+            world.RunFrames(1);
+            const glm::vec3 shown = Pos(a);
+            a->isStopped = true;
+            world.RunSeconds(0.2);
+            EXPECT_LT(Flat(Pos(a), shown), 0.01f) << Pos(a).z << " shown at " << shown.z;
+            a->isStopped = false;
+            world.RunSeconds(0.5);
+        }
+        world.Destroy(&a->gameObject());
+        world.RunFrames(1);
+    }
+}
+
 TEST_F(NavAgentTest, FacesWhereItWalksUnlessTurningIsOff) {
     NavAgent* turning = Spawn({-6.0f, 0.0f, -10.0f});
     NavAgent* fixed = Spawn({6.0f, 0.0f, -10.0f});
@@ -316,7 +352,7 @@ TEST_F(NavAgentTest, ObstaclePutOverAStandingAgentPushesItOut) {
     world.RunFrames(1);
     nav.AddObstacleBox({0.3f, 0.5f, 0.0f}, {1.0f, 0.5f, 1.0f});
     nav.BuildNow();
-    world.RunFrames(2);
+    world.RunFrames(8);  // two steps of the crowd (1/30 s each)
     ASSERT_TRUE(a->isOnNavMesh());
     EXPECT_NEAR(Pos(a).x, -0.95f, 0.12f);
     ASSERT_TRUE(a->SetDestination({5.0f, 0.0f, 0.0f}));

@@ -51,7 +51,11 @@ TEST_F(Dispatch, QueuedCustomersMoveUpInArrivalOrderNotByTheirSpot) {
     EXPECT_EQ(b->m_linepos.get(), rig.Queue(1));
     EXPECT_EQ(c->m_linepos.get(), rig.Queue(2));
     EXPECT_EQ(Queue(), (std::vector<Customer*>{a, b, c}));
-    rig.Seconds(6.0);
+    // Everyone walks to their place (how long that takes is the crowd's business).
+    rig.RunUntil([&] {
+        return p->m_status == CustomerStatus::m_beDoctoring &&
+               a->m_status == CustomerStatus::m_wait;
+    });
     EXPECT_EQ(p->m_status, CustomerStatus::m_beDoctoring);
     EXPECT_EQ(a->m_status, CustomerStatus::m_wait);
 
@@ -68,7 +72,7 @@ TEST_F(Dispatch, QueuedCustomersMoveUpInArrivalOrderNotByTheirSpot) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->m_linepos.get(), rig.Queue(0));
     EXPECT_EQ(Queue(), (std::vector<Customer*>{b, c, d}));
-    rig.Seconds(6.0);
+    rig.RunUntil([&] { return a->m_status == CustomerStatus::m_beDoctoring; });
     EXPECT_EQ(a->m_status, CustomerStatus::m_beDoctoring);
 
     Free(rig.Pair(1));
