@@ -1,7 +1,6 @@
 #pragma once
 
 #include <stdexcept>
-#include <typeindex>
 #include <typeinfo>
 
 #include "engine/scene/Component.h"
@@ -17,14 +16,14 @@ template <class T>
 class Instance {
 public:
     Instance& operator=(T* object) {
-        if (object) object->world().SetInstance(std::type_index(typeid(T)), object);
+        if (object) object->world().SetInstance(TypeSlot::Of<T>(), object);
         return *this;
     }
 
     // The running world's object, or nullptr.
     T* get() const {
         const World* world = World::Running();
-        return world ? static_cast<T*>(world->InstanceOf(std::type_index(typeid(T)))) : nullptr;
+        return world ? static_cast<T*>(world->InstanceOf(TypeSlot::Of<T>())) : nullptr;
     }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return Checked(); }

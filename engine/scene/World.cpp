@@ -31,7 +31,10 @@ World::~World() {
     for (auto& [type, service] : services_) newestFirst.push_back(&service);
     std::sort(newestFirst.begin(), newestFirst.end(),
               [](const Service* a, const Service* b) { return a->order > b->order; });
-    for (Service* s : newestFirst) s->object.reset();
+    for (Service* s : newestFirst) {
+        serviceBySlot_[s->slot] = nullptr;
+        s->object.reset();
+    }
     services_.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <glm/glm.hpp>
@@ -20,6 +21,20 @@
 #include "engine/time/Scheduler.h"
 
 namespace eng {
+
+// A small number for each type it is asked about, the same for the whole program: services and
+// instances are found by it without hashing the type's name on every lookup.
+class TypeSlot {
+public:
+    template <class T>
+    static size_t Of() {
+        static const size_t slot = next_.fetch_add(1);
+        return slot;
+    }
+
+private:
+    static inline std::atomic<size_t> next_{0};
+};
 
 // The running scene: owns every scene object, the frame clock and the routine scheduler, builds
 // templates and scenes by name and runs the frame. One frame: input; Start of new components;
@@ -152,8 +167,8 @@ public:
     // The installed service, or nullptr.
     template <class T>
     T* Find() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.object.get());
+        const size_t slot = TypeSlot::Of<T>();
+        return slot < serviceBySlot_.size() ? static_cast<T*>(serviceBySlot_[slot]) : nullptr;
     }
 
     // The world that is running: the one whose frame, scene load or object creation came last
@@ -163,10 +178,13 @@ public:
     static World* Running() { return running_; }
     // The component registered as its class's instance in this world (Instance<T>), or nullptr
     // once it is destroyed.
-    void SetInstance(std::type_index type, Component* object) { instances_[type] = object; }
-    Component* InstanceOf(std::type_index type) const {
-        auto it = instances_.find(type);
-        return it == instances_.end() ? nullptr : it->second.get();
+    // (slot: TypeSlot::Of<the class>())
+    void SetInstance(size_t slot, Component* object) {
+        if (slot >= instances_.size()) instances_.resize(slot + 1);
+        instances_[slot] = object;
+    }
+    Component* InstanceOf(size_t slot) const {
+        return slot < instances_.size() ? instances_[slot].get() : nullptr;
     }
 
     // Engine internals
@@ -192,6 +210,7 @@ private:
     struct Service {
         std::shared_ptr<void> object;
         size_t order = 0;  // services are destroyed newest first
+        size_t slot = 0;   // TypeSlot
         bool stepped = false;
     };
     template <class T, class... Args>
@@ -204,6 +223,9 @@ private:
             } else {
                 s.object = std::make_shared<T>(std::forward<Args>(args)...);
             }
+            s.slot = TypeSlot::Of<T>();
+            if (s.slot >= serviceBySlot_.size()) serviceBySlot_.resize(s.slot + 1, nullptr);
+            serviceBySlot_[s.slot] = s.object.get();
         }
         return {*static_cast<T*>(s.object.get()), &s.stepped};
     }
@@ -226,7 +248,8 @@ private:
     std::string pendingScene_;
     std::map<int, std::deque<std::function<void(World&)>>> systems_;
     std::unordered_map<std::type_index, Service> services_;  // cleared after objects_
-    std::unordered_map<std::type_index, Ref<Component>> instances_;
+    std::vector<void*> serviceBySlot_;                       // the same, by TypeSlot
+    std::vector<Ref<Component>> instances_;                  // by TypeSlot
     static inline World* running_ = nullptr;
     static inline std::vector<World*> live_;  // every world, oldest first
     uint64_t nextId_ = 1;
