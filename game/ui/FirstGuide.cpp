@@ -130,8 +130,8 @@ bool FirstGuide::Target(const LevelData& level, glm::vec2& at) const {
 bool FirstGuide::Covered() const {
     const UIManager* ui = UIManager::instance.get();
     if (ui && (Active(ui->m_taskPanel) || Active(ui->m_nextlevelPanel))) return true;
-    const SettingsPanel* settings = world().FindObjectOfType<SettingsPanel>();
-    return settings && settings->IsOpen();
+    if (!settings_) settings_ = world().FindObjectOfType<SettingsPanel>();
+    return settings_ && settings_->IsOpen();
 }
 
 void FirstGuide::Place(glm::vec2 at) {

@@ -12,6 +12,7 @@ class Transform;
 class World;
 }  // namespace eng
 class LevelData;
+class SettingsPanel;
 
 // The first-time guide: on a new game a pointing hand shows the first four things to do, one
 // after the other, and each step ends when the player has done it: buy the first area, open the
@@ -56,4 +57,6 @@ private:
 
     int step_ = -1;
     float shown_ = 0.0f;  // seconds the hand has shown, for its bob
+    // The settings panel once found: looked for again only while there is none.
+    mutable eng::Ref<SettingsPanel> settings_;
 };
