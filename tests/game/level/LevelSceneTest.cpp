@@ -8,6 +8,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/World.h"
@@ -477,6 +478,56 @@ TEST(LevelSceneFile, FloorAndWallsShapeTheWalkableMeshAndAreDrawn) {
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->mesh, eng::Primitive::Box);
     EXPECT_FLOAT_EQ(look->material().color.r, 0.9f);
+}
+
+// A built scene's light becomes the world's; a scene without one brings back the engine's, so
+// the last level's sun never stays on in the next.
+TEST(LevelSceneFile, BuildingSetsTheWorldsLightAndASceneWithoutOneRestoresTheEngines) {
+    const eng::Light engines;
+    const struct {
+        const char* what;
+        json light;  // null: the scene has none
+        eng::Light before, expected;
+    } cases[] = {
+        {"a scene with its light over the engine's",
+         {{"direction", {0.0, -2.0, 0.0}},
+          {"intensity", 1.5},
+          {"shadowStrength", 0.0},
+          {"background", {0.1, 0.2, 0.3}}},
+         engines,
+         [] {
+             eng::Light l;
+             l.direction = {0.0f, -2.0f, 0.0f};
+             l.intensity = 1.5f;
+             l.shadowStrength = 0.0f;
+             l.background = {0.1f, 0.2f, 0.3f, 1.0f};
+             return l;
+         }()},
+        {"a scene without one after a lit level", nullptr,
+         [] {
+             eng::Light l;
+             l.intensity = 1.9f;
+             l.direction = {1.0f, -0.1f, 0.0f};
+             l.background = {0.0f, 0.0f, 0.0f, 1.0f};
+             return l;
+         }(),
+         engines},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::World world;
+        world.Install<eng::CameraSystem>();
+        eng::Light& sun = world.Install<eng::Light>() = c.before;
+        json j = FixtureLevel(1);
+        if (!c.light.is_null()) j["light"] = c.light;
+        LevelScene::Read(eng::JsonAsset{"scenes/level1.json", j}, "level1", 6).Build(world);
+        EXPECT_EQ(world.Find<eng::Light>(), &sun);
+        EXPECT_EQ(sun.direction, c.expected.direction);
+        EXPECT_FLOAT_EQ(sun.intensity, c.expected.intensity);
+        EXPECT_FLOAT_EQ(sun.shadowStrength, c.expected.shadowStrength);
+        EXPECT_FLOAT_EQ(sun.background.g, c.expected.background.g);
+        EXPECT_FLOAT_EQ(sun.background.b, c.expected.background.b);
+    }
 }
 
 }  // namespace
