@@ -27,8 +27,13 @@
 #include "game/ui/NeedTypeSgin.h"
 #include "game/ui/SignUI.h"
 #include "tests/fixtures/GameTestWorld.h"
+#include "tests/fixtures/ShippedScenes.h"
 #include "tests/fixtures/TempDir.h"
 
+using fixture::kPhoneShapes;
+using fixture::kShippedScenes;
+using fixture::ShippedScene;
+using fixture::ShowOn;
 using fixture::TempDir;
 
 namespace {
@@ -63,25 +68,7 @@ struct ShippedClinic {
     ~ShippedClinic() { eng::Log::SetEcho(true); }
 
     const eng::Camera& camera() { return *world.Get<eng::CameraSystem>().mainCamera(); }
-    void SetScreen(int w, int h) {
-        world.Install<eng::Screen>().SetSize(w, h);
-        world.RunFrames(2);
-    }
 };
-
-struct Scene {
-    int level;
-    bool square;
-    const char* name;
-};
-
-const Scene kScenes[] = {{0, false, "level0"}, {1, false, "level1"}, {2, false, "level2"},
-                         {3, false, "level3"}, {4, false, "level4"}, {4, true, "level4_"},
-                         {5, false, "level5"}, {6, false, "level6"}, {6, true, "level6_"}};
-
-// From 4:3 to 21:9, the reference shape and the two phone sizes players named.
-const std::array<glm::ivec2, 5> kShapes = {
-    glm::ivec2{1536, 2048}, {1080, 1920}, {720, 1280}, {1080, 2400}, {1080, 2520}};
 
 // The lowest screen y that the heads-up bar covers: its solid strip, its balances and its round
 // controls with their labels.
@@ -104,7 +91,7 @@ float BarBottom(eng::World& world) {
 }
 
 TEST(OpeningView, EveryClinicOpensWithItsFirstAreaItsPriceAndItsFirstDoctorClearOfTheBar) {
-    for (const Scene& scene : kScenes) {
+    for (const ShippedScene& scene : kShippedScenes) {
         SCOPED_TRACE(scene.name);
         ShippedClinic clinic(scene.level, scene.square);
         ASSERT_TRUE(clinic.booted);
@@ -116,9 +103,9 @@ TEST(OpeningView, EveryClinicOpensWithItsFirstAreaItsPriceAndItsFirstDoctorClear
         ASSERT_NE(area, nullptr) << "an area to buy is shown";
         const std::vector<WokerAI*> doctors = clinic.world.FindObjectsOfType<WokerAI>();
         ASSERT_EQ(doctors.size(), 1u);
-        for (const glm::ivec2& shape : kShapes) {
+        for (const glm::ivec2& shape : kPhoneShapes) {
             SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
-            clinic.SetScreen(shape.x, shape.y);
+            ShowOn(clinic.world, shape);
             const float bar = BarBottom(clinic.world);
             ASSERT_LT(bar, float(shape.y));
             std::vector<std::pair<std::string, glm::vec3>> points;
@@ -191,7 +178,7 @@ Follow DragAndWatch(ShippedClinic& clinic, float pixels, float h) {
 }
 
 TEST(CameraPan, TheFloorUnderTheFingerKeepsUpWithItAt120FramesASecond) {
-    for (const Scene& scene : kScenes) {
+    for (const ShippedScene& scene : kShippedScenes) {
         ShippedClinic clinic(scene.level, scene.square);
         ASSERT_TRUE(clinic.booted);
         // Room for the longest drag either way: this measures the pan's rate, not its limits.
@@ -199,7 +186,7 @@ TEST(CameraPan, TheFloorUnderTheFingerKeepsUpWithItAt120FramesASecond) {
         ASSERT_NE(pan, nullptr);
         pan->InitLimit(-100.0f, 100.0f);
         for (const glm::ivec2 shape : {glm::ivec2{720, 1280}, glm::ivec2{1080, 2400}}) {
-            clinic.SetScreen(shape.x, shape.y);
+            ShowOn(clinic.world, shape);
             for (const float pixels : {300.0f, 600.0f, 900.0f}) {
                 const Follow f = DragAndWatch(clinic, -pixels, float(shape.y));
                 const float ratio = f.floor / f.finger;

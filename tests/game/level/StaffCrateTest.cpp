@@ -12,8 +12,11 @@
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "tests/fixtures/BuiltShop.h"
+#include "tests/fixtures/ShippedScenes.h"
 
 using fixture::BuiltShop;
+using fixture::kShippedScenes;
+using fixture::ShippedScene;
 
 namespace {
 
@@ -22,14 +25,7 @@ constexpr float kDoctorHalfWidth = 0.29f;
 constexpr float kGap = 0.1f;
 
 TEST(StaffCrate, EveryDoctorIdlingBesideOneStandsClearOfIt) {
-    const struct {
-        int level;
-        bool square;
-        const char* name;
-    } scenes[] = {{0, false, "level0"}, {1, false, "level1"}, {2, false, "level2"},
-                  {3, false, "level3"}, {4, false, "level4"}, {4, true, "level4_"},
-                  {5, false, "level5"}, {6, false, "level6"}, {6, true, "level6_"}};
-    for (const auto& scene : scenes) {
+    for (const ShippedScene& scene : kShippedScenes) {
         SCOPED_TRACE(scene.name);
         BuiltShop shop(scene.level, 0.0, 3);
         ASSERT_TRUE(shop.booted);

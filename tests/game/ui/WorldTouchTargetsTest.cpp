@@ -10,8 +10,6 @@
 
 #include "engine/camera/BoxCollider.h"
 #include "engine/camera/Camera.h"
-#include "engine/camera/CameraSystem.h"
-#include "engine/camera/Screen.h"
 #include "engine/math/BigInt.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,24 +21,15 @@
 #include "game/level/UnlockFirst.h"
 #include "game/stations/ItemID.h"
 #include "tests/fixtures/BuiltShop.h"
+#include "tests/fixtures/ShippedScenes.h"
 
 using fixture::BuiltShop;
+using fixture::kPhoneShapes;
+using fixture::kShippedScenes;
+using fixture::ShippedScene;
+using fixture::ShowOn;
 
 namespace {
-
-struct Scene {
-    int level;
-    bool square;
-    const char* name;
-};
-
-const Scene kScenes[] = {{0, false, "level0"}, {1, false, "level1"}, {2, false, "level2"},
-                         {3, false, "level3"}, {4, false, "level4"}, {4, true, "level4_"},
-                         {5, false, "level5"}, {6, false, "level6"}, {6, true, "level6_"}};
-
-// The shapes the opening view is checked at: 4:3 to 21:9.
-const std::array<glm::ivec2, 5> kShapes = {
-    glm::ivec2{1536, 2048}, {1080, 1920}, {720, 1280}, {1080, 2400}, {1080, 2520}};
 
 // The screen rectangle (min x, min y, max x, max y) of a tappable object: its collider's box or
 // its widget's rectangle as the camera sees them; false when it is not on screen at all.
@@ -138,18 +127,16 @@ TEST(WorldTouchTargets,
      EverySignCrateAndPriceTileTakesAFingerIn48DpAroundItUnlessANeighbourIsNearer) {
     int checked = 0, smallerThanAFinger = 0;
     std::vector<std::string> kinds, faults;
-    for (const Scene& scene : kScenes) {
+    for (const ShippedScene& scene : kShippedScenes) {
         SCOPED_TRACE(scene.name);
         BuiltShop shop(scene.level, 0.0, 3);
         ASSERT_TRUE(shop.booted);
         MixTheShop(shop, scene.square);
         ASSERT_EQ(shop.world.sceneName(), scene.name);
         const eng::UISystem& ui = shop.world.Get<eng::UISystem>();
-        for (const glm::ivec2& shape : kShapes) {
+        for (const glm::ivec2& shape : kPhoneShapes) {
             SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
-            shop.world.Install<eng::Screen>().SetSize(shape.x, shape.y);
-            shop.world.RunFrames(2);
-            const eng::Camera& camera = *shop.world.Get<eng::CameraSystem>().mainCamera();
+            const eng::Camera& camera = ShowOn(shop.world, shape);
             // 48 dp: 144 units of the screen layer, fitted to the screen like the heads-up bar.
             const float finger = kTouchTargetUnits * std::min(shape.x / 1080.0f, shape.y / 1920.0f);
             for (const Tappable& t : Tappables(shop.world)) {
