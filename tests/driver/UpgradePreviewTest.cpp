@@ -22,6 +22,16 @@ std::string TextOf(ShippedRun& game, const char* name) {
     return t ? t->text : "<none>";
 }
 
+// Opens the first area and box, sets the balance and taps the first machine, whose upgrade panel
+// then shows; "" or what went wrong.
+std::string OpenFirstMachineWith(ShippedRun& game, const char* money) {
+    if (!game.booted) return "the game did not boot";
+    const std::string opened = game.Play("wait 1\ntap area 0\nwait 0.5\ntap box 0\nwait 1\n");
+    if (!opened.empty()) return opened;
+    game.run.world().Get<eng::KeyValueStore>().SetString("Money", money);
+    return game.Play("tap station m_wt1\nwait 1.2\n");
+}
+
 TEST(UpgradePreview, TheNextIncomeReadsAsTheShortFormOrTheRiseAndMarksTheDoublings) {
     struct Case {
         int now, next;
@@ -46,11 +56,8 @@ TEST(UpgradePreview, TheNextIncomeReadsAsTheShortFormOrTheRiseAndMarksTheDoublin
 
 TEST(UpgradePreview, EachGradesPreviewIsTheIncomeTheGradeThenBringsMilestonesIncluded) {
     ShippedRun game;
-    ASSERT_TRUE(game.booted);
-    ASSERT_EQ(game.Play("wait 1\ntap area 0\nwait 0.5\ntap box 0\nwait 1\n"), "");
+    ASSERT_EQ(OpenFirstMachineWith(game, "1000000000000"), "");
     eng::KeyValueStore& store = game.run.world().Get<eng::KeyValueStore>();
-    store.SetString("Money", "1000000000000");
-    ASSERT_EQ(game.Play("tap station m_wt1\nwait 1.2\n"), "");
     LevelData* level = LevelData::Find(game.run.world());
     ItemID* item = level->m_machineObjs[0].front().get();
     for (int grade = 1; grade < 25; ++grade) {
@@ -68,11 +75,7 @@ TEST(UpgradePreview, EachGradesPreviewIsTheIncomeTheGradeThenBringsMilestonesInc
 
 TEST(UpgradePreview, APriceOutOfReachSaysWhenTheShopWillHaveEarnedIt) {
     ShippedRun game;
-    ASSERT_TRUE(game.booted);
-    ASSERT_EQ(game.Play("wait 1\ntap area 0\nwait 0.5\ntap box 0\nwait 1\n"), "");
-    eng::KeyValueStore& store = game.run.world().Get<eng::KeyValueStore>();
-    store.SetString("Money", "0");
-    ASSERT_EQ(game.Play("tap station m_wt1\nwait 1.2\n"), "");
+    ASSERT_EQ(OpenFirstMachineWith(game, "0"), "");
     const std::string first = TextOf(game, "afford-in");
     ASSERT_EQ(first.rfind("in ", 0), 0u) << first;
     // The price of grade 2 at level 0 is a matter of seconds of the first machine's income.
