@@ -2,7 +2,6 @@
 // heads-up bar, clear of it at every screen shape, and under the panels, which cover it while
 // they are open.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
@@ -82,11 +81,8 @@ TEST(SaveBanner, LiesUnderTheHeadsUpBarAndUnderThePanelsAtEveryScreenShape) {
     }
     const std::string folder = dir.path.string();
     const std::string result = box::InChild([&] {
-        if (std::string e = box::CopyForPlayer(FixtureContent::root, folder, FixtureContent::root);
-            !e.empty())
+        if (std::string e = box::PlayReadOnlySave(folder, save, FixtureContent::root); !e.empty())
             return e;
-        if (std::string e = box::BecomePlayer(folder); !e.empty()) return e;
-        if (chmod(save.c_str(), 0444) != 0) return box::Errno("chmod");
         PlayedGame g(save);
         if (!g.booted) return std::string("the game did not start");
         const struct {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -212,11 +211,8 @@ TEST(DiskTrouble, ASaveThatIsReadOnlyAtTheStartIsPlayedWithABannerAndNeverTouche
     const std::map<std::string, std::string> saved = ValuesOnDisk(save);
     const std::string folder = dir.path.string();
     const std::string result = box::InChild([&] {
-        if (std::string e = box::CopyForPlayer(FixtureContent::root, folder, FixtureContent::root);
-            !e.empty())
+        if (std::string e = box::PlayReadOnlySave(folder, save, FixtureContent::root); !e.empty())
             return e;
-        if (std::string e = box::BecomePlayer(folder); !e.empty()) return e;
-        if (chmod(save.c_str(), 0444) != 0) return box::Errno("chmod");
         std::ifstream in(save, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         PlayedGame g(save);
@@ -264,11 +260,8 @@ TEST(DiskTrouble, AnUnreadableBalanceInAReadOnlySaveIsKeptInACopyBesideIt) {
               "");
     const std::string folder = dir.path.string();
     const std::string result = box::InChild([&] {
-        if (std::string e = box::CopyForPlayer(FixtureContent::root, folder, FixtureContent::root);
-            !e.empty())
+        if (std::string e = box::PlayReadOnlySave(folder, save, FixtureContent::root); !e.empty())
             return e;
-        if (std::string e = box::BecomePlayer(folder); !e.empty()) return e;
-        if (chmod(save.c_str(), 0444) != 0) return box::Errno("chmod");
         BootedGame g(save);
         if (!g.booted) return std::string("the game did not start");
         g.Frames(2);
