@@ -19,6 +19,16 @@ export async function newContext(browser, options) {
   const ctx = await browser.newContext(options);
   ctx.setDefaultTimeout(patience);
   ctx.setDefaultNavigationTimeout(patience);
+  // In every page, betweenCopies(body) runs body at a moment no copy of the save to the browser's
+  // database is on its way (so what the database holds is settled) and gives its result.
+  await ctx.addInitScript(() => {
+    window.betweenCopies = (body) => new Promise((ok) => {
+      (function wait() {
+        if (Module.page.syncing) return setTimeout(wait, 5);
+        ok(body());
+      })();
+    });
+  });
   return ctx;
 }
 
@@ -92,6 +102,16 @@ export async function synced(page, syncs, timeout = patience) {
   await page.waitForFunction((n) => Module.page.syncs > n && !Module.page.syncing, syncs, { timeout });
 }
 export const syncs = (page) => page.evaluate(() => Module.page.syncs);
+// Opens the game at url on a new save, buys the first area once the first frames have run and
+// waits until that purchase is copied to the browser's database.
+export async function startAndKeepFirstArea(page, url) {
+  await page.goto(url);
+  await firstFrame(page);
+  await frames(page, 10);
+  const n = await syncs(page);
+  await buyFirstArea(page);
+  await synced(page, n);
+}
 
 // What the browser's database holds of the save: every file's path and a SHA-256 of its bytes
 // (read with the database's own functions even while a test has replaced them).

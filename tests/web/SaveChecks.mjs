@@ -4,7 +4,7 @@
 // the database holds of the save stays as it was until a copy can go through.
 import {
   buyFirstArea, check, firstFrame, frames, message, newContext, objectText, objectToPage, patience, phone, saveText,
-  storedSave, synced, syncs, tapObject, watch,
+  startAndKeepFirstArea, storedSave, syncs, tapObject, watch,
 } from './PageTools.mjs';
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
@@ -31,22 +31,13 @@ export async function saveChecks(browser, base) {
     // is set before the page first loads: 1 MB, room for the save but not for a 2 MB file.
     const cdp = await ctx.newCDPSession(page);
     await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(base).origin, quotaSize: 1 << 20 });
-    await page.goto(base + '?seed=1');
-    await firstFrame(page);
-    await frames(page, 10);
-    let n = await syncs(page);
-    await buyFirstArea(page);
-    await synced(page, n);
+    await startAndKeepFirstArea(page, base + '?seed=1');
     const moneyBefore = await saveText(page, 'Money');
 
     // The save grows past the quota (a 2 MB file beside it) at a moment no copy is on its way:
     // every copy from then on holds that file, so what the database holds now must stay.
-    await page.evaluate(() => new Promise((ok) => {
-      (function wait() {
-        if (Module.page.syncing) return setTimeout(wait, 5);
-        FS.writeFile('/save/grown', new Uint8Array(2 << 20));
-        ok();
-      })();
+    await page.evaluate(() => betweenCopies(() => {
+      FS.writeFile('/save/grown', new Uint8Array(2 << 20));
     }));
     const before = await storedSave(page);
     const boxOpened = await tapObject(page, 'UnlockBox0');  // a purchase copies the save at once
@@ -63,13 +54,9 @@ export async function saveChecks(browser, base) {
     check(cleared && !same(after, before), 'once the storage has room again the banner goes and the save is kept (the retry went through)');
 
     // The database refusing every transaction, from a moment no copy is on its way.
-    await page.evaluate(() => new Promise((ok) => {
-      (function wait() {
-        if (Module.page.syncing) return setTimeout(wait, 5);
-        window.realIdbTransaction = IDBDatabase.prototype.transaction;
-        IDBDatabase.prototype.transaction = function () { throw new DOMException('refused for the test', 'SecurityError'); };
-        ok();
-      })();
+    await page.evaluate(() => betweenCopies(() => {
+      window.realIdbTransaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function () { throw new DOMException('refused for the test', 'SecurityError'); };
     }));
     const settled = await storedSave(page);
     await frames(page, 90);  // the balances are committed (and copied) at most a second late
@@ -104,12 +91,7 @@ export async function saveChecks(browser, base) {
     });
     let page = await ctx.newPage();
     watch(page, 'failed read');
-    await page.goto(base + '?seed=1');
-    await firstFrame(page);
-    await frames(page, 10);
-    const n = await syncs(page);
-    await buyFirstArea(page);
-    await synced(page, n);
+    await startAndKeepFirstArea(page, base + '?seed=1');
     const money = await saveText(page, 'Money');
     const before = await storedSave(page);
     await page.close();
@@ -179,12 +161,8 @@ export async function saveChecks(browser, base) {
     await firstFrame(page);
     await buyFirstArea(page);
     // Taken at a moment no copy is on its way (so what the database holds is settled).
-    await page.evaluate(() => new Promise((ok) => {
-      (function wait() {
-        if (Module.page.syncing) return setTimeout(wait, 5);
-        localStorage.setItem('idleward.tab', JSON.stringify({ id: 'another tab', at: Date.now() }));
-        ok();
-      })();
+    await page.evaluate(() => betweenCopies(() => {
+      localStorage.setItem('idleward.tab', JSON.stringify({ id: 'another tab', at: Date.now() }));
     }));
     const before = await storedSave(page);
     await page.evaluate(() => { FS.writeFile('/save/save.db-probe', new Uint8Array(16)); Module.syncSave(); });
@@ -203,24 +181,15 @@ export async function saveChecks(browser, base) {
     const ctx = await newContext(browser, phone);
     const page = await ctx.newPage();
     watch(page, 'no answer');
-    await page.goto(base + '?seed=1');
-    await firstFrame(page);
-    await frames(page, 10);
-    const n = await syncs(page);
-    await buyFirstArea(page);
-    await synced(page, n);
-    await page.evaluate(() => new Promise((ok) => {
-      (function wait() {
-        if (Module.page.syncing) return setTimeout(wait, 5);
-        window.realIdbTransaction = IDBDatabase.prototype.transaction;
-        window.silentCopies = 0;
-        // A transaction that takes every request and never calls back.
-        IDBDatabase.prototype.transaction = function () {
-          ++window.silentCopies;
-          return { objectStore: () => ({ put() {}, delete() {} }), abort() {} };
-        };
-        ok();
-      })();
+    await startAndKeepFirstArea(page, base + '?seed=1');
+    await page.evaluate(() => betweenCopies(() => {
+      window.realIdbTransaction = IDBDatabase.prototype.transaction;
+      window.silentCopies = 0;
+      // A transaction that takes every request and never calls back.
+      IDBDatabase.prototype.transaction = function () {
+        ++window.silentCopies;
+        return { objectStore: () => ({ put() {}, delete() {} }), abort() {} };
+      };
     }));
     const before = await storedSave(page);
     const syncsBefore = await syncs(page);

@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  buyFirstArea, check, firstFrame, frames, message, newContext, objectToPage, phone, saveText, storedSave, synced,
-  syncs, tapObject, watch,
+  check, firstFrame, frames, message, newContext, objectToPage, phone, saveText, startAndKeepFirstArea, storedSave,
+  tapObject, watch,
 } from './PageTools.mjs';
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
@@ -87,12 +87,7 @@ export async function transferChecks(browser, base, desktop) {
     const ctx = await newContext(browser, phone);
     const page = await ctx.newPage();
     watch(page, 'transfer');
-    await page.goto(base + '?seed=1');
-    await firstFrame(page);
-    await frames(page, 10);
-    const n = await syncs(page);
-    await buyFirstArea(page);
-    await synced(page, n);
+    await startAndKeepFirstArea(page, base + '?seed=1');
     const own = await pageDump(page);
     const ownMoney = await saveText(page, 'Money');
     check(await openSettings(page), 'the settings panel shows the save\'s Export, Import and Restore on the page');
