@@ -15,13 +15,16 @@
 //   between passes make the sum a little more than BM_Draw's frame. `cpu_*` are the same in
 //   processor time of all threads (the software rasterizer's work), which the machine's load
 //   stretches far less than the wall time.
-// `bench_render_level --screenshot PATH` writes the busy level's frame instead.
+// `bench_render_level --screenshot PATH [--level N] [--size WxH] [--msaa N] [--shadow N]` writes
+// a finished level's frame instead (level 0 at 540x960 with the renderer's defaults unless told).
 // LP_NUM_THREADS limits llvmpipe's raster threads.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -253,6 +256,7 @@ void BM_Passes(benchmark::State& state) {
     state.counters["cpu_frame_ms"] = Mean(totalCpu);
     state.counters["frame_median_ms"] = At(total, 0.5);
     state.counters["draw_calls"] = double(renderer.stats().drawCalls);
+    state.counters["triangles"] = double(renderer.stats().triangles);
 }
 BENCHMARK(BM_Passes)
     ->ArgNames({"level", "msaa", "shadow"})
@@ -267,13 +271,18 @@ BENCHMARK(BM_Passes)
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 
-// Finished level 0's frame at its cap as a PNG, to look at what the benchmark draws.
-int Screenshot(const std::string& path) {
-    eng::Window window(PhoneWindow());
-    eng::Renderer renderer(window);
-    BusyShop shop(0);
+// A finished level's frame at its cap as a PNG, to look at what the benchmark draws (the same
+// picture every run).
+int Screenshot(const std::string& path, int level, int width, int height,
+               const eng::Renderer::Options& ro) {
+    eng::Window::Options wo;
+    wo.width = width;
+    wo.height = height;
+    eng::Window window(wo);
+    eng::Renderer renderer(window, ro);
+    BusyShop shop(level);
     if (!shop.booted) return 1;
-    shop.world.Get<eng::Screen>().SetSize(540, 960);
+    shop.world.Get<eng::Screen>().SetSize(width, height);
     shop.Fill();
     renderer.Render(shop.world);
     return renderer.Screenshot().WritePng(path) ? 0 : 1;
@@ -282,9 +291,19 @@ int Screenshot(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string shot;
+    int level = 0, width = 540, height = 960;
+    eng::Renderer::Options ro;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0) return Screenshot(argv[i + 1]);
+        if (std::strcmp(argv[i], "--screenshot") == 0) shot = argv[i + 1];
+        if (std::strcmp(argv[i], "--level") == 0) level = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--msaa") == 0) ro.samples = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--shadow") == 0) ro.shadowMapSize = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--size") == 0 &&
+            std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2)
+            return 2;
     }
+    if (!shot.empty()) return Screenshot(shot, level, width, height, ro);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
