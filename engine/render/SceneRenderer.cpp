@@ -171,6 +171,9 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
     for (auto& mesh : lists) {
         for (auto& bucket : mesh) bucket.clear();
     }
+    for (auto& mesh : reach_) {
+        for (auto& side : mesh) side.clear();
+    }
     transparent_.clear();
 
     // Characters bob and sway in the picture only: their pose multiplies what is drawn.
@@ -240,8 +243,14 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
         }
         const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
         if (casts) lists[size_t(slot)][mirrored ? kShadowMirrored : kShadow].push_back(inst);
-        if (seen) lists[size_t(slot)][mirrored ? kLitMirrored : kLit].push_back(inst);
+        if (seen) {
+            auto& bucket = lists[size_t(slot)][mirrored ? kLitMirrored : kLit];
+            reach_[size_t(slot)][mirrored ? 1 : 0].push_back(
+                {depth + bound, uint32_t(bucket.size())});
+            bucket.push_back(inst);
+        }
     }
+    SortNearFirst();
     for (int slot = 0; slot < kMeshCount; ++slot) {
         auto& all = instances_[size_t(slot)];
         all.clear();
@@ -256,6 +265,27 @@ void SceneRenderer::Collect(World& world, const RenderView& view) {
     const int64_t ticks = world.clock().now();
     for (ParticleBurst* burst : world.FindObjectsOfType<ParticleBurst>())
         burst->Particles(ticks, particles_);
+}
+
+void SceneRenderer::SortNearFirst() {
+    std::array<float, kMeshCount> farthest{};
+    for (int slot = 0; slot < kMeshCount; ++slot) {
+        farthest[size_t(slot)] = -1e30f;
+        for (int side = 0; side < 2; ++side) {
+            auto& reach = reach_[size_t(slot)][size_t(side)];
+            if (reach.empty()) continue;
+            std::stable_sort(reach.begin(), reach.end(),
+                             [](const Reach& a, const Reach& b) { return a.depth < b.depth; });
+            farthest[size_t(slot)] = std::max(farthest[size_t(slot)], reach.back().depth);
+            auto& bucket = buckets_[size_t(slot)][side ? kLitMirrored : kLit];
+            sorted_.clear();
+            for (const Reach& r : reach) sorted_.push_back(bucket[r.index]);
+            bucket.swap(sorted_);
+        }
+        litOrder_[size_t(slot)] = slot;
+    }
+    std::stable_sort(litOrder_.begin(), litOrder_.end(),
+                     [&](int a, int b) { return farthest[size_t(a)] < farthest[size_t(b)]; });
 }
 
 void SceneRenderer::Upload(GpuMesh& mesh, const Instance* data, size_t count) {
@@ -279,7 +309,8 @@ void SceneRenderer::DrawMeshes(const GlProgram& program, bool shadowPass, FrameS
     // winding round on screen, as does a mirrored instance. The light's view does not mirror.
     const bool flip = !shadowPass && viewMirrored_;
     const GLenum front = flip ? GL_CW : GL_CCW, back = flip ? GL_CCW : GL_CW;
-    for (int slot = 0; slot < kMeshCount; ++slot) {
+    for (int i = 0; i < kMeshCount; ++i) {
+        const int slot = shadowPass ? i : litOrder_[size_t(i)];
         GpuMesh& mesh = meshes_[size_t(slot)];
         const auto& b = lists[size_t(slot)];
         if (instances_[size_t(slot)].empty()) continue;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <vector>
@@ -71,6 +72,7 @@ private:
     };
 
     void Collect(World& world, const RenderView& view);
+    void SortNearFirst();
     void Upload(GpuMesh& mesh, const Instance* data, size_t count);
     void DrawMeshes(const GlProgram& program, bool shadowPass, FrameStats& stats);
     void DrawTransparent(FrameStats& stats);
@@ -85,6 +87,17 @@ private:
     static constexpr int kMeshCount = 2 * kPrimitiveCount;
     std::array<GpuMesh, kMeshCount> meshes_;
     std::array<std::array<std::vector<Instance>, 4>, kMeshCount> buckets_;
+    // The opaque pass draws near things first, so that the depth test spares the pixels they
+    // hide (most of them floor): each mesh's instances the camera sees go nearest first, by how
+    // far back their bound reaches, and the meshes go in the order of their farthest instance
+    // (the one holding the floor last).
+    struct Reach {
+        float depth;
+        uint32_t index;
+    };
+    std::array<std::array<std::vector<Reach>, 2>, kMeshCount> reach_;
+    std::array<int, kMeshCount> litOrder_{};
+    std::vector<Instance> sorted_;
     std::array<std::vector<Instance>, kMeshCount> instances_;
     std::vector<Transparent> transparent_;
     std::vector<ParticleBurst::Particle> particles_;
