@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace eng {
 
@@ -24,14 +26,48 @@ IconCanvas::IconCanvas(int size)
     : size_(size), color_(size_t(size * size), vec4(0.0f)), silhouette_(color_.size(), 1e9f) {}
 
 void IconCanvas::Fill(const Shape& shape, const vec4& c, bool partOfSilhouette) {
-    ForEach([&](size_t i, vec2 p) {
-        const float d = shape(p);
-        if (partOfSilhouette) silhouette_[i] = std::min(silhouette_[i], d);
-        Over(color_[i], c, Coverage(d));
-    });
+    const int n = size_;
+    const float pixel = 2.0f / float(n);
+    // How far outside a pixel takes nothing from the fill, nor from an outline drawn around it.
+    const float clear = 0.5f * pixel + (partOfSilhouette ? kOutlineReach : 0.0f);
+    for (int y0 = 0; y0 < n; y0 += kBlock) {
+        const int y1 = std::min(y0 + kBlock, n);
+        for (int x0 = 0; x0 < n; x0 += kBlock) {
+            const int x1 = std::min(x0 + kBlock, n);
+            // The block's middle, and how far from it its pixels' centres lie at most.
+            const vec2 mid(float(x0 + x1) / float(n) - 1.0f, 1.0f - float(y0 + y1) / float(n));
+            const float reach =
+                kSteepest * 0.5f * pixel * std::hypot(float(x1 - x0 - 1), float(y1 - y0 - 1));
+            const float d = shape(mid);
+            if (d - reach >= clear) continue;
+            if (d + reach <= -0.5f * pixel) {
+                // Wholly inside: covered, and deep enough inside for any outline.
+                for (int y = y0; y < y1; ++y) {
+                    for (int x = x0; x < x1; ++x) {
+                        const size_t i = size_t(y * n + x);
+                        if (partOfSilhouette) silhouette_[i] = std::min(silhouette_[i], d + reach);
+                        Over(color_[i], c, 1.0f);
+                    }
+                }
+                continue;
+            }
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const size_t i = size_t(y * n + x);
+                    const float dp = shape(At(x, y));
+                    if (partOfSilhouette) silhouette_[i] = std::min(silhouette_[i], dp);
+                    Over(color_[i], c, Coverage(dp));
+                }
+            }
+        }
+    }
 }
 
 void IconCanvas::Outline(float width, const vec4& c) {
+    if (!(width >= 0.0f && width <= kOutlineReach)) {
+        throw std::invalid_argument("an outline is 0 to " + std::to_string(kOutlineReach) +
+                                    " wide");
+    }
     ForEach([&](size_t i, vec2) {
         const float a = Coverage(silhouette_[i] - width) * c.a;
         vec4& dst = color_[i];
@@ -65,11 +101,14 @@ void IconCanvas::ForEach(F f) {
     const int n = size_;
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            const vec2 p((float(x) + 0.5f) / float(n) * 2.0f - 1.0f,
-                         1.0f - (float(y) + 0.5f) / float(n) * 2.0f);
-            f(size_t(y * n + x), p);
+            f(size_t(y * n + x), At(x, y));
         }
     }
+}
+
+vec2 IconCanvas::At(int x, int y) const {
+    const float n = float(size_);
+    return {(float(x) + 0.5f) / n * 2.0f - 1.0f, 1.0f - (float(y) + 0.5f) / n * 2.0f};
 }
 
 namespace sdf {

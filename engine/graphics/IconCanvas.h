@@ -16,22 +16,34 @@ namespace eng {
 class IconCanvas {
 public:
     using Shape = std::function<float(glm::vec2)>;
+    // The widest outline, in canvas units.
+    static constexpr float kOutlineReach = 0.25f;
 
     explicit IconCanvas(int size);
 
     int size() const { return size_; }
 
     // Lays colour `c` over the canvas where `shape` is negative; a shape outside the silhouette
-    // (a highlight, a window) gets no outline of its own.
+    // (a highlight, a window) gets no outline of its own. The shape is first measured in the
+    // middle of each block of pixels, and a block far enough outside (or inside) it is left
+    // (or covered) whole: so a shape's value may change by no more than kSteepest times the
+    // distance moved, as signed distances, their unions and intersections, and cuts by a
+    // slanted edge such as x + y do.
     void Fill(const Shape& shape, const glm::vec4& c, bool partOfSilhouette = true);
-    // A rim `width` canvas units wide around the silhouette, behind everything filled so far.
+    // A rim `width` canvas units wide (0..kOutlineReach, else std::invalid_argument) around the
+    // silhouette, behind everything filled so far.
     void Outline(float width, const glm::vec4& c);
     // Writes size() x size() straight (not premultiplied) RGBA pixels, rows from the top,
     // `stride` bytes apart.
     void Store(uint8_t* rgba, int stride) const;
 
 private:
+    static constexpr int kBlock = 8;  // pixels per side of the blocks Fill measures first
+    static constexpr float kSteepest = 2.0f;
+
     float Coverage(float d) const;
+    // The middle of pixel (x, y), rows from the top, in canvas units.
+    glm::vec2 At(int x, int y) const;
     template <class F>
     void ForEach(F f);
 

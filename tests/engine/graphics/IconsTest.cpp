@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -218,6 +220,84 @@ TEST(IconCanvasTest, AnEdgeIsAboutOnePixelSoftAtEverySize) {
         EXPECT_LE(soft, 2) << n;
         EXPECT_NEAR(solid, 0.613 * n / 2, 1.5) << n;
     }
+}
+
+TEST(IconCanvasTest, EveryPixelIsPaintedAsIfMeasuredOnItsOwn) {
+    // Fill skips what lies far from a shape; what it paints must still be what measuring each
+    // pixel's own middle gives: a white fill over clear pixels and a black outline behind it.
+    using eng::sdf::Circle;
+    using eng::sdf::RoundBox;
+    using eng::sdf::Segment;
+    struct Case {
+        const char* name;
+        IconCanvas::Shape shape;
+    };
+    const Case cases[] = {
+        {"a dot smaller than a block",
+         [](glm::vec2 p) {
+             return Circle(p, {0.3f, -0.2f}, 0.04f);
+         }},
+        {"a hair-thin line",
+         [](glm::vec2 p) {
+             return Segment(p, {-0.9f, -0.7f}, {0.8f, 0.9f}, 0.005f);
+         }},
+        {"a box to the edges",
+         [](glm::vec2 p) {
+             return RoundBox(p, {0, 0}, {0.99f, 0.99f}, 0.1f);
+         }},
+        {"a ring",
+         [](glm::vec2 p) {
+             return eng::sdf::Ring(p, {0, 0}, 0.6f, 0.05f);
+         }},
+        {"a disc cut by a slanted edge",
+         [](glm::vec2 p) {
+             return std::max(Circle(p, {0, 0}, 0.7f), p.x + p.y);
+         }},
+        {"a disc measured twice as steep",
+         [](glm::vec2 p) {
+             return 2.0f * Circle(p, {0, 0}, 0.5f);
+         }},
+        {"nothing", [](glm::vec2) { return 5.0f; }},
+        {"everything", [](glm::vec2) { return -5.0f; }},
+    };
+    const float rim = 0.1f;
+    for (const Case& c : cases) {
+        for (const int n : {8, 13, 24, 96, 101}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(n));
+            IconCanvas canvas(n);
+            canvas.Fill(c.shape, {1, 1, 1, 1});
+            canvas.Outline(rim, {0, 0, 0, 1});
+            std::vector<uint8_t> px(size_t(n) * size_t(n) * 4);
+            canvas.Store(px.data(), n * 4);
+            const float pixel = 2.0f / float(n);
+            int wrong = 0;
+            for (int y = 0; y < n; ++y) {
+                for (int x = 0; x < n; ++x) {
+                    const glm::vec2 p((float(x) + 0.5f) * pixel - 1.0f,
+                                      1.0f - (float(y) + 0.5f) * pixel);
+                    const float d = c.shape(p);
+                    const float fill = std::clamp(0.5f - d / pixel, 0.0f, 1.0f);
+                    const float ring = std::clamp(0.5f - (d - rim) / pixel, 0.0f, 1.0f);
+                    const float alpha = fill + ring * (1.0f - fill);
+                    const float white = alpha > 0.0f ? fill / alpha : 0.0f;
+                    const uint8_t* got = Pixel(px, n, x, y);
+                    if (std::abs(int(got[3]) - int(std::lround(alpha * 255.0f))) > 1 ||
+                        std::abs(int(got[0]) - int(std::lround(white * 255.0f))) > 1)
+                        ++wrong;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+TEST(IconCanvasTest, AnOutlineWiderThanItsReachIsRefused) {
+    IconCanvas canvas(16);
+    canvas.Fill([](glm::vec2 p) { return eng::sdf::Circle(p, {0, 0}, 0.5f); }, {1, 1, 1, 1});
+    for (const float width : {-0.01f, IconCanvas::kOutlineReach + 0.01f}) {
+        EXPECT_THROW(canvas.Outline(width, {0, 0, 0, 1}), std::invalid_argument) << width;
+    }
+    canvas.Outline(IconCanvas::kOutlineReach, {0, 0, 0, 1});
 }
 
 TEST(IconCanvasTest, EdgesAreSmoothAndTheOutlineGoesBehind) {
