@@ -60,18 +60,20 @@ void Mix(uint64_t& h, uint64_t v) {
 
 void Icons::LayOut() const {
     Atlas& atlas = atlas_.emplace();
-    atlas.width = kColumns * kCell;
-    for (const int size : sizes_) atlas.width = std::max(atlas.width, size);
+    // Each picture sits in a slot kGutter clear pixels wider on every side.
+    constexpr int g = 2 * kGutter;
+    atlas.width = kColumns * (kCell + g);
+    for (const int size : sizes_) atlas.width = std::max(atlas.width, size + g);
     int x = 0, y = 0, rowHeight = 0;
     for (const int size : sizes_) {
-        if (x + size > atlas.width) {
+        if (x + size + g > atlas.width) {
             x = 0;
             y += rowHeight;
             rowHeight = 0;
         }
-        atlas.cells.push_back({x, y, size});
-        x += size;
-        rowHeight = std::max(rowHeight, size);
+        atlas.cells.push_back({x + kGutter, y + kGutter, size});
+        x += size + g;
+        rowHeight = std::max(rowHeight, size + g);
     }
     atlas.height = y + rowHeight;
     atlas.rgba.assign(size_t(atlas.width) * size_t(atlas.height) * 4, 0);

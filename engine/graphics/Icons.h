@@ -24,15 +24,19 @@ public:
     static constexpr int kCell = 96;    // pixels per side of an icon added without a size
     static constexpr int kColumns = 8;  // kCell cells per row of the atlas
     static constexpr int kMaxSize = 1024;
+    // Clear pixels around each cell, so that a picture drawn small (from the atlas's smaller
+    // levels, where a pixel stands for 2, 4, 8 of the full size) takes nothing of its
+    // neighbours. (Slots of 96 + 16 and 384 + 16 pixels start on a grid of 16.)
+    static constexpr int kGutter = 8;
 
     // Every icon in one picture, in the order they were added, left to right in rows of
-    // kColumns * kCell pixels (or the biggest icon's side, if wider); a row is as tall as its
-    // tallest cell.
+    // kColumns slots of kCell + 2 * kGutter pixels (or the biggest icon's slot, if wider); a row
+    // is as tall as its tallest slot.
     struct Atlas {
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;  // rows from the top
         struct Cell {
-            int x = 0, y = 0, size = 0;  // top-left corner and side, in pixels
+            int x = 0, y = 0, size = 0;  // the picture's top-left corner and side, in pixels
         };
         std::vector<Cell> cells;  // by Index()
         // Differs between atlases of different pixels or cells (a hash of the layout and of each

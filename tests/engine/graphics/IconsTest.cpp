@@ -85,8 +85,9 @@ TEST(IconsTest, TheAtlasHoldsEveryCellAndChangesWithWhatIsAdded) {
     }
     const Icons::Atlas& atlas = icons.atlas();
     ASSERT_EQ(atlas.cells.size(), size_t(Icons::kColumns + 1));
-    EXPECT_EQ(atlas.width, Icons::kColumns * Icons::kCell);
-    EXPECT_EQ(atlas.height, 2 * Icons::kCell) << "the ninth cell starts a second row";
+    const int slot = Icons::kCell + 2 * Icons::kGutter;
+    EXPECT_EQ(atlas.width, Icons::kColumns * slot);
+    EXPECT_EQ(atlas.height, 2 * slot) << "the ninth cell starts a second row";
     ASSERT_EQ(atlas.rgba.size(), size_t(atlas.width) * size_t(atlas.height) * 4);
     // Every cell holds its own picture.
     const int n = Icons::kCell;
@@ -125,20 +126,21 @@ TEST(IconsTest, BigAndSmallIconsShareTheAtlasEachAtItsOwnSize) {
         icons.Add("dot" + std::to_string(i), Disc({float(i) / 8.0f, 0, 1, 1}), sizes[i]);
     const Icons::Atlas& atlas = icons.atlas();
     ASSERT_EQ(atlas.cells.size(), std::size(sizes));
-    EXPECT_EQ(atlas.width, 1000) << "as wide as the widest icon";
+    EXPECT_EQ(atlas.width, 1000 + 2 * Icons::kGutter) << "as wide as the widest icon's slot";
     for (size_t i = 0; i < atlas.cells.size(); ++i) {
         const Icons::Atlas::Cell& a = atlas.cells[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(a.size, sizes[i]);
-        EXPECT_GE(a.x, 0);
-        EXPECT_GE(a.y, 0);
-        EXPECT_LE(a.x + a.size, atlas.width);
-        EXPECT_LE(a.y + a.size, atlas.height);
+        const int g = Icons::kGutter;
+        EXPECT_GE(a.x, g);
+        EXPECT_GE(a.y, g);
+        EXPECT_LE(a.x + a.size + g, atlas.width);
+        EXPECT_LE(a.y + a.size + g, atlas.height);
         for (size_t j = 0; j < i; ++j) {
             const Icons::Atlas::Cell& b = atlas.cells[j];
-            const bool apart = a.x >= b.x + b.size || b.x >= a.x + a.size || a.y >= b.y + b.size ||
-                               b.y >= a.y + a.size;
-            EXPECT_TRUE(apart) << "overlaps cell " << j;
+            const bool apart = a.x >= b.x + b.size + 2 * g || b.x >= a.x + a.size + 2 * g ||
+                               a.y >= b.y + b.size + 2 * g || b.y >= a.y + a.size + 2 * g;
+            EXPECT_TRUE(apart) << "closer than two gutters to cell " << j;
         }
         // The cell holds the picture painted at its size: the disc's middle and its edge.
         std::vector<uint8_t> single(size_t(a.size) * size_t(a.size) * 4);
@@ -152,6 +154,43 @@ TEST(IconsTest, BigAndSmallIconsShareTheAtlasEachAtItsOwnSize) {
             }
         }
     }
+}
+
+TEST(IconsTest, PicturesThatFillTheirCellsLeaveTheGuttersClear) {
+    // Pictures solid to their cells' edges, of mixed sizes: every pixel of the atlas outside the
+    // cells stays clear, so that a smaller level of it never mixes two pictures.
+    Icons icons;
+    const int sizes[] = {96, 40, 384, 96, 96, 96, 96, 96, 96, 200};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        icons.Add(
+            "solid" + std::to_string(i),
+            [](IconCanvas& c) {
+                c.Fill([](glm::vec2) { return -1.0f; }, {1, 1, 1, 1});
+            },
+            sizes[i]);
+    }
+    const Icons::Atlas& atlas = icons.atlas();
+    std::vector<int> owner(size_t(atlas.width) * size_t(atlas.height), -1);
+    for (size_t i = 0; i < atlas.cells.size(); ++i) {
+        const Icons::Atlas::Cell& c = atlas.cells[i];
+        for (int y = c.y; y < c.y + c.size; ++y)
+            for (int x = c.x; x < c.x + c.size; ++x) owner[size_t(y * atlas.width + x)] = int(i);
+    }
+    int solidInCells = 0, litInGutters = 0;
+    for (int y = 0; y < atlas.height; ++y) {
+        for (int x = 0; x < atlas.width; ++x) {
+            const uint8_t a = Pixel(atlas.rgba, atlas.width, x, y)[3];
+            if (owner[size_t(y * atlas.width + x)] >= 0) {
+                solidInCells += a == 255 ? 1 : 0;
+            } else {
+                litInGutters += a != 0 ? 1 : 0;
+            }
+        }
+    }
+    int cellPixels = 0;
+    for (const int s : sizes) cellPixels += s * s;
+    EXPECT_EQ(solidInCells, cellPixels);
+    EXPECT_EQ(litInGutters, 0);
 }
 
 TEST(IconsTest, APictureIsPaintedIntoTheAtlasWhenItIsFirstUsed) {
