@@ -26,21 +26,36 @@ std::optional<int64_t> ReadInt(const std::string& text) {
     return v;
 }
 
-// The time last played as the save held it when the game started.
-struct SavedLastPlayed {
-    std::optional<int64_t> value;
-};
-
 }  // namespace
+
+// What a commit writes as the time last played: the wall clock's time, unless time away is still
+// owed. Then it keeps the start of that time, so that a game closed before the credit is settled
+// credits the whole time at the next start.
+struct AwayCredit::Stamp {
+    // The wall clock when the time away was last looked at; at first the save's time.
+    std::optional<int64_t> lastSeen;
+    // The start of a time away whose credit is being worked out.
+    std::optional<int64_t> owedFrom;
+
+    int64_t ToWrite(int64_t now) const {
+        if (owedFrom) return *owedFrom;
+        // Not looked at yet (the first half second of a level, a game standing still): a minute
+        // or more since then is owed.
+        if (lastSeen && now - *lastSeen >= kLeastAway) return *lastSeen;
+        return now;
+    }
+};
 
 void AwayCredit::Prepare(eng::World& world) {
     eng::KeyValueStore& store = world.Get<eng::KeyValueStore>();
-    world.Install<SavedLastPlayed>().value = LastPlayed(store);
+    world.Install<Stamp>().lastSeen = LastPlayed(store);
     eng::World* w = &world;
     store.SetBeforeCommit([w](eng::KeyValueStore& save) {
         // Installed before the save, so it is there for the save's last commit too.
-        if (const eng::WallClock* wall = w->Find<eng::WallClock>())
-            save.SetString(kLastPlayedKey, std::to_string(wall->Now()));
+        const eng::WallClock* wall = w->Find<eng::WallClock>();
+        const Stamp* stamp = w->Find<Stamp>();
+        if (wall && stamp)
+            save.SetString(kLastPlayedKey, std::to_string(stamp->ToWrite(wall->Now())));
     });
 }
 
@@ -89,6 +104,8 @@ void AwayCredit::Update() {
     if (now - levelSince_ < kSettle) return;
 
     eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
+    Stamp* found = world().Find<Stamp>();
+    Stamp& stamp = found ? *found : world().Install<Stamp>();
     if (working()) {
         const double played = std::min(awaySeconds_, AwayEarnings::kPlayedSeconds);
         const int perFrame = std::max(1, int(kModelSecondsPerFrame / std::max(played, 1.0)));
@@ -105,33 +122,36 @@ void AwayCredit::Update() {
             store.SetString(kPendingKey, (Pending(store) + credit).ToString());
             store.SetString(kSecondsKey, std::to_string(int64_t(before + awaySeconds_)));
         }
+        // Settled: the commit that carries the credit carries the time of now.
+        stamp.owedFrom.reset();
+        store.SetString(kLastPlayedKey,
+                        std::to_string(stamp.ToWrite(world().Get<eng::WallClock>().Now())));
         ShowPanel();
         return;
     }
 
     const int64_t wall = world().Get<eng::WallClock>().Now();
-    const auto stamp = [&] { store.SetString(kLastPlayedKey, std::to_string(wall)); };
     if (!started_) {
         started_ = true;
-        const SavedLastPlayed* saved = world().Find<SavedLastPlayed>();
-        lastSeen_ = saved ? saved->value : std::nullopt;
         // A credit left uncollected when the game last closed is still there.
         ShowPanel();
     }
-    if (!lastSeen_) {
+    if (!stamp.lastSeen) {
         // Never played: the first commit writes the time; nothing is owed.
-        lastSeen_ = wall;
+        stamp.lastSeen = wall;
         return;
     }
-    const int64_t gap = wall - *lastSeen_;
-    lastSeen_ = wall;
+    const int64_t from = *stamp.lastSeen;
+    const int64_t gap = wall - from;
+    stamp.lastSeen = wall;
     if (gap < 0) {
         // The clock went backwards: nothing is credited, and the time starts again from here.
-        stamp();
+        store.SetString(kLastPlayedKey, std::to_string(wall));
         return;
     }
     if (gap >= kLeastAway) {
-        stamp();
+        // Until the credit is settled every commit keeps the time away's start.
+        stamp.owedFrom = from;
         awaySeconds_ = std::min(double(gap), AwayEarnings::kMaxSeconds);
         shop_ = AwayEarnings::ShopOf(world());
         crops_.assign(kStationKindCount, 0.0);

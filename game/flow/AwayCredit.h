@@ -16,8 +16,10 @@ class World;
 // Pays the shop for the time the game was not played. The save keeps the wall-clock time the
 // game was last played ("away.lastplayed", seconds since 1970): every commit of the save writes
 // it along with its changes (the balances at least once a second while the shop earns), so it
-// never asks for a commit of its own and a save that does not change is not written. When the
-// game starts, or comes back after it stood still (a closed window, a hidden page), at least a
+// never asks for a commit of its own and a save that does not change is not written. While time
+// away is owed and its credit not yet settled (not yet looked at, or being worked out), the
+// commits keep the start of that time instead, so a game closed meanwhile loses none of it. When
+// the game starts, or comes back after it stood still (a closed window, a hidden page), at least a
 // minute after it was last played, the shop is credited with what it would have earned in that
 // time as it stands (AwayEarnings), for at most 8 hours. A clock that went backwards credits
 // nothing and the reference time starts again from it. The credit waits in "away.pending"
@@ -52,12 +54,12 @@ public:
     void Update() override;
 
 private:
+    struct Stamp;
     void ShowPanel();
 
     uint64_t level_ = 0;  // the level object whose start is being waited for
     double levelSince_ = 0.0;
     bool started_ = false;
-    std::optional<int64_t> lastSeen_;  // the wall clock on the last frame (at first: the save's)
     AwayEarnings::Shop shop_;
     double awaySeconds_ = 0.0;
     int runsDone_ = 0, runsWanted_ = 0;

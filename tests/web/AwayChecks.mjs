@@ -80,6 +80,20 @@ export async function awayChecks(browser, base) {
   check(!(await objectToPage(page, 'welcome-back')) && (await pending(page)) === 0n,
         'a reload right after collecting shows nothing');
 
+  // Two hours pass while the page runs and it is closed at once, its credit maybe not yet worked
+  // out: the reload owes the whole time.
+  await moveClock(page, 2 * 3600);
+  await page.reload();
+  await firstFrame(page);
+  await panelShown(page);
+  const whole = await secondsAway(page);
+  const owed = await pending(page);
+  const n3 = await syncs(page);
+  const collectedAgain = await tapObject(page, 'collect');
+  await synced(page, n3);
+  check(whole >= 7200 && whole < 7200 + 120 && owed > 0n && collectedAgain && (await pending(page)) === 0n,
+        `a page closed just after two hours passed while it ran owes them at the reload (${whole} s, ${owed} waiting)`);
+
   // Frozen for an hour (no frames, as a hidden tab has none), then back.
   const cdp = await ctx.newCDPSession(page);
   await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });

@@ -47,11 +47,41 @@ void Press(eng::World& w, const char* name) {
     w.RunFrames(2);
 }
 
-TEST(AwayCredit, ARestartTwoHoursLaterShowsThePanelAndCollectAddsTheCreditOnce) {
+// A save file of this test program's own, removed with its side files.
+std::string FreshSavePath() {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("idleward_away_" + std::to_string(getpid()) + ".db"))
                                  .string();
     std::filesystem::remove(path);
+    for (const char* suffix : {"-wal", "-shm", "-journal", ".lock"})
+        std::filesystem::remove(path + suffix);
+    return path;
+}
+// No new customers, and frames until the last one has gone: no payment comes after this.
+void Quieten(BuiltShop& shop) {
+    LevelData::Find(shop.world)->m_curMaxnum = 0;
+    for (int i = 0; i < 120 * 120 && !Gamemanager::instance->m_cusList.empty(); ++i)
+        shop.world.RunFrames(1);
+    ASSERT_TRUE(Gamemanager::instance->m_cusList.empty());
+    shop.world.RunFrames(120);
+}
+// Presses `collect` on a quiet shop: the money grows by the credit waiting, once.
+void CollectOnce(BuiltShop& shop) {
+    const eng::BigInt credit = *eng::BigInt::Parse(Pending(shop.world));
+    EXPECT_GT(credit, eng::BigInt(1000)) << "two hours of a half-built level 0";
+    const eng::BigInt before = shop.Money();
+    Press(shop.world, "collect");
+    EXPECT_FALSE(WelcomeBack::Shown(shop.world));
+    EXPECT_EQ(shop.Money(), before + credit) << "the credit, once";
+    EXPECT_EQ(Pending(shop.world), "0");
+    // Committed on the press: the file holds it without another commit.
+    EXPECT_EQ(shop.world.Get<eng::KeyValueStore>().PendingCount(), 0u);
+    shop.world.RunFrames(120 * 5);
+    EXPECT_EQ(shop.Money(), before + credit);
+}
+
+TEST(AwayCredit, ARestartTwoHoursLaterShowsThePanelAndCollectAddsTheCreditOnce) {
+    const std::string path = FreshSavePath();
     {
         BuiltShop shop(0, 0.5, 7, 0, path);
         ASSERT_TRUE(shop.booted);
@@ -65,23 +95,9 @@ TEST(AwayCredit, ARestartTwoHoursLaterShowsThePanelAndCollectAddsTheCreditOnce) 
         ASSERT_TRUE(RunUntilShown(shop.world, 3.0));
         EXPECT_GE(SecondsAway(shop.world), 7200);
         EXPECT_LE(SecondsAway(shop.world), 7205);
-        const eng::BigInt credit = *eng::BigInt::Parse(Pending(shop.world));
-        EXPECT_GT(credit, eng::BigInt(1000)) << "two hours of a half-built level 0";
         // The shop plays on behind the panel; with no new customers it falls quiet.
-        LevelData::Find(shop.world)->m_curMaxnum = 0;
-        for (int i = 0; i < 120 * 120 && !Gamemanager::instance->m_cusList.empty(); ++i)
-            shop.world.RunFrames(1);
-        ASSERT_TRUE(Gamemanager::instance->m_cusList.empty());
-        shop.world.RunFrames(120);
-        const eng::BigInt before = shop.Money();
-        Press(shop.world, "collect");
-        EXPECT_FALSE(WelcomeBack::Shown(shop.world));
-        EXPECT_EQ(shop.Money(), before + credit) << "the credit, once";
-        EXPECT_EQ(Pending(shop.world), "0");
-        // Committed on the press: the file holds it without another commit.
-        EXPECT_EQ(shop.world.Get<eng::KeyValueStore>().PendingCount(), 0u);
-        shop.world.RunFrames(120 * 5);
-        EXPECT_EQ(shop.Money(), before + credit);
+        Quieten(shop);
+        CollectOnce(shop);
         ASSERT_TRUE(eng::FinalCommit(shop.world, "test"));
     }
     {
@@ -90,9 +106,67 @@ TEST(AwayCredit, ARestartTwoHoursLaterShowsThePanelAndCollectAddsTheCreditOnce) 
         EXPECT_FALSE(RunUntilShown(shop.world, 3.0)) << "a restart right after shows nothing";
         EXPECT_EQ(Pending(shop.world), "0");
     }
-    std::filesystem::remove(path);
-    for (const char* suffix : {"-wal", "-shm", "-journal", ".lock"})
-        std::filesystem::remove(path + suffix);
+    FreshSavePath();
+}
+
+TEST(AwayCredit, AGameClosedBeforeItsCreditIsSettledOwesTheWholeTimeAtTheNextStart) {
+    struct Case {
+        const char* what;
+        bool closeWhileWorkingOut;  // else before the time away is looked at
+    };
+    const Case cases[] = {
+        {"closed within the level's first half second", false},
+        {"closed while the credit is worked out", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = FreshSavePath();
+        int64_t left = 0;  // when the first run was last played
+        {
+            BuiltShop shop(0, 0.5, 7, 0, path);
+            ASSERT_TRUE(shop.booted);
+            shop.world.RunFrames(120 * 10);
+            ASSERT_TRUE(eng::FinalCommit(shop.world, "test"));
+            left = AwayCredit::LastPlayed(shop.world.Get<eng::KeyValueStore>()).value_or(0);
+        }
+        {
+            // Two hours later, for a moment.
+            BuiltShop shop(0, 0.5, 7, 2 * 3600, path);
+            ASSERT_TRUE(shop.booted);
+            const AwayCredit* credit =
+                Gamemanager::instance->gameObject().GetComponent<AwayCredit>();
+            ASSERT_NE(credit, nullptr);
+            ASSERT_FALSE(credit->working()) << "not looked at yet";
+            if (c.closeWhileWorkingOut) {
+                for (int i = 0; i < 120 && !credit->working(); ++i) shop.world.RunFrames(1);
+                ASSERT_TRUE(credit->working());
+                shop.world.RunFrames(2);
+                ASSERT_TRUE(credit->working()) << "two hours are worked out over many frames";
+            }
+            EXPECT_FALSE(WelcomeBack::Shown(shop.world));
+            EXPECT_TRUE(Pending(shop.world).empty());
+            ASSERT_TRUE(eng::FinalCommit(shop.world, "test"));
+        }
+        {
+            // Back a minute after that: two hours and a minute after the first run.
+            BuiltShop shop(0, 0.5, 7, 0, path);
+            ASSERT_TRUE(shop.booted);
+            eng::WallClock& clock = shop.world.Get<eng::WallClock>();
+            clock.Shift(left + 2 * 3600 + 60 - clock.Now());
+            ASSERT_TRUE(RunUntilShown(shop.world, 3.0));
+            EXPECT_GE(SecondsAway(shop.world), 2 * 3600 + 59);
+            EXPECT_LE(SecondsAway(shop.world), 2 * 3600 + 62);
+            Quieten(shop);
+            CollectOnce(shop);
+            ASSERT_TRUE(eng::FinalCommit(shop.world, "test"));
+        }
+        {
+            BuiltShop shop(0, 0.5, 7, 0, path);
+            ASSERT_TRUE(shop.booted);
+            EXPECT_FALSE(RunUntilShown(shop.world, 3.0)) << "a restart right after shows nothing";
+        }
+        FreshSavePath();
+    }
 }
 
 TEST(AwayCredit, TheTimeThatCountsIsAtLeastAMinuteAndAtMostEightHours) {
