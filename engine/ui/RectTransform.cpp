@@ -95,6 +95,10 @@ void RectTransform::Awake() {
     world().Get<UISystem>().Register(this);
 }
 
+void RectTransform::OnDestroy() {
+    if (UISystem* ui = world().Find<UISystem>()) ui->NoteGone(this);
+}
+
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     if (const UISystem* ui = world().Find<UISystem>()) ui->LayOutIfChanged();
     const Rect r = rect();

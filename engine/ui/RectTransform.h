@@ -59,9 +59,15 @@ public:
     // whether the anchors, pivot, size, parent or active flag differ from when NoteLaidOut was
     // last called.
     bool ChangedSinceLayout() const;
+    // The same but for the parent and the active flag: for when neither can have changed.
+    bool ShapeChangedSinceLayout() const {
+        return !(anchorMin == laidOut_.anchorMin && anchorMax == laidOut_.anchorMax &&
+                 pivot == laidOut_.pivot && sizeDelta == laidOut_.sizeDelta);
+    }
     void NoteLaidOut();
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     struct Layout {

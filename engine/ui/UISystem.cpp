@@ -103,6 +103,7 @@ void UISystem::Register(Canvas* canvas) {
 
 void UISystem::Register(RectTransform* rect) {
     rects_.emplace_back(rect);
+    rectPtrs_.push_back(rect);
     widgetsChanged_ = true;
 }
 
@@ -137,15 +138,27 @@ bool UISystem::Prune() {
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), dead), canvases_.end());
     rects_.erase(std::remove_if(rects_.begin(), rects_.end(), dead), rects_.end());
     groups_.erase(std::remove_if(groups_.begin(), groups_.end(), dead), groups_.end());
+    if (rectGone_ || rectPtrs_.size() != rects_.size()) {
+        rectPtrs_.clear();
+        for (const Ref<RectTransform>& ref : rects_) rectPtrs_.push_back(ref.get());
+        rectGone_ = false;
+    }
     return canvases_.size() + rects_.size() + groups_.size() != before;
 }
 
 bool UISystem::LayoutChanged() const {
-    if (widgetsChanged_) return true;
-    for (const Ref<RectTransform>& ref : rects_) {
-        // A widget destroyed since the last pass is a change too.
-        const RectTransform* rect = ref.get();
-        if (!rect || rect->ChangedSinceLayout()) return true;
+    // A widget destroyed since the last pass is a change too.
+    if (widgetsChanged_ || rectGone_) return true;
+    // Every rectangle is alive; while no parent or active flag has changed only their own
+    // values need a look.
+    if (world_.hierarchyVersion() == laidOutHierarchy_) {
+        for (const RectTransform* rect : rectPtrs_) {
+            if (rect->ShapeChangedSinceLayout()) return true;
+        }
+        return false;
+    }
+    for (const RectTransform* rect : rectPtrs_) {
+        if (rect->ChangedSinceLayout()) return true;
     }
     return false;
 }
@@ -195,6 +208,7 @@ void UISystem::LayOut(const std::vector<Canvas*>& screens, const std::vector<Can
     for (const Ref<RectTransform>& ref : rects_) {
         if (RectTransform* rect = ref.get()) rect->NoteLaidOut();
     }
+    laidOutHierarchy_ = world_.hierarchyVersion();
     widgetsChanged_ = false;
 }
 

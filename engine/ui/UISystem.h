@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <vector>
@@ -104,6 +105,8 @@ public:
     void Register(RectTransform* rect);
     void Register(LayoutGroup* group);
     void Register(RectMask* mask);
+    // A registered rectangle is being destroyed (its OnDestroy).
+    void NoteGone(RectTransform*) { rectGone_ = true; }
 
 private:
     struct Press {
@@ -149,6 +152,13 @@ private:
     std::vector<Ref<RectTransform>> rects_;
     std::vector<Ref<LayoutGroup>> groups_;
     bool widgetsChanged_ = true;  // widgets were added since the last pass
+    // The registered rectangles, alive while rectGone_ is false (set when one is destroyed,
+    // cleared when the dead are dropped), for the poll of LayoutChanged.
+    std::vector<const RectTransform*> rectPtrs_;
+    bool rectGone_ = false;
+    // The world's hierarchy version when the last pass noted the layout: while it is the same,
+    // no object's parent or active flag has changed since.
+    uint64_t laidOutHierarchy_ = 0;
     long long layoutPasses_ = 0;
     std::vector<Press> presses_;
     std::vector<Drag> drags_;
