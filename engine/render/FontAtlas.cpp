@@ -60,15 +60,19 @@ const stbtt_fontinfo* Info(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath,
-                     const std::string& cacheFile) {
+                     const std::string& cacheFile, const std::string& madeFile) {
     LoadFace(regular_, regularPath);
     LoadFace(bold_, boldPath);
+    if (!madeFile.empty() && ReadCache(madeFile)) {
+        fromCache_ = fromMadeFile_ = true;
+        return;
+    }
     if (!cacheFile.empty() && ReadCache(cacheFile)) {
         fromCache_ = true;
         return;
     }
     Pack();
-    if (!cacheFile.empty()) WriteCache(cacheFile);
+    if (!cacheFile.empty()) Save(cacheFile);
 }
 
 namespace {
@@ -147,7 +151,7 @@ bool FontAtlas::ReadCache(const std::string& file) {
     return true;
 }
 
-void FontAtlas::WriteCache(const std::string& file) const {
+bool FontAtlas::Save(const std::string& file) const {
     CacheHeader header;
     header.key = CacheKey();
     header.width = width_;
@@ -158,7 +162,7 @@ void FontAtlas::WriteCache(const std::string& file) const {
     const std::string partial = file + "." + std::to_string(getpid()) + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return;
+        if (!out) return false;
         out.write(reinterpret_cast<const char*>(&header), sizeof header);
         for (const Face* f : {&regular_, &bold_}) {
             for (const auto& [cp, g] : f->glyphs) {
@@ -170,10 +174,12 @@ void FontAtlas::WriteCache(const std::string& file) const {
         if (!out.flush()) {
             out.close();
             std::remove(partial.c_str());
-            return;
+            return false;
         }
     }
-    if (std::rename(partial.c_str(), file.c_str()) != 0) std::remove(partial.c_str());
+    if (std::rename(partial.c_str(), file.c_str()) == 0) return true;
+    std::remove(partial.c_str());
+    return false;
 }
 
 void FontAtlas::LoadFace(Face& face, const std::string& path) {

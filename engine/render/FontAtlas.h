@@ -14,9 +14,10 @@ namespace eng {
 // The UI's font: DejaVu Sans regular and bold, as signed-distance glyphs (stb_truetype) in one
 // single-channel atlas, so that text stays crisp at any size, and the layout of text in a box
 // (lines at '\n', words wrapped to the box width, alignment). CPU only: the UI renderer uploads
-// the atlas. Making the distance fields is the slow part (tens of milliseconds): given a cache
-// file, the atlas is read from it when it was made from the same font files, and written to it
-// otherwise.
+// the atlas. Making the distance fields is the slow part (about a tenth of a second): an atlas
+// made when the game is built (idleward-font-atlas, see Save) is read when it was made from the
+// same font files; else, given a cache file, the atlas is read from it on the same terms, and
+// written to it otherwise.
 class FontAtlas {
 public:
     enum class Style { Regular, Bold };
@@ -36,20 +37,24 @@ public:
     static constexpr float kBaseSize = 42.0f;
     static constexpr int kSpread = 6;
 
-    // Reads both fonts and builds the atlas (or reads it from cacheFile, see above); throws
-    // std::runtime_error naming a missing or unreadable font file. A cache that cannot be read or
-    // written is passed over.
+    // Reads both fonts and builds the atlas (or reads it from madeFile, else from cacheFile, see
+    // above; madeFile is never written); throws std::runtime_error naming a missing or
+    // unreadable font file. A file that cannot be read or written is passed over.
     explicit FontAtlas(const std::string& regularPath = kDefaultRegular,
                        const std::string& boldPath = kDefaultBold,
-                       const std::string& cacheFile = "");
+                       const std::string& cacheFile = "", const std::string& madeFile = "");
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-    // Whether the atlas came from the cache file.
+    // Whether the atlas came from a file (the one made with the game, or the cache).
     bool fromCache() const { return fromCache_; }
+    // Whether it came from the file made with the game.
+    bool fromMadeFile() const { return fromMadeFile_; }
+    // Writes the atlas to file (beside it first, then renamed over it); false when it could not.
+    bool Save(const std::string& file) const;
 
     // Width of the widest line and height of all lines of `text` at this size.
     glm::vec2 Measure(std::string_view text, Style style, float size) const;
@@ -85,7 +90,6 @@ private:
     // What the cache must have been made from: the fonts' bytes and the atlas parameters.
     uint64_t CacheKey() const;
     bool ReadCache(const std::string& file);
-    void WriteCache(const std::string& file) const;
     const Face& face(Style s) const { return s == Style::Bold ? bold_ : regular_; }
     const Glyph* Find(const Face& f, uint32_t cp) const;
     float Advance(const Face& f, uint32_t cp, uint32_t next) const;
@@ -96,6 +100,7 @@ private:
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     bool fromCache_ = false;
+    bool fromMadeFile_ = false;
 };
 
 }  // namespace eng

@@ -34,8 +34,25 @@ Renderer::Renderer(Window& window, const Options& options)
     : window_(window),
       target_(options.samples, options.resolveIntoWindow),
       scene_(options.shadowMapSize),
-      ui_(FontCache(options.cacheDir)) {
+      ui_(FontCache(options.cacheDir), options.fontAtlas.empty()  ? DefaultFontAtlas()
+                                       : options.fontAtlas == "-" ? std::string()
+                                                                  : options.fontAtlas) {
     clock_.on = options.timePasses;
+}
+
+std::string Renderer::DefaultFontAtlas() {
+    std::error_code error;
+#ifdef __linux__
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = program.parent_path() / "font-atlas.bin";
+        if (std::filesystem::is_regular_file(beside, error)) return beside.string();
+    }
+#endif
+#ifdef IDLEWARD_FONT_ATLAS
+    if (std::filesystem::is_regular_file(IDLEWARD_FONT_ATLAS, error)) return IDLEWARD_FONT_ATLAS;
+#endif
+    return "";
 }
 
 std::string Renderer::DefaultCacheDir() {

@@ -32,6 +32,9 @@ public:
         // A folder for what is slow to make and never changes between runs (the font atlas);
         // empty for none. DefaultCacheDir() is the user's.
         std::string cacheDir;
+        // The font atlas made when the game was built, read before the cache; empty for
+        // DefaultFontAtlas(), "-" for none.
+        std::string fontAtlas;
         // Resolve the samples straight into the window (see FrameTarget): for the page, where
         // the copy from the resolved picture to the canvas is a costly one.
         bool resolveIntoWindow = false;
@@ -48,6 +51,9 @@ public:
 
     // $XDG_CACHE_HOME/idleward, else ~/.cache/idleward; empty without either variable.
     static std::string DefaultCacheDir();
+    // font-atlas.bin beside the program, else the one the build made (desktop only); "" for
+    // none.
+    static std::string DefaultFontAtlas();
 
     // Makes the world draw itself through this renderer in its render phase (once per world).
     void Attach(World& world);

@@ -127,8 +127,8 @@ void UploadWithMipmaps(std::vector<uint8_t> rgba, int w, int h) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(const std::string& fontCache)
-    : font_(FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, fontCache),
+UiRenderer::UiRenderer(const std::string& fontCache, const std::string& fontAtlas)
+    : font_(FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, fontCache, fontAtlas),
       program_("ui", kVertex, kFragment) {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);

@@ -24,9 +24,9 @@ class Icons;
 // coordinates cut with them; a turned quad is dropped when wholly outside, else drawn whole).
 class UiRenderer {
 public:
-    // Throws std::runtime_error when a font is missing. fontCache: the font atlas's cache file
-    // (see FontAtlas), empty for none.
-    explicit UiRenderer(const std::string& fontCache = "");
+    // Throws std::runtime_error when a font is missing. fontCache: the font atlas's cache file,
+    // fontAtlas: the atlas made with the game (see FontAtlas); empty for none.
+    explicit UiRenderer(const std::string& fontCache = "", const std::string& fontAtlas = "");
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;

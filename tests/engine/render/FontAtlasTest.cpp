@@ -237,4 +237,51 @@ TEST(FontAtlasTest, ACacheFileGivesTheSameAtlasAndOnlyForTheFontsItWasMadeFrom) 
     std::filesystem::remove_all(dir);
 }
 
+// The atlas made when the game is built is read before the cache and never written; one made
+// from other fonts (or cut short) is passed over for the cache, which is made as before.
+TEST(FontAtlasTest, TheAtlasMadeWithTheGameComesFirstAndOnlyForItsFonts) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("idleward_font_made_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string made = (dir / "font-atlas.bin").string();
+    const std::string cache = (dir / "cache.bin").string();
+    const std::string text = "Lv.12 +3.4aa/s";
+    ASSERT_TRUE(Font().Save(made));
+    {
+        const FontAtlas read(FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, cache, made);
+        EXPECT_TRUE(read.fromMadeFile());
+        EXPECT_TRUE(read.pixels() == Font().pixels());
+        EXPECT_TRUE(SameQuads(Quads(read, text), Quads(Font(), text)));
+        EXPECT_FALSE(std::filesystem::exists(cache)) << "nothing to cache";
+    }
+    const struct {
+        const char* what;
+        const char* regular;
+        const char* bold;
+        std::uintmax_t keep;  // bytes of the made file left
+    } cases[] = {
+        {"other fonts", FontAtlas::kDefaultBold, FontAtlas::kDefaultRegular, 0},
+        {"cut short", FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, 4000},
+        {"empty", FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(cache);
+        ASSERT_TRUE(Font().Save(made));
+        if (c.keep) std::filesystem::resize_file(made, c.keep - 1);
+        const auto madeSize = std::filesystem::file_size(made);
+        const FontAtlas passed(c.regular, c.bold, cache, made);
+        EXPECT_FALSE(passed.fromMadeFile());
+        EXPECT_FALSE(passed.fromCache());
+        EXPECT_TRUE(std::filesystem::exists(cache));
+        EXPECT_EQ(std::filesystem::file_size(made), madeSize) << "the made file is left alone";
+        const FontAtlas again(c.regular, c.bold, cache, made);
+        EXPECT_TRUE(again.fromCache());
+        EXPECT_FALSE(again.fromMadeFile());
+        EXPECT_TRUE(again.pixels() == passed.pixels());
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
