@@ -311,11 +311,14 @@ void SceneRenderer::DrawMeshes(const GlProgram& program, bool shadowPass, FrameS
     const GLenum front = flip ? GL_CW : GL_CCW, back = flip ? GL_CCW : GL_CW;
     for (int i = 0; i < kMeshCount; ++i) {
         const int slot = shadowPass ? i : litOrder_[size_t(i)];
-        GpuMesh& mesh = meshes_[size_t(slot)];
+        // Shadows are soft and seen from afar: casters always cast with the coarse mesh of
+        // their primitive (the same instances, far fewer triangles to place).
+        const GpuMesh& own = meshes_[size_t(slot)];
+        const GpuMesh& mesh = shadowPass && slot % 2 == 0 ? meshes_[size_t(slot + 1)] : own;
         const auto& b = lists[size_t(slot)];
         if (instances_[size_t(slot)].empty()) continue;
         glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, own.instances);
         glUniform1i(rounded, mesh.rounded ? 1 : 0);
         const auto draw = [&](size_t first, size_t count) {
             if (count == 0) return;

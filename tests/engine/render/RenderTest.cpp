@@ -313,6 +313,7 @@ TEST_F(RenderTest, ThingsSmallOnTheScreenTakeCoarseMeshes) {
     TopCamera();
     eng::MeshRenderer* ball =
         Add(eng::Primitive::Sphere, eng::Color::White(), {0, 0, 0}, glm::vec3(2.0f));
+    ball->castShadows = false;  // the camera's meshes only (shadows are always coarse)
     Draw();
     const long long near = renderer_->stats().triangles;
     ball->size = glm::vec3(0.1f);  // about 7 pixels across
@@ -326,6 +327,32 @@ TEST_F(RenderTest, ThingsSmallOnTheScreenTakeCoarseMeshes) {
     ball->size = glm::vec3(2.0f);
     Draw();
     EXPECT_EQ(renderer_->stats().triangles, smallBox);
+}
+
+TEST_F(RenderTest, ShadowsAreCastWithTheCoarseMeshWhateverTheSizeOnTheScreen) {
+    TopCamera();
+    eng::MeshRenderer* r =
+        Add(eng::Primitive::Sphere, eng::Color::White(), {0, 0, 0}, glm::vec3(2.0f));
+    for (eng::Primitive p : {eng::Primitive::Sphere, eng::Primitive::Capsule,
+                             eng::Primitive::RoundedBox, eng::Primitive::Box}) {
+        SCOPED_TRACE(std::string(eng::PrimitiveName(p)));
+        r->mesh = p;
+        r->size = glm::vec3(2.0f);
+        r->castShadows = false;
+        Draw();
+        const long long nearLit = renderer_->stats().triangles;
+        r->castShadows = true;
+        Draw();
+        const long long nearShadow = renderer_->stats().triangles - nearLit;
+        r->castShadows = false;
+        r->size = glm::vec3(0.1f);  // small on the screen: the camera takes the coarse mesh
+        Draw();
+        const long long coarse = renderer_->stats().triangles;
+        EXPECT_EQ(nearShadow, coarse) << "near the camera it still casts with the coarse mesh";
+        if (p != eng::Primitive::Box) {
+            EXPECT_LT(coarse * 2, nearLit);
+        }
+    }
 }
 
 TEST_F(RenderTest, HiddenDisabledAndScaledAwayObjectsAreNotDrawn) {
