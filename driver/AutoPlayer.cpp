@@ -228,6 +228,14 @@ bool AutoPlayer::Buy(const Choice& choice) {
 }
 
 void AutoPlayer::Step() {
+    // Once the game is complete its end card stands over the shop: put it away and play on.
+    if (const eng::GameObject* card = driver_.world().Find("EndCard");
+        card && card->activeInHierarchy()) {
+        if (const std::string p = driver_.Press("end-card-close"); !p.empty())
+            Note("closing the end card: " + p);
+        driver_.Advance(kSettle);
+        return;
+    }
     // A level that has just been entered sets itself up on its first frames: look once it has.
     const LevelData* level = LevelData::Find(driver_.world());
     const uint64_t levelId = level ? level->gameObject().id() : 0;

@@ -36,6 +36,7 @@
 #include "game/platform/Sdkinit.h"
 #include "game/templates/GameTemplates.h"
 #include "game/ui/CanvasFit.h"
+#include "game/ui/EndCard.h"
 #include "game/ui/FirstGuide.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsPanel.h"
@@ -151,6 +152,7 @@ void BuildPersistentPart(eng::World& world, const GameContent& content) {
     SaveNotice::Install(world, screen->transform);
     SettingsPanel::Build(world, &screen->transform);
     UIPanels::BuildPanels(world, *ui, screen->transform);
+    EndCard::Build(world, screen->transform);
     // Over the panels: the hand points at the upgrade panel's button too.
     FirstGuide::Build(world, screen->transform);
     WelcomeBack::Build(world, screen->transform);
