@@ -14,9 +14,9 @@
 namespace {
 
 const eng::Color kInk{0.22f, 0.25f, 0.32f, 1.0f};
-const eng::Color kOn{0.36f, 0.78f, 0.45f, 1.0f};
-const eng::Color kOff{0.72f, 0.74f, 0.78f, 1.0f};
-const eng::Color kChoice{0.42f, 0.62f, 0.95f, 1.0f};
+const eng::Color kOn{0.1f, 0.48f, 0.24f, 1.0f};
+const eng::Color kOff{0.42f, 0.44f, 0.48f, 1.0f};
+const eng::Color kChoice{0.2f, 0.4f, 0.8f, 1.0f};
 
 using eng::widgets::AddButton;
 using eng::widgets::AddImage;
@@ -39,9 +39,10 @@ eng::Text* MakeRow(eng::World& world, eng::Transform* panel, const std::string& 
                                       .fromAnchor = true}),
                                 "rounded", kOff, true);
     AddButton(&pill->gameObject(), std::move(onClick));
-    // A taller invisible target, short of the next row (rows are 150 apart).
+    // A taller invisible target, a finger's 48 dp (144 units), short of the next row (rows are
+    // 150 apart).
     AddImage(Rect(world, name + "-hit", &pill->transform(),
-                  {.size = {240.0f, 140.0f}, .fromAnchor = true}),
+                  {.size = {240.0f, 144.0f}, .fromAnchor = true}),
              "", {1.0f, 1.0f, 1.0f, 0.0f}, true);
     eng::Text* value = AddText(Rect(world, name + "-value", &pill->transform(),
                                     {.size = {240.0f, 110.0f}, .fromAnchor = true}),
@@ -158,6 +159,10 @@ SettingsPanel* SettingsPanel::Build(eng::World& world, eng::Transform* screenCan
                                        .fromAnchor = true}),
                                  "circle", {0.93f, 0.42f, 0.4f, 1.0f}, true);
     AddButton(&close->gameObject(), [self] { self->Close(); });
+    // The round button is 30 dp; it takes a finger in 50 dp around it.
+    AddImage(Rect(world, "settings-close-hit", &close->transform(),
+                  {.size = {150.0f, 150.0f}, .fromAnchor = true}),
+             "", {1.0f, 1.0f, 1.0f, 0.0f}, true);
     AddImage(Rect(world, "settings-close-icon", &close->transform(),
                   {.size = {60.0f, 60.0f}, .fromAnchor = true}),
              "cross", eng::Color::White(), false);

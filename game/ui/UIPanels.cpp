@@ -26,7 +26,7 @@ const eng::Color kCard{1.0f, 0.98f, 0.94f, 0.98f};
 const eng::Color kInk{0.22f, 0.25f, 0.32f, 1.0f};
 const eng::Color kSoftInk{0.34f, 0.37f, 0.44f, 1.0f};
 // Deep enough that white text on it reads at 4.5:1.
-const eng::Color kGreen{0.11f, 0.52f, 0.24f, 1.0f};
+const eng::Color kGreen{0.09f, 0.47f, 0.22f, 1.0f};
 const eng::Color kBlue{0.3f, 0.55f, 0.92f, 1.0f};
 const eng::Color kRed{0.93f, 0.25f, 0.22f, 1.0f};
 const eng::Color kGold{1.0f, 0.76f, 0.2f, 1.0f};
@@ -257,7 +257,7 @@ eng::GameObject* BuildTaskRow(eng::World& w) {
         AddText(Rect(w, "state", t, {.size = {470.0f, 90.0f}, .at = {-55.0f, -40.0f}}), "", 36.0f,
                 kSoftInk, eng::Alignment::MiddleLeft);
     eng::Ref<OneTask> ref = row;
-    eng::Button* b = Btn(w, "task", t, {270.0f, 140.0f}, {330.0f, 0.0f}, kGreen, "rounded", [ref] {
+    eng::Button* b = Btn(w, "task", t, {270.0f, 150.0f}, {330.0f, 0.0f}, kGreen, "rounded", [ref] {
         if (ref) ref->OnTaskBtn();
     });
     AddImage(Rect(w, "coin", &b->transform(), {.size = {64.0f, 64.0f}, .at = {-80.0f, 0.0f}}),

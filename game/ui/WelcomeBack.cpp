@@ -59,14 +59,14 @@ void WelcomeBack::Build(eng::World& world, eng::Transform& screen) {
                   {.size = {120.0f, 120.0f}, .at = {-230.0f, 20.0f}, .fromAnchor = true}),
              "coin", {1.0f, 0.76f, 0.2f, 1.0f});
     parts.earned = Label(world, "welcome-earned", p, {460.0f, 140.0f}, {70.0f, 20.0f}, 104.0f,
-                         {0.85f, 0.55f, 0.05f, 1.0f});
+                         {0.7f, 0.4f, 0.0f, 1.0f});
     Label(world, "welcome-note", p, {820.0f, 70.0f}, {0.0f, -100.0f}, 40.0f,
           {0.42f, 0.45f, 0.52f, 1.0f})
         ->text = "earned by your clinic while you were away";
     eng::Image* button =
         AddImage(Rect(world, "collect", p,
                       {.size = {560.0f, 150.0f}, .at = {0.0f, -250.0f}, .fromAnchor = true}),
-                 "rounded", {0.27f, 0.74f, 0.4f, 1.0f}, true);
+                 "rounded", {0.1f, 0.48f, 0.24f, 1.0f}, true);
     eng::World* w = &world;
     AddButton(&button->gameObject(), [w] {
         const Gamemanager* gm = Gamemanager::instance.get();
