@@ -121,14 +121,17 @@ void Gamemanager::InitAllWoker(int levelid) {
         if (!store.HasKey(unlocked) || store.GetInt(unlocked) != 0 || !level) continue;
         const int index = store.GetInt(SaveKeys::Key(SaveKeys::kAddWokerShowIndex, levelid, j));
         Linepos* p = level->GetDoctorIdlePos2(index);
-        // A saved spot the level does not have: the box takes the first free one instead.
+        // A saved spot the level does not have: the box takes the first free one instead, and
+        // with every spot taken it stands by the first one and holds none (as a new box does),
+        // so that the granted worker is never lost.
         if (!p) p = level->GetDoctorIdlePos();
-        if (!p) continue;
+        Linepos* standBy = p ? p : level->GetDoctorIdlePos2(0);
+        if (!standBy) continue;
         eng::GameObject* go = world().Instantiate(m_boxpre);
         UnlockBox* box = go ? go->GetComponent<UnlockBox>() : nullptr;
         if (!box) continue;
-        StandOn(*go, *p);
-        p->Take();
+        StandOn(*go, *standBy);
+        if (p) p->Take();
         box->m_linepos = p;
         box->m_isDoctor = true;
         box->m_addindex = j;
