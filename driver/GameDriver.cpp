@@ -23,6 +23,7 @@
 #include "game/level/UnlockBox.h"
 #include "game/level/UnlockFirst.h"
 #include "game/stations/ItemID.h"
+#include "game/ui/SignUI.h"
 
 namespace {
 
@@ -65,6 +66,16 @@ glm::vec2 SpanY(const eng::RectTransform& rect) {
 
 bool Within(const eng::GameObject& o, const eng::GameObject& ancestor) {
     return &o == &ancestor || o.transform.IsChildOf(ancestor.transform);
+}
+
+// Whether a widget is part of a sign that follows the target (an area's price, a station's
+// upgrade sign): a tap on it does what a tap on the target does.
+bool SignOf(const eng::GameObject& widget, const eng::GameObject& target) {
+    for (const eng::Transform* t = &widget.transform; t; t = t->parent()) {
+        const SignUI* sign = t->gameObject().GetComponent<SignUI>();
+        if (sign && sign->target.get() == &target) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -176,7 +187,7 @@ std::string GameDriver::CanTap(const eng::GameObject& target, glm::vec2& point) 
     if (!eng::Physics::Raycast(w, camera->ScreenPointToRay(point), hit) || !hit.gameObject) {
         return "nothing to tap at " + Where(point);
     }
-    if (!Within(*hit.gameObject, target)) {
+    if (!Within(*hit.gameObject, target) && !SignOf(*hit.gameObject, target)) {
         return "it is covered by \"" + hit.gameObject->name + "\" at " + Where(point);
     }
     return "";

@@ -63,7 +63,8 @@ public:
 
     // Whether a press of the named control would reach it now ("" when it would).
     std::string CanPress(const std::string& name) const;
-    // Whether a tap on the object would reach it now ("" when it would).
+    // Whether a tap on the object would reach it now ("" when it would). The object's own sign
+    // in front of it (an area's price) does not cover it: a tap there acts on the object.
     std::string CanTap(const eng::GameObject& target, glm::vec2& screenPoint) const;
 
     // Drags the view (as a finger would) until a tap on the object would reach it (on screen,

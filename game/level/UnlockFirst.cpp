@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/camera/BoxCollider.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/Gamemanager.h"
 #include "game/level/LevelData.h"
 #include "game/platform/GameSounds.h"
@@ -12,6 +14,10 @@
 #include "game/ui/UIManager.h"
 #include "game/wallet/SaveKeys.h"
 #include "game/wallet/SaveManager.h"
+
+void AreaPrice::OnTap() {
+    if (area) area->OnTap();
+}
 
 void UnlockFirst::Start() {
     InitUpgradeUI();
@@ -28,6 +34,16 @@ void UnlockFirst::InitUpgradeUI() {
     m_upgradeUI = sign;
     m_upUI = sign->GetComponent<SignUI>();
     if (m_upUI) m_upUI->Init(&gameObject(), true, gm->解锁区域UI偏移);
+    // The price floats above the tile, partly beyond it: a tap on the price buys as a tap on the
+    // tile does (the sign shows only while the price is affordable). It is no button, so the
+    // purchase sounds as on the tile, without a button's tick.
+    if (const auto* rect = sign->GetComponent<eng::RectTransform>()) {
+        auto* box = sign->AddComponent<eng::BoxCollider>();
+        const glm::vec2 size = rect->sizeDelta, pivot = rect->pivot;
+        box->size = {size.x, size.y, size.y * 0.1f};
+        box->center = {(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0.0f};
+        sign->AddComponent<AreaPrice>()->area = this;
+    }
     if (gm->m_worldCanvas) sign->transform.SetParent(&gm->m_worldCanvas->transform, true);
     sign->SetActive(true);
     if (UIManager* ui = UIManager::instance.get()) ui->AddLevelObj(sign);

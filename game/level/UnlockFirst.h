@@ -57,3 +57,11 @@ private:
     // Bright and glowing while the player can pay, grey otherwise.
     void ShowBuyable(bool buyable);
 };
+
+// On an area's price sign, which floats above the tile and partly beyond it: a tap on the sign
+// is a tap on the area.
+class AreaPrice : public eng::Component {
+public:
+    eng::Ref<UnlockFirst> area;
+    void OnTap() override;
+};

@@ -7,6 +7,7 @@
 #include "engine/camera/BoxCollider.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/camera/Physics.h"
 #include "engine/camera/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -72,6 +73,30 @@ TEST(GameDriver, ATapAtTheAreasPixelBuysItToo) {
     ASSERT_EQ(driver.TapPixel({point.x, height - point.y}), "");
     EXPECT_EQ(driver.FindArea(0), nullptr);
     EXPECT_TRUE(Has(driver.TapPixel({-1.0f, 10.0f}), "outside the screen of 540 x 960"));
+}
+
+// An area's own price in front of it is no cover: a tap there buys the area as the player's does.
+TEST(GameDriver, AnAreaUnderItsOwnPriceIsTappedThroughIt) {
+    ShippedRun game;
+    ASSERT_TRUE(game.booted);
+    GameDriver& driver = game.run.driver();
+    driver.Advance(1.0);
+    UnlockFirst* area = driver.FindArea(0);
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->m_upUI && area->m_upUI->gameObject().activeInHierarchy());
+    // The price moved a metre towards the camera from the tile's middle, where the driver taps:
+    // right in front of it.
+    const eng::Camera* camera = driver.world().Get<eng::CameraSystem>().mainCamera();
+    const glm::vec3 tile = area->gameObject().transform.position();
+    area->m_upUI->m_offset = glm::normalize(camera->transform().position() - tile);
+    driver.Frames(2);
+    glm::vec2 point{0.0f};
+    ASSERT_EQ(driver.CanTap(area->gameObject(), point), "");
+    eng::RaycastHit hit;
+    ASSERT_TRUE(eng::Physics::Raycast(driver.world(), camera->ScreenPointToRay(point), hit));
+    ASSERT_EQ(hit.gameObject, &area->m_upUI->gameObject()) << "the price is not in front";
+    EXPECT_EQ(driver.TapArea(0), "");
+    EXPECT_EQ(driver.FindArea(0), nullptr) << "the area is bought";
 }
 
 TEST(GameDriver, AnAreaBehindAPanelOrOffScreenIsNotTapped) {

@@ -20,7 +20,10 @@
 #include "game/level/UnlockBox.h"
 #include "game/level/UnlockFirst.h"
 #include "game/stations/ItemID.h"
+#include "game/ui/SignUI.h"
+#include "game/ui/UIManager.h"
 #include "tests/fixtures/BuiltShop.h"
+#include "tests/fixtures/Finger.h"
 #include "tests/fixtures/ShippedScenes.h"
 
 using fixture::BuiltShop;
@@ -185,6 +188,60 @@ TEST(WorldTouchTargets,
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
     EXPECT_GT(checked, 100);
     EXPECT_GT(smallerThanAFinger, 10);
+}
+
+// The price floats above its tile and partly beyond it: a finger anywhere on the price buys the
+// area, in every shipped clinic on a small phone.
+TEST(WorldTouchTargets, ATapAnywhereOnAPriceBuysItsArea) {
+    for (const ShippedScene& scene : kShippedScenes) {
+        SCOPED_TRACE(scene.name);
+        BuiltShop shop(scene.level, 0.0, 3);
+        ASSERT_TRUE(shop.booted);
+        // The level loaded afresh as a level change loads it: the signs of the loads before are
+        // cleared away with them.
+        UIManager::instance->ClearData();
+        Gamemanager::instance->方形排列 = scene.square;
+        Gamemanager::instance->LoadCurLevel();
+        ShowOn(shop.world, {720, 1280});
+        SaveManager::instance->UpdateMoney(*eng::BigInt::Parse("1000000000000000000000000000000"));
+        shop.world.RunFrames(30);
+        const eng::Camera& camera = *shop.world.Get<eng::CameraSystem>().mainCamera();
+        const eng::UISystem& ui = shop.world.Get<eng::UISystem>();
+        UnlockFirst* area = nullptr;
+        glm::vec4 price;
+        for (UnlockFirst* a : shop.world.FindObjectsOfType<UnlockFirst>()) {
+            const eng::GameObject* sign = a->m_upUI ? &a->m_upUI->gameObject() : nullptr;
+            if (!a->bought() && sign && sign->activeInHierarchy() &&
+                ScreenRect(camera, *sign, price) && price.x >= 0.0f && price.z < 720.0f &&
+                price.y >= 0.0f && price.w < 1280.0f &&
+                !OnScreenLayer(
+                    ui.RaycastWidget({(price.x + price.z) * 0.5f, (price.y + price.w) * 0.5f}))) {
+                area = a;
+                break;
+            }
+        }
+        ASSERT_NE(area, nullptr) << "no price on screen";
+        const eng::GameObject* sign = &area->m_upUI->gameObject();
+        // Nine points over the price, from its corners inward.
+        for (float fx : {0.08f, 0.5f, 0.92f}) {
+            for (float fy : {0.08f, 0.5f, 0.92f}) {
+                const glm::vec2 p(price.x + fx * (price.z - price.x),
+                                  price.y + fy * (price.w - price.y));
+                if (OnScreenLayer(ui.RaycastWidget(p))) continue;
+                const eng::GameObject* got = Reached(ui.TargetAt(p));
+                EXPECT_TRUE(got == sign || got == &area->gameObject())
+                    << "at " << fx << ", " << fy << " of the price a finger reaches "
+                    << (got ? got->name : "nothing");
+            }
+        }
+        // A real tap near the price's top edge, the part farthest off the tile, buys it (the
+        // area is gone, its key says bought).
+        const std::string bought = SaveKeys::Key(
+            SaveKeys::kFirstLock, LevelData::Find(shop.world)->关卡id, area->m_itemTypeId);
+        fixture::Finger{shop.world}.TouchAt(
+            {(price.x + price.z) * 0.5f, price.y + 0.92f * (price.w - price.y)});
+        EXPECT_EQ(shop.world.Get<eng::KeyValueStore>().GetInt(bought), 1);
+    }
 }
 
 }  // namespace
