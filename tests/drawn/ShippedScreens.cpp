@@ -15,6 +15,7 @@
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WelcomeBack.h"
+#include "game/wallet/SaveManager.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ ShippedScreens::ShippedScreens(int w, int h) : width(w), height(h) {
     eng::Log::SetEcho(false);
     const std::string save = dir.File("save.db");
     {
-        // Level 0 with its first two floor areas bought and their crates opened (then a fortune
-        // in the wallet: every button lit).
+        // Level 0 with its first two floor areas bought and their crates opened.
         eng::KeyValueStore store;
         if (!store.Open(save).ok()) return;
         store.SetInt("level", 0);
@@ -58,8 +58,15 @@ ShippedScreens::ShippedScreens(int w, int h) : width(w), height(h) {
     booted = BootGame(world, options);
     if (!booted) return;
     world.Install<eng::Screen>().SetSize(width, height);
-    world.Get<eng::KeyValueStore>().SetString("Money", "1000000");
+    SetWallet(true);
     world.RunSeconds(2.0);
+}
+
+void ShippedScreens::SetWallet(bool rich) {
+    SaveManager& wallet = *SaveManager::instance;
+    wallet.UpdateMoney(-wallet.MyMoney());
+    if (rich) wallet.UpdateMoney(eng::BigInt(1000000000));
+    world.RunFrames(2);
 }
 
 ShippedScreens::~ShippedScreens() {

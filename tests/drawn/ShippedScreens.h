@@ -33,6 +33,8 @@ struct ShippedScreens {
         std::function<bool(ShippedScreens&)> open;
     };
     static const std::vector<View>& Views();
+    // A fortune in the wallet (every button lit) or nothing (the buttons that cost greyed).
+    void SetWallet(bool rich);
     // Back to the bare shop: every panel closed.
     void CloseAll();
 

@@ -99,8 +99,14 @@ TEST(TextContrast, EveryTextOfEveryScreenStandsOutFromWhatIsDrawnBehindIt) {
     ASSERT_TRUE(s.booted);
     const char* keep = std::getenv("IDLEWARD_TEST_PICTURES");
     std::vector<std::string> problems;
-    for (const ShippedScreens::View& view : ShippedScreens::Views()) {
+    // Every screen with a full wallet and with an empty one: a greyed button still shows what
+    // it costs and what it does, and is read as the lit ones are.
+    for (int n = 0; n < 2 * int(ShippedScreens::Views().size()); ++n) {
+        const bool rich = n % 2 == 0;
+        ShippedScreens::View view = ShippedScreens::Views()[size_t(n / 2)];
+        view.name += rich ? "" : ", greyed";
         s.CloseAll();
+        s.SetWallet(rich);
         ASSERT_TRUE(view.open(s)) << view.name << " did not open";
         // A still moment: a frame of no time, so that the characters' sway stays where it is
         // from one drawing to the next.
