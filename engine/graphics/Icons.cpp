@@ -59,7 +59,10 @@ void Mix(uint64_t& h, uint64_t v) {
 }  // namespace
 
 void Icons::LayOut() const {
-    Atlas& atlas = atlas_.emplace();
+    // Assigned, not emplaced: clang takes the nested type, whose members have initialisers, as
+    // not default-constructible within the class that holds the optional.
+    atlas_ = Atlas{};
+    Atlas& atlas = *atlas_;
     // Each picture sits in a slot kGutter clear pixels wider on every side.
     constexpr int g = 2 * kGutter;
     atlas.width = kColumns * (kCell + g);
