@@ -266,6 +266,7 @@ bool BootGame(eng::World& world, const GameOptions& options) {
     }
     wall.Shift(options.awaySeconds);
     AwayCredit::Prepare(world);
+    WelcomeBack::Prepare(world);
     // A level stored as a text is read, or said to be lost, never taken silently as level 0.
     const std::string levelNote = SavedRanges::CheckSavedLevel(store);
     // A balance that cannot be read is kept in a copy of the save and starts again.

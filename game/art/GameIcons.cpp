@@ -21,8 +21,9 @@ void AddAll(eng::Icons& icons, const std::vector<icon_art::Picture>& pictures, i
 }  // namespace
 
 void GameIcons::Register(eng::World& world) {
-    eng::Icons& icons = world.Install<eng::Icons>();
-    if (icons.Index(icon_art::ItemPictures().front().name) < 0) AddTo(icons);
+    // Made and painted once; a second start finds them there.
+    if (world.Find<eng::Icons>()) return;
+    AddTo(world.Install<eng::Icons>());
 }
 
 void GameIcons::AddTo(eng::Icons& icons) {

@@ -104,8 +104,7 @@ void AwayCredit::Update() {
     if (now - levelSince_ < kSettle) return;
 
     eng::KeyValueStore& store = world().Get<eng::KeyValueStore>();
-    Stamp* found = world().Find<Stamp>();
-    Stamp& stamp = found ? *found : world().Install<Stamp>();
+    Stamp& stamp = world().Get<Stamp>();
     if (working()) {
         const double played = std::min(awaySeconds_, AwayEarnings::kPlayedSeconds);
         const int perFrame = std::max(1, int(kModelSecondsPerFrame / std::max(played, 1.0)));

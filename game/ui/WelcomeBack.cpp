@@ -39,6 +39,10 @@ struct Parts {
 
 }  // namespace
 
+void WelcomeBack::Prepare(eng::World& world) {
+    world.Install<Parts>();
+}
+
 void WelcomeBack::Build(eng::World& world, eng::Transform& screen) {
     // The backdrop covers the whole layer and takes the taps meant for the shop.
     eng::GameObject* root =
@@ -51,7 +55,7 @@ void WelcomeBack::Build(eng::World& world, eng::Transform& screen) {
              ->transform();
     Label(world, "welcome-title", p, {820.0f, 110.0f}, {0.0f, 270.0f}, 76.0f, kInk)->text =
         "Welcome back!";
-    Parts& parts = world.Install<Parts>();
+    Parts& parts = world.Get<Parts>();
     parts.root = root;
     parts.away = Label(world, "welcome-away", p, {820.0f, 90.0f}, {0.0f, 160.0f}, 46.0f,
                        {0.42f, 0.45f, 0.52f, 1.0f});

@@ -14,6 +14,9 @@ class World;
 // the credit to AwayCredit. A dimmed backdrop under it keeps taps off the shop while it shows.
 class WelcomeBack {
 public:
+    // Keeps room in the world for the panel's parts; once, when the game starts.
+    static void Prepare(eng::World& world);
+    // Needs Prepare first.
     static void Build(eng::World& world, eng::Transform& screen);
     static void Show(eng::World& world, double secondsAway, const eng::BigInt& earned);
     static void Hide(eng::World& world);
